@@ -1,0 +1,61 @@
+include(GoogleTest)
+
+# Helpers that give every subsystem folder its own library and its own test program, so that a broken
+# file in one subsystem does not stop the others from building, and dependencies stay one-way.
+
+set(QV_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(QV_WERROR)
+  list(APPEND QV_WARNINGS -Werror)
+endif()
+
+function(qv_apply_options target)
+  target_compile_options(${target} PRIVATE ${QV_WARNINGS})
+  if(QV_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
+                                            -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# qv_engine_library(<folder> DEPS ...) -> target qv_engine_<folder>
+function(qv_engine_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  string(REPLACE "/" "_" id "${folder}")
+  qv_subsystem_library(qv_engine_${id} "${CMAKE_SOURCE_DIR}/src/engine/${folder}" "${ARG_DEPS}")
+  qv_subsystem_tests(qv_engine_${id} "${CMAKE_SOURCE_DIR}/tests/engine/${folder}" engine_${id})
+endfunction()
+
+# qv_game_library(<folder> DEPS ...) -> target qv_game_<folder with / as _>
+function(qv_game_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  string(REPLACE "/" "_" id "${folder}")
+  qv_subsystem_library(qv_game_${id} "${CMAKE_SOURCE_DIR}/src/game/${folder}" "${ARG_DEPS}")
+  qv_subsystem_tests(qv_game_${id} "${CMAKE_SOURCE_DIR}/tests/game/${folder}" game_${id})
+endfunction()
+
+function(qv_subsystem_library target dir deps)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC ${deps})
+    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    qv_apply_options(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${deps})
+    target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+  endif()
+endfunction()
+
+# One test program per subsystem from tests/<area>/<folder>/*.cpp, if that folder has any.
+function(qv_subsystem_tests lib dir name)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE ${lib} qv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  qv_apply_options(test_${name})
+  gtest_discover_tests(test_${name} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QV_ASSETS=${CMAKE_SOURCE_DIR}/assets;SDL_AUDIODRIVER=dummy")
+endfunction()

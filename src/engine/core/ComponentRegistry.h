@@ -1,0 +1,33 @@
+#pragma once
+// ComponentRegistry: component types by name, so templates can name them ("type": "BoxCollider") and the
+// console can list them. Each subsystem registers its types once from its Register...Components() function.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+class ComponentRegistry {
+ public:
+  struct TypeInfo {
+    std::string name;
+    std::type_index type;
+    std::function<std::unique_ptr<Component>()> create;
+  };
+
+  template <class T>
+  static void Register(std::string name) {
+    Add(TypeInfo{std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); }});
+  }
+  /// Registering the same name twice with another type is a programming error (throws).
+  static void Add(TypeInfo info);
+  static const TypeInfo* Find(const std::string& name);
+  static const TypeInfo* Find(std::type_index type);
+  static std::vector<std::string> Names();
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+namespace {
+uint64_t g_poseStamp = 1;
+}
+
+Transform* Transform::Parent() const {
+  Node* p = node_.Parent();
+  return p ? &p->GetTransform() : nullptr;
+}
+
+void Transform::Invalidate() {
+  // A clean node always has clean ancestors, so a dirty node's subtree is already dirty.
+  uint64_t stamp = ++g_poseStamp;
+  version_ = stamp;
+  if (dirty_) {
+    // Descendants are dirty already but their version must still move.
+    for (size_t i = 0; i < node_.ChildCount(); ++i) node_.Child(i)->GetTransform().Invalidate();
+    return;
+  }
+  dirty_ = true;
+  for (size_t i = 0; i < node_.ChildCount(); ++i) node_.Child(i)->GetTransform().Invalidate();
+}
+
+void Transform::Refresh() const {
+  if (!dirty_) return;
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  if (Transform* p = Parent()) {
+    world_ = p->LocalToWorldMatrix() * local;
+    worldRotation_ = glm::normalize(p->Rotation() * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  worldPosition_ = Vec3(world_[3]);
+  dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  Invalidate();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  Invalidate();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  Invalidate();
+}
+void Transform::SetLocalPose(const Vec3& p, const Quat& q, const Vec3& s) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  localScale_ = s;
+  Invalidate();
+}
+
+Vec3 Transform::Position() const {
+  Refresh();
+  return worldPosition_;
+}
+Quat Transform::Rotation() const {
+  Refresh();
+  return worldRotation_;
+}
+const Mat4& Transform::LocalToWorldMatrix() const {
+  Refresh();
+  return world_;
+}
+
+Vec3 Transform::LossyScale() const {
+  Vec3 s = localScale_;
+  for (Transform* p = Parent(); p; p = p->Parent()) s *= p->localScale_;
+  return s;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  if (Transform* parent = Parent())
+    localPosition_ = parent->InverseTransformPoint(p);
+  else
+    localPosition_ = p;
+  Invalidate();
+}
+
+void Transform::SetRotation(const Quat& q) {
+  if (Transform* parent = Parent())
+    localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * q);
+  else
+    localRotation_ = glm::normalize(q);
+  Invalidate();
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  if (Transform* parent = Parent()) {
+    localPosition_ = parent->InverseTransformPoint(p);
+    localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  Invalidate();
+}
+
+void Transform::Translate(const Vec3& delta, Space space) {
+  if (space == Space::Self)
+    SetPosition(Position() + Rotation() * delta);
+  else
+    SetPosition(Position() + delta);
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
+  Quat r = EulerToQuat(eulerDegrees);
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * Rotation());
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+  Quat r = AngleAxis(degrees, axis);
+  Vec3 p = Position();
+  SetPositionAndRotation(point + r * (p - point), r * Rotation());
+}
+
+void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
+  Vec3 d = worldPoint - Position();
+  if (glm::length(d) < 1e-9f) return;
+  SetRotation(LookRotation(d, up));
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f));
+}
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(world, 1.0f));
+}
+Vec3 Transform::TransformVector(const Vec3& local) const {
+  return Vec3(LocalToWorldMatrix() * Vec4(local, 0.0f));
+}
+
+}  // namespace engine

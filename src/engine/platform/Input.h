@@ -1,0 +1,57 @@
+#pragma once
+// Input: touches (the mouse is touch 0), keys and the two movement axes, for one frame at a time.
+// Sources (the SDL window, the automation console, tests) inject raw events; BeginFrame() turns them into
+// this frame's state. Screen positions are in window pixels with (0, 0) at the bottom-left corner, like
+// the UI's screen space.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0, 0};
+  Vec2 deltaPosition{0, 0};  // movement since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key {
+  W, A, S, D, Up, Down, Left, Right, Space, Escape, Return, F11, Tab, Backspace,
+  Count
+};
+
+class Input {
+ public:
+  // --- sources ---
+  /// A finger (or the mouse, id 0) goes down, moves or goes up at a screen position.
+  static void InjectTouchDown(int fingerId, Vec2 position);
+  static void InjectTouchMove(int fingerId, Vec2 position);
+  static void InjectTouchUp(int fingerId, Vec2 position);
+  static void InjectKey(Key key, bool down);
+  /// Screen size in pixels (the UI scales from it).
+  static void SetScreenSize(int width, int height);
+  /// Forget everything (tests, scene reload).
+  static void Reset();
+
+  // --- frame ---
+  /// Applies the events injected since the last call; called once per frame by the input phase.
+  static void BeginFrame();
+
+  // --- readers ---
+  static int TouchCount();
+  static const Touch& GetTouch(int index);
+  static const std::vector<Touch>& Touches();
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
+  static bool GetKeyUp(Key key);
+  /// "Horizontal" (A/D, Left/Right) or "Vertical" (S/W, Down/Up): -1, 0 or 1. Unknown names give 0.
+  static float GetAxisRaw(std::string_view axis);
+  static int ScreenWidth();
+  static int ScreenHeight();
+};
+
+}  // namespace engine
