@@ -1,6 +1,6 @@
 #pragma once
 // Input: touches (the mouse is touch 0), keys and the two movement axes, for one frame at a time.
-// Sources (the SDL window, the automation console, tests) inject raw events; BeginFrame() turns them into
+// Platform-independent state: sources (the SDL window, the automation console, tests) inject raw events; BeginFrame() turns them into
 // this frame's state. Screen positions are in window pixels with (0, 0) at the bottom-left corner, like
 // the UI's screen space.
 #include <string_view>
