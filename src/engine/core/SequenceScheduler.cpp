@@ -195,6 +195,10 @@ size_t SequenceScheduler::RunningCount(const Behaviour* owner) const {
       std::count_if(running_.begin(), running_.end(), [owner](const Running& r) { return r.handle && r.ownerKey == owner; }));
 }
 
+size_t SequenceScheduler::RunningCount() const {
+  return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return r.handle; }));
+}
+
 void SequenceScheduler::Invoke(Behaviour* owner, std::string name, double delay, double repeatRate,
                                std::function<void()> call) {
   delayed_.push_back(Delayed{std::move(name), Handle<Behaviour>(owner), owner, Time::TimeSinceStart() + delay,

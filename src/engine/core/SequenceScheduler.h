@@ -25,7 +25,7 @@ class SequenceScheduler {
   void Stop(uint64_t id);
   void StopAll(const Behaviour* owner);
   size_t RunningCount(const Behaviour* owner) const;
-  size_t RunningCount() const { return running_.size(); }
+  size_t RunningCount() const;
 
   /// Delayed calls by name, on scaled time. A repeat rate <= 0 calls once.
   void Invoke(Behaviour* owner, std::string name, double delay, double repeatRate, std::function<void()> call);
