@@ -1,0 +1,139 @@
+#include "app/ConsoleCommands.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+#include "app/QuorvaleApp.h"
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Console.h"
+#include "engine/platform/SceneDump.h"
+
+namespace app {
+
+namespace {
+
+using engine::Console;
+using engine::ConsoleError;
+using Args = Console::Args;
+
+void ExpectArgs(const Args& a, size_t min, size_t max, const char* usage) {
+  if (a.size() < min || a.size() > max) throw ConsoleError(std::string("expected: ") + usage);
+}
+
+float ParseFloat(const std::string& s, const char* what) {
+  float v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
+    throw ConsoleError(std::string(what) + " must be a number, got '" + s + "'");
+  return v;
+}
+
+int ParseInt(const std::string& s, const char* what) {
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size())
+    throw ConsoleError(std::string(what) + " must be an integer, got '" + s + "'");
+  return v;
+}
+
+/// Console coordinates are window pixels from the top-left corner (as in a screenshot); input uses the
+/// bottom-left corner.
+engine::Vec2 ToScreen(float x, float y) {
+  return {x, static_cast<float>(engine::Input::ScreenHeight()) - y};
+}
+
+int FramesFor(QuorvaleApp& app, float seconds) {
+  return std::max(1, static_cast<int>(std::lround(seconds / app.FrameTime())));
+}
+
+}  // namespace
+
+void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
+  Console* c = &console;
+  QuorvaleApp* a = &app;
+  std::vector<Console::Command> table = {
+      {"help", "", "List the commands",
+       [c](const Args&) { c->Out() << "commands:\n" << c->HelpText() << std::flush; }},
+      {"wait", "SECONDS", "Let the game run for this many seconds of frames",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 1, 1, "wait SECONDS");
+         float s = ParseFloat(args[0], "SECONDS");
+         if (s < 0) throw ConsoleError("SECONDS must not be negative");
+         if (s > 0) c->HoldFrames(FramesFor(*a, s));
+       }},
+      {"frames", "N", "Let the game run N frames",
+       [c](const Args& args) {
+         ExpectArgs(args, 1, 1, "frames N");
+         int n = ParseInt(args[0], "N");
+         if (n < 0) throw ConsoleError("N must not be negative");
+         if (n > 0) c->HoldFrames(n);
+       }},
+      {"tap", "X Y", "Touch and release at window pixel (X, Y) from the top-left corner",
+       [c](const Args& args) {
+         ExpectArgs(args, 2, 2, "tap X Y");
+         engine::Vec2 p = ToScreen(ParseFloat(args[0], "X"), ParseFloat(args[1], "Y"));
+         engine::Input::InjectTouchDown(0, p);
+         auto released = std::make_shared<bool>(false);
+         // Down in the first frame, up in the second: a real tap spans frames too.
+         c->HoldWhile([p, released]() {
+           if (*released) return false;
+           engine::Input::InjectTouchUp(0, p);
+           *released = true;
+           return true;
+         });
+       }},
+      {"drag", "X1 Y1 X2 Y2 SECONDS", "Touch at (X1, Y1), move to (X2, Y2) over SECONDS, release",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 5, 5, "drag X1 Y1 X2 Y2 SECONDS");
+         engine::Vec2 from = ToScreen(ParseFloat(args[0], "X1"), ParseFloat(args[1], "Y1"));
+         engine::Vec2 to = ToScreen(ParseFloat(args[2], "X2"), ParseFloat(args[3], "Y2"));
+         float seconds = ParseFloat(args[4], "SECONDS");
+         if (seconds < 0) throw ConsoleError("SECONDS must not be negative");
+         int steps = std::max(1, FramesFor(*a, seconds));
+         engine::Input::InjectTouchDown(0, from);
+         auto i = std::make_shared<int>(0);
+         c->HoldWhile([=]() {
+           ++*i;
+           if (*i <= steps) {
+             engine::Input::InjectTouchMove(0, from + (to - from) * (static_cast<float>(*i) / steps));
+             return true;
+           }
+           if (*i == steps + 1) {
+             engine::Input::InjectTouchUp(0, to);
+             return true;
+           }
+           return false;
+         });
+       }},
+      {"dump-scene", "[PATH]", "Print the scene tree (or the subtree at PATH) with components and fields",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 0, 1, "dump-scene [PATH]");
+         if (args.empty()) {
+           c->Out() << engine::SceneDump::Scene(a->GetScene()) << std::flush;
+           return;
+         }
+         engine::Node* n = a->GetScene().FindPath(args[0]);
+         if (!n) throw ConsoleError("no node at '" + args[0] + "'");
+         c->Out() << engine::SceneDump::Subtree(*n) << std::flush;
+       }},
+      {"timescale", "X", "Set the time scale (0 pauses scaled time)",
+       [](const Args& args) {
+         ExpectArgs(args, 1, 1, "timescale X");
+         float x = ParseFloat(args[0], "X");
+         if (x < 0) throw ConsoleError("X must not be negative");
+         engine::Time::SetTimeScale(x);
+       }},
+      {"quit", "[CODE]", "End the program with exit code CODE (default 0)",
+       [c](const Args& args) {
+         ExpectArgs(args, 0, 1, "quit [CODE]");
+         c->Quit(args.empty() ? 0 : ParseInt(args[0], "CODE"));
+       }},
+  };
+  for (auto& cmd : table) console.Register(std::move(cmd));
+}
+
+}  // namespace app

@@ -1,0 +1,131 @@
+#include "app/QuorvaleApp.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/ConsoleCommands.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Input.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+QuorvaleApp::QuorvaleApp(AppOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err), console_(out, err) {}
+
+QuorvaleApp::~QuorvaleApp() {
+  shell_.reset();
+  scene_.reset();
+}
+
+float QuorvaleApp::FrameTime() const {
+  if (options_.fixedDt > 0) return options_.fixedDt;
+  return 1.0f / 60.0f;
+}
+
+void QuorvaleApp::SetUpDataFolder() {
+  if (!options_.dataDir.empty()) {
+    dataDir_ = options_.dataDir;
+  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    dataDir_ = fs::path(xdg) / "quorvale";
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    dataDir_ = fs::path(home) / ".local" / "share" / "quorvale";
+  } else {
+    throw std::runtime_error("no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+  }
+  if (options_.freshData) {
+    // Only ever on a folder named on the command line: a player's own saves are never wiped.
+    if (options_.dataDir.empty()) throw std::runtime_error("--fresh-data needs --data-dir");
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+    if (ec) throw std::runtime_error("cannot empty the data folder " + dataDir_.string() + ": " + ec.message());
+  }
+  std::error_code ec;
+  fs::create_directories(dataDir_, ec);
+  if (ec || !fs::is_directory(dataDir_))
+    throw std::runtime_error("cannot create the data folder " + dataDir_.string() + ": " + ec.message());
+  engine::Log::OpenFile((dataDir_ / "quorvale.log").string());
+}
+
+void QuorvaleApp::SetUpClockAndRandom() {
+  // Headless runs (and any run given --clock) use a manual wall clock that moves with the frames, so a
+  // script can set and advance it and a seeded run repeats exactly.
+  if (options_.headless || !options_.clock.empty()) {
+    engine::SystemClock system;
+    int64_t startMs = system.NowUnixMillis();
+    int offset = system.OffsetSecondsAt(startMs);
+    if (!options_.clock.empty()) {
+      engine::DateTime t;
+      if (!engine::DateTime::ParseIso8601(options_.clock, offset, t))
+        throw std::runtime_error("--clock: not an ISO-8601 time: " + options_.clock);
+      startMs = t.unixMillis;
+      offset = t.offsetSeconds;
+    }
+    engine::Clock::SetSource(std::make_shared<engine::ManualClock>(startMs, offset));
+  } else {
+    engine::Clock::SetSource(nullptr);
+  }
+  uint64_t seed = options_.seed ? *options_.seed : static_cast<uint64_t>(engine::Clock::NowUnixMillis());
+  engine::Random::Seed(seed);
+  engine::Log::Info("random seed {}", seed);
+}
+
+void QuorvaleApp::SetUpAssets() {
+  if (!options_.assetsDir.empty()) {
+    assetsDir_ = options_.assetsDir;
+  } else if (const char* env = std::getenv("QV_ASSETS"); env && *env) {
+    assetsDir_ = env;
+  } else if (fs::is_directory("assets")) {
+    assetsDir_ = "assets";
+  } else {
+    assetsDir_ = QV_SOURCE_ASSETS;
+  }
+  if (!fs::is_directory(assetsDir_)) throw std::runtime_error("the assets folder " + assetsDir_.string() + " does not exist");
+  engine::Layers::Load((assetsDir_ / "Settings" / "TagsAndLayers.json").string());
+}
+
+void QuorvaleApp::Start() {
+  SetUpDataFolder();
+  SetUpClockAndRandom();
+  SetUpAssets();
+
+  scene_ = std::make_unique<engine::Scene>();
+  engine::Input::Reset();
+  engine::Input::SetScreenSize(options_.width, options_.height);
+
+  RegisterConsoleCommands(console_, *this);
+  for (const auto& e : options_.exec) console_.Queue(e, "--exec");
+  for (const auto& s : options_.scripts) console_.QueueFile(s);
+  console_.SetReadStdin(options_.readStdin);
+
+  engine::AppShellConfig config;
+  config.headless = options_.headless;
+  config.fixedDeltaTime = options_.headless ? FrameTime() : options_.fixedDt;
+  shell_ = std::make_unique<engine::AppShell>(*scene_, console_, config);
+  shell_->SetAfterFrame([this] {
+    if (auto* manual = engine::Clock::Manual()) manual->AdvanceSeconds(engine::Time::UnscaledDeltaTime());
+  });
+}
+
+int QuorvaleApp::Run() { return shell_->Run(); }
+
+int Main(int argc, char** argv) {
+  AppOptions options;
+  if (auto code = ParseOptions(argc, argv, options)) return *code;
+  try {
+    QuorvaleApp app(options, std::cout, std::cerr);
+    app.Start();
+    return app.Run();
+  } catch (const std::exception& e) {
+    std::cerr << "quorvale: " << e.what() << std::endl;
+    return 1;
+  }
+}
+
+}  // namespace app

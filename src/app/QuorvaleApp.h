@@ -1,0 +1,53 @@
+#pragma once
+// QuorvaleApp: start-up and shutdown of the game around the app shell: data folder, log, wall clock and
+// random seed, resources, component types, the start scene, the console and its commands.
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/AppShell.h"
+#include "engine/platform/Console.h"
+
+namespace app {
+
+class QuorvaleApp {
+ public:
+  QuorvaleApp(AppOptions options, std::ostream& out, std::ostream& err);
+  ~QuorvaleApp();
+
+  /// Everything up to the first frame. Throws std::runtime_error with a precise message on a bad data
+  /// folder, save database or content.
+  void Start();
+  /// The main loop; returns the exit code.
+  int Run();
+
+  engine::Scene& GetScene() { return *scene_; }
+  engine::Console& GetConsole() { return console_; }
+  engine::AppShell& Shell() { return *shell_; }
+  const AppOptions& Options() const { return options_; }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+  const std::filesystem::path& AssetsDir() const { return assetsDir_; }
+  /// Seconds per frame of this run.
+  float FrameTime() const;
+
+ private:
+  void SetUpDataFolder();
+  void SetUpClockAndRandom();
+  void SetUpAssets();
+
+  AppOptions options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::filesystem::path dataDir_;
+  std::filesystem::path assetsDir_;
+  std::unique_ptr<engine::Scene> scene_;
+  engine::Console console_;
+  std::unique_ptr<engine::AppShell> shell_;
+};
+
+/// The whole program: options, start-up, loop. Used by main() and by tests.
+int Main(int argc, char** argv);
+
+}  // namespace app

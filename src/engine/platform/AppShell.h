@@ -1,0 +1,48 @@
+#pragma once
+// AppShell: the main loop, the same for the window and for headless runs:
+//   console commands due before the frame → window events → Scene::RunFrame (the frame order, see
+//   Scene.h) → present → frame cap.
+// Headless, time advances only by the fixed frame time and only while the console asks for frames, so a
+// seeded script reproduces exactly; the loop ends when the console quits or runs out of commands.
+#include <functional>
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Console.h"
+#include "engine/platform/Display.h"
+
+namespace engine {
+
+struct AppShellConfig {
+  bool headless = true;
+  /// Seconds per frame; 0 means measured real time (windowed only).
+  float fixedDeltaTime = 1.0f / 60.0f;
+};
+
+class AppShell {
+ public:
+  AppShell(Scene& scene, Console& console, AppShellConfig config, std::unique_ptr<Display> display = nullptr);
+
+  /// Runs frames until the console quits, the window closes or RequestQuit is called. Returns the exit code.
+  int Run();
+  void RequestQuit(int exitCode) { quit_ = exitCode; }
+  /// Runs one frame of the loop (console, events, scene, present). False when the loop should end.
+  bool Step();
+  Display* GetDisplay() const { return display_.get(); }
+  const AppShellConfig& Config() const { return config_; }
+  /// Called after every frame (screenshots after N frames, wall-clock advance in headless runs).
+  void SetAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
+
+ private:
+  float NextDelta();
+
+  Scene& scene_;
+  Console& console_;
+  AppShellConfig config_;
+  std::unique_ptr<Display> display_;
+  std::function<void()> afterFrame_;
+  int quit_ = -1;
+  double lastSeconds_ = -1.0;
+};
+
+}  // namespace engine
