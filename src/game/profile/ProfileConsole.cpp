@@ -1,0 +1,100 @@
+#include "game/profile/ProfileConsole.h"
+
+#include <fmt/format.h>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/Clock.h"
+#include "game/profile/GameLocalSave.h"
+#include "game/profile/GameMineModel.h"
+
+namespace {
+
+engine::ManualClock& ManualClockNow() {
+  if (engine::ManualClock* manual = engine::Clock::Manual()) return *manual;
+  const engine::DateTime now = engine::Clock::Now();
+  auto manual = std::make_shared<engine::ManualClock>(now.unixMillis, now.offsetSeconds);
+  engine::Clock::SetSource(manual);
+  return *manual;
+}
+
+std::string ClockLine() {
+  return "clock: " + engine::Clock::Now().ToIso8601();
+}
+
+}  // namespace
+
+std::string ProfileConsole::Profile() {
+  GameMineModel& m = GameMineModel::Ins();
+  if (!m.Initialised()) {
+    m.InitData();
+  } else {
+    m.TryAddHp();
+  }
+  const std::optional<engine::DateTime> recovery =
+      GameLocalSave::GetTime(GameLocalSave::Key::StrengthRecoverTime);
+  std::string out;
+  const auto line = [&out](std::string_view name, const auto& value) {
+    out += fmt::format("{}: {}\n", name, value);
+  };
+  line("Name", GameLocalSave::GetRegisterAndLogin(GameLocalSave::Key::RoleName));
+  line("Coin", m.Coin);
+  line("Gem", m.Gem);
+  line("Strength", m.Strength);
+  line("StrengthMax", m.StrengthMax);
+  line("StrengthRecoverInterval", m.StrengthRecoverInterval);
+  line("StrengthRecoverTime", recovery ? recovery->ToIso8601() : std::string());
+  line("CurrentLv", m.CurrentLv);
+  line("CurrentExp", m.CurrentExp);
+  line("LevelNeedExp", m.LevelNeedExp);
+  line("LevelMax", m.LevelMax);
+  line("CurrentRoleId", m.CurrentRoleId);
+  line("CurrentSkinId", m.CurrentSkinId);
+  line("CurrentColorId", m.CurrentColorId);
+  line("WatchAdToGetCoinInterval", m.WatchAdToGetCoinInterval);
+  line("WatchAdMaxTime", m.WatchAdMaxTime);
+  line("WatchAdCurrentTime", m.WatchAdCurrentTime);
+  line("MineReCountMax", m.MineReCountMax);
+  line("CurrentReCount", m.CurrentReCount);
+  line("FosterMax", GameMineModel::FosterMax);
+  line("RolePosIndex", m.RolePosIndex);
+  line("GameAdWatchCount", m.GameAdWatchCount);
+  line("fristOpen", m.fristOpen);
+  line("fristFost", m.fristFost);
+  line("RoleDefaultProp", fmt::format("{} roles", m.RoleDefaultProp.size()));
+  line("LevelRewardConfigs", fmt::format("{} records", m.LevelRewardConfigs.size()));
+  line("LevelLockConfigs", fmt::format("{} records", m.LevelLockConfigs.size()));
+  line("LevelStarBoxRewardConfigs", fmt::format("{} records", m.LevelStarBoxRewardConfigs.size()));
+  line("WatchAdActivityConfigs", fmt::format("{} records", m.WatchAdActivityConfigs.size()));
+  line("TryUseRewardConfigs", fmt::format("{} records", m.TryUseRewardConfigs.size()));
+  line("SevenDayActivityConfig", fmt::format("{} days", m.SevenDayActivityConfig.Days.size()));
+  line("RolePropUpUseConfigs", fmt::format("{} records", m.RolePropUpUseConfigs.size()));
+  line("JsonConfigs", fmt::format("{} levels", m.JsonConfigs.size()));
+  line("Clock", engine::Clock::Now().ToIso8601());
+  return out;
+}
+
+std::string ProfileConsole::ClockSet(std::string_view iso8601) {
+  engine::ManualClock& clock = ManualClockNow();
+  const engine::DateTime current = engine::Clock::Now();
+  engine::DateTime t;
+  if (!engine::DateTime::ParseIso8601(std::string(iso8601), current.offsetSeconds, t))
+    throw std::invalid_argument(
+        fmt::format("\"{}\" is not an ISO-8601 time (YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM|-HH:MM])", iso8601));
+  clock.Set(t.unixMillis);
+  clock.SetOffset(t.offsetSeconds);
+  return ClockLine();
+}
+
+std::string ProfileConsole::ClockAdvance(std::string_view seconds) {
+  // from_chars: "." as the point whatever the process locale says.
+  double value = 0;
+  const char* end = seconds.data() + seconds.size();
+  const auto [ptr, ec] = std::from_chars(seconds.data(), end, value);
+  if (seconds.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+    throw std::invalid_argument(fmt::format("\"{}\" is not a number of seconds", seconds));
+  ManualClockNow().AdvanceSeconds(value);
+  return ClockLine();
+}

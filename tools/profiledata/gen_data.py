@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Writes assets/Configs/data.txt, the computer runners' record of every level that has computer runners.
+
+One JSON object per line, no empty line, no line feed after the last record (JsonManager reads every piece
+between line feeds as a record). Keys:
+  ID     level id: race levels 1-65, memory 1000-1002, hive-fall 2000-2002, ghost-chase 3000-3002
+         (the tutorial, level 0, races alone)
+  Speed  the foster level (0-39) the race AI adds to both its speed and its jump: the difficulty knob
+  Role   the role family (1-8) the level's computer runners lean to (designer's note; the game draws the
+         runners' looks itself)
+  skin   a skin index 1-3 of that family (designer's note)
+  Mass   kept at 1.0 (designer's note; the runners' mass comes from the role table)
+
+Difficulty: race levels start at foster level 0 and gain one level every two race levels (level 65: 32),
+so the computer runners stay a little behind a player who fosters steadily; each chapter's first level
+(31, 41, 61) keeps the curve instead of jumping. Special rounds: easy 6, normal 14, hard 22.
+
+    python3 tools/profiledata/gen_data.py           # writes the file
+    python3 tools/profiledata/gen_data.py --check   # exit 1 when the committed file differs
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "Configs", "data.txt"))
+
+FOSTER_LEVEL_MAX = 39
+SPECIAL_MODES = (1000, 2000, 3000)
+SPECIAL_SPEED = (6, 14, 22)  # easy, normal, hard
+
+
+def record(level_id, speed, role, skin):
+    speed = min(FOSTER_LEVEL_MAX, speed)
+    return json.dumps({"ID": level_id, "Role": role, "skin": skin, "Speed": float(speed), "Mass": 1.0},
+                      separators=(",", ":"), ensure_ascii=True)
+
+
+def lines():
+    out = []
+    for level in range(1, 66):
+        out.append(record(level, (level - 1) // 2, (level - 1) % 8 + 1, level % 3 + 1))
+    for mode in SPECIAL_MODES:
+        for difficulty, speed in enumerate(SPECIAL_SPEED):
+            level = mode + difficulty
+            out.append(record(level, speed, (mode // 1000 - 1 + difficulty * 3) % 8 + 1, difficulty + 1))
+    return out
+
+
+def main():
+    text = "\n".join(lines())
+    if "--check" in sys.argv[1:]:
+        with open(OUT, encoding="utf-8") as f:
+            if f.read() != text:
+                print(f"{OUT} differs from what {__file__} generates", file=sys.stderr)
+                return 1
+        return 0
+    with open(OUT, "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
