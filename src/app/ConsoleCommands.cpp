@@ -11,6 +11,12 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Console.h"
 #include "engine/platform/SceneDump.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/MSG.h"
+#include "game/core/MsgManager.h"
+#include "game/profile/GameLanguageModel.h"
+#include "game/profile/GameLocalSave.h"
+#include "game/profile/ProfileConsole.h"
 
 namespace app {
 
@@ -38,6 +44,18 @@ int ParseInt(const std::string& s, const char* what) {
   if (ec != std::errc() || p != s.data() + s.size())
     throw ConsoleError(std::string(what) + " must be an integer, got '" + s + "'");
   return v;
+}
+
+/// Runs a profile-layer call, turning its refusals into console errors.
+template <class Fn>
+void Report(Console* c, Fn&& fn) {
+  try {
+    std::string text = fn();
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    c->Out() << text << std::flush;
+  } catch (const std::invalid_argument& e) {
+    throw ConsoleError(e.what());
+  }
 }
 
 /// Console coordinates are window pixels from the top-left corner (as in a screenshot); input uses the
@@ -126,6 +144,62 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          float x = ParseFloat(args[0], "X");
          if (x < 0) throw ConsoleError("X must not be negative");
          engine::Time::SetTimeScale(x);
+       }},
+      {"pref-get", "KEY", "Print a saved key as TYPE VALUE (int, float or string), or 'absent'",
+       [c](const Args& args) {
+         ExpectArgs(args, 1, 1, "pref-get KEY");
+         auto& store = engine::KeyValueStore::Default();
+         auto kind = store.KindOf(args[0]);
+         if (!kind) {
+           c->Out() << "absent\n" << std::flush;
+         } else if (*kind == engine::KeyValueStore::Kind::Int) {
+           c->Out() << "int " << store.GetInt(args[0]) << "\n" << std::flush;
+         } else if (*kind == engine::KeyValueStore::Kind::Float) {
+           c->Out() << "float " << store.GetFloat(args[0]) << "\n" << std::flush;
+         } else {
+           c->Out() << "string " << store.GetString(args[0]) << "\n" << std::flush;
+         }
+       }},
+      {"pref-set", "KEY int|float|string VALUE", "Write a saved key (committed at once)",
+       [](const Args& args) {
+         ExpectArgs(args, 3, 3, "pref-set KEY int|float|string VALUE");
+         auto& store = engine::KeyValueStore::Default();
+         bool ok = false;
+         if (args[1] == "int")
+           ok = store.SetInt(args[0], ParseInt(args[2], "VALUE"));
+         else if (args[1] == "float")
+           ok = store.SetFloat(args[0], ParseFloat(args[2], "VALUE"));
+         else if (args[1] == "string")
+           ok = store.SetString(args[0], args[2]);
+         else
+           throw ConsoleError("the type must be int, float or string, got '" + args[1] + "'");
+         if (!ok) throw ConsoleError("the save database refused the write of " + args[0], 1);
+       }},
+      {"profile", "", "Print the player profile, one 'Name: value' line per field",
+       [c](const Args& args) {
+         ExpectArgs(args, 0, 0, "profile");
+         Report(c, [] { return ProfileConsole::Profile(); });
+       }},
+      {"clock", "set ISO-8601 | advance SECONDS", "Set or advance the wall clock (day changes, strength recovery)",
+       [c](const Args& args) {
+         ExpectArgs(args, 2, 2, "clock set ISO-8601 | clock advance SECONDS");
+         if (args[0] == "set")
+           Report(c, [&] { return ProfileConsole::ClockSet(args[1]); });
+         else if (args[0] == "advance")
+           Report(c, [&] { return ProfileConsole::ClockAdvance(args[1]); });
+         else
+           throw ConsoleError("expected 'set' or 'advance', got '" + args[0] + "'");
+       }},
+      {"lang", "zh-Hans|zh-Hant|en", "Choose the language (saved) and re-render the texts",
+       [](const Args& args) {
+         ExpectArgs(args, 1, 1, "lang zh-Hans|zh-Hant|en");
+         int index = -1;
+         if (args[0] == "zh-Hans") index = GameLanguageModel::SimplifiedChinese;
+         if (args[0] == "zh-Hant") index = GameLanguageModel::TraditionalChinese;
+         if (args[0] == "en") index = GameLanguageModel::English;
+         if (index < 0) throw ConsoleError("unknown language '" + args[0] + "' (zh-Hans, zh-Hant or en)");
+         GameLocalSave::SetLanguage(GameLocalSave::Key::GameLanguage, index);
+         MsgManager::Ins().ExecuteMsg(MSG::OnChangeLanguage);
        }},
       {"quit", "[CODE]", "End the program with exit code CODE (default 0)",
        [c](const Args& args) {

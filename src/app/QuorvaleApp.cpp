@@ -11,6 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/services/AnalyticsSink.h"
 
 namespace app {
 
@@ -30,15 +34,7 @@ float QuorvaleApp::FrameTime() const {
 }
 
 void QuorvaleApp::SetUpDataFolder() {
-  if (!options_.dataDir.empty()) {
-    dataDir_ = options_.dataDir;
-  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    dataDir_ = fs::path(xdg) / "quorvale";
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    dataDir_ = fs::path(home) / ".local" / "share" / "quorvale";
-  } else {
-    throw std::runtime_error("no data folder: set --data-dir, XDG_DATA_HOME or HOME");
-  }
+  dataDir_ = engine::DataFolder::Resolve(options_.dataDir);
   if (options_.freshData) {
     // Only ever on a folder named on the command line: a player's own saves are never wiped.
     if (options_.dataDir.empty()) throw std::runtime_error("--fresh-data needs --data-dir");
@@ -51,6 +47,9 @@ void QuorvaleApp::SetUpDataFolder() {
   if (ec || !fs::is_directory(dataDir_))
     throw std::runtime_error("cannot create the data folder " + dataDir_.string() + ": " + ec.message());
   engine::Log::OpenFile((dataDir_ / "quorvale.log").string());
+  // A save database that cannot be read ends start-up here with a message naming the file.
+  engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInFolder(dataDir_));
+  AnalyticsSink::Open(dataDir_);
 }
 
 void QuorvaleApp::SetUpClockAndRandom() {
@@ -87,6 +86,7 @@ void QuorvaleApp::SetUpAssets() {
     assetsDir_ = QV_SOURCE_ASSETS;
   }
   if (!fs::is_directory(assetsDir_)) throw std::runtime_error("the assets folder " + assetsDir_.string() + " does not exist");
+  engine::ResourceStore::Instance().SetRoot(assetsDir_);
   engine::Layers::Load((assetsDir_ / "Settings" / "TagsAndLayers.json").string());
 }
 

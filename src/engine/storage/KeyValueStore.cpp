@@ -332,6 +332,20 @@ bool KeyValueStore::HasKey(std::string_view key) const {
   return false;
 }
 
+std::optional<KeyValueStore::Kind> KeyValueStore::KindOf(std::string_view key) const {
+  sqlite3_stmt* s = stmts_->get;
+  StatementUse use(s);
+  BindKey(s, key);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) {
+    const int kind = sqlite3_column_int(s, 0);
+    if (kind >= 0 && kind <= 2) return static_cast<Kind>(kind);
+    return std::nullopt;
+  }
+  if (rc != SQLITE_DONE) ReportFailure("reading", key, rc);
+  return std::nullopt;
+}
+
 bool KeyValueStore::DeleteKey(std::string_view key) {
   sqlite3_stmt* s = stmts_->del;
   StatementUse use(s);

@@ -18,6 +18,7 @@
 // Threading: one store is used from the main thread only. Ownership: the store owns its SQLite connection.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -66,8 +67,11 @@ class KeyValueStore {
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
 
+  enum class Kind { Int = 0, Float = 1, Text = 2 };
   /// Presence of the key, whatever the kind of its value.
   bool HasKey(std::string_view key) const;
+  /// The kind of value stored under the key, or nullopt when it is absent (tools and the console).
+  std::optional<Kind> KindOf(std::string_view key) const;
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
@@ -81,7 +85,6 @@ class KeyValueStore {
   static void SetDefault(std::unique_ptr<KeyValueStore> store);
 
  private:
-  enum class Kind { Int = 0, Float = 1, Text = 2 };
   struct Statements;
 
   KeyValueStore(sqlite3* db, std::filesystem::path file);
