@@ -1,0 +1,14 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(const PointerEventData&) {
+  Press();
+}
+
+void Button::Press() {
+  if (!IsActiveAndEnabled() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/ui/UiRoles.h"
+
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+uint32_t If(const Component& c, uint32_t role) {
+  return dynamic_cast<const T*>(&c) ? role : 0u;
+}
+
+uint32_t Compute(const Component& c) {
+  return If<RectTransform>(c, UiRoles::kRectTransform) | If<Canvas>(c, UiRoles::kCanvas) |
+         If<CanvasGroup>(c, UiRoles::kCanvasGroup) | If<Graphic>(c, UiRoles::kGraphic) |
+         If<Selectable>(c, UiRoles::kSelectable) | If<Mask>(c, UiRoles::kMask) |
+         If<RectMask2D>(c, UiRoles::kRectMask2D) | If<LayoutGroup>(c, UiRoles::kLayoutGroup) |
+         If<LayoutElement>(c, UiRoles::kLayoutElement) |
+         If<ContentSizeFitter>(c, UiRoles::kContentSizeFitter) | If<Text>(c, UiRoles::kText) |
+         If<IPointerDownHandler>(c, UiRoles::kPointerDown) | If<IPointerUpHandler>(c, UiRoles::kPointerUp) |
+         If<IPointerClickHandler>(c, UiRoles::kPointerClick) | If<IBeginDragHandler>(c, UiRoles::kBeginDrag) |
+         If<IDragHandler>(c, UiRoles::kDrag) | If<IEndDragHandler>(c, UiRoles::kEndDrag);
+}
+}  // namespace
+
+uint32_t UiRoles::Of(const Component& c) {
+  static std::unordered_map<const std::type_info*, uint32_t> cache;
+  const std::type_info* type = &typeid(c);
+  auto it = cache.find(type);
+  if (it != cache.end()) return it->second;
+  const uint32_t roles = Compute(c);
+  cache.emplace(type, roles);
+  return roles;
+}
+
+}  // namespace engine
