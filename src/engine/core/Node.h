@@ -47,7 +47,10 @@ class Node final : public Object {
   static void Destroy(Node* node);
 
   // Hierarchy.
+  /// The parent. Top-level nodes have the scene's root node (Scene::Root()) as parent; only that root has
+  /// none.
   Node* Parent() const { return parent_; }
+  /// True only for the scene's root node.
   bool IsRoot() const { return parent_ == nullptr; }
   size_t ChildCount() const { return children_.size(); }
   Node* Child(size_t index) const { return children_.at(index).get(); }

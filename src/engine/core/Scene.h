@@ -81,6 +81,8 @@ class Scene {
 
   /// Number of behaviours registered for ticks (including disabled ones).
   size_t BehaviourCount() const;
+  /// True while the destructor runs the removal hooks (systems skip work that only matters to a live scene).
+  bool IsTearingDown() const { return tearingDown_; }
 
  private:
   friend class Node;

@@ -8,9 +8,12 @@ namespace {
 uint64_t g_poseStamp = 1;
 }
 
+uint64_t Transform::LatestWorldVersion() { return g_poseStamp; }
+
 Transform* Transform::Parent() const {
+  // The scene's root node never moves: top-level poses are world poses.
   Node* p = node_.Parent();
-  return p ? &p->GetTransform() : nullptr;
+  return p && !p->IsRoot() ? &p->GetTransform() : nullptr;
 }
 
 void Transform::Invalidate() {

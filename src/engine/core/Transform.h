@@ -18,7 +18,7 @@ class Transform {
   Transform& operator=(const Transform&) = delete;
 
   Node& GetNode() const { return node_; }
-  /// The parent's transform, or nullptr for a top-level node.
+  /// The parent's transform, or nullptr for a top-level node (the scene's root node has no pose).
   Transform* Parent() const;
 
   // Local pose, relative to the parent.
@@ -69,6 +69,9 @@ class Transform {
   /// Increases whenever the world pose of this node changes (including through an ancestor). Systems
   /// that mirror poses (physics) compare it with the value they saw last.
   uint64_t WorldVersion() const { return version_; }
+  /// The newest WorldVersion() handed out to any transform: unchanged means no pose moved anywhere, which
+  /// lets mirrors (physics queries) skip their scan.
+  static uint64_t LatestWorldVersion();
 
  private:
   friend class Node;

@@ -41,8 +41,10 @@ bool AppShell::Step() {
       scene_.BroadcastApplicationPause(focus < 0);
     }
   }
+  if (beforeFrame_) beforeFrame_();
   const double frameStart = NowSeconds();
   scene_.RunFrame(NextDelta());
+  if (beforePresent_) beforePresent_();
   if (display_) display_->Present();
   if (afterFrame_) afterFrame_();
   if (!config_.headless) {

@@ -1,7 +1,7 @@
 #pragma once
 // AppShell: the main loop, the same for the window and for headless runs:
 //   console commands due before the frame → window events → Scene::RunFrame (the frame order, see
-//   Scene.h) → present → frame cap.
+//   Scene.h) → screenshots → present → frame cap.
 // Headless, time advances only by the fixed frame time and only while the console asks for frames, so a
 // seeded script reproduces exactly; the loop ends when the console quits or runs out of commands.
 #include <functional>
@@ -30,7 +30,11 @@ class AppShell {
   bool Step();
   Display* GetDisplay() const { return display_.get(); }
   const AppShellConfig& Config() const { return config_; }
-  /// Called after every frame (screenshots after N frames, wall-clock advance in headless runs).
+  /// Called after the window events, before the scene's frame (resizes).
+  void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
+  /// Called after the scene's frame, before the display presents it (screenshots read the drawn frame).
+  void SetBeforePresent(std::function<void()> fn) { beforePresent_ = std::move(fn); }
+  /// Called after every frame (wall-clock advance in headless runs).
   void SetAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
 
  private:
@@ -40,6 +44,8 @@ class AppShell {
   Console& console_;
   AppShellConfig config_;
   std::unique_ptr<Display> display_;
+  std::function<void()> beforeFrame_;
+  std::function<void()> beforePresent_;
   std::function<void()> afterFrame_;
   int quit_ = -1;
   double lastSeconds_ = -1.0;

@@ -1,0 +1,199 @@
+// The physics layer against a bare Bullet world holding the same bodies, in one binary so the ratio is
+// measured in one run: 24 capsule runners on a floor, 300 static boxes, 40 kinematic boxes sweeping in
+// circles. Step: one 0.02 s step including the kinematic moves. Linecast: closest-hit segments across it.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace {
+
+using engine::Vec3;
+
+double AwakeDynamic(btDiscreteDynamicsWorld& w) {
+  int n = 0;
+  for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
+    const btCollisionObject* o = w.getCollisionObjectArray()[i];
+    if (!o->isStaticOrKinematicObject() && o->isActive()) ++n;
+  }
+  return n;
+}
+
+constexpr int kRunners = 24;
+constexpr int kStatics = 300;
+constexpr int kMovers = 40;
+constexpr float kStep = 0.02f;
+
+Vec3 StaticPos(int i) {
+  return Vec3(-45.0f + static_cast<float>(i % 20) * 4.5f, 0.5f, -30.0f - static_cast<float>(i / 20) * 6.0f);
+}
+Vec3 RunnerPos(int i) {
+  return Vec3(-12.0f + static_cast<float>(i % 6) * 5.0f, 1.0f, static_cast<float>(i / 6) * 4.0f);
+}
+Vec3 MoverPos(int i, int step) {
+  const float a = static_cast<float>(step) * kStep + static_cast<float>(i);
+  return Vec3(-40.0f + static_cast<float>(i % 10) * 9.0f + 2.0f * std::cos(a), 1.0f,
+              30.0f + static_cast<float>(i / 10) * 8.0f + 2.0f * std::sin(a));
+}
+// Segments from the runners' area forwards, as the runners' probes cast them.
+Vec3 RayStart(int i) {
+  return Vec3(-40.0f + static_cast<float>(i % 80), 0.8f, 10.0f);
+}
+Vec3 RayEnd(int i) {
+  return RayStart(i) + Vec3(static_cast<float>(i % 7) - 3.0f, 0.0f, -60.0f);
+}
+
+struct OurScene {
+  engine::Scene scene;
+  engine::PhysicsWorld* world = nullptr;
+  std::vector<engine::RigidBody*> movers;
+  int step = 0;
+
+  OurScene() {
+    world = &scene.GetOrAddSystem<engine::PhysicsWorld>();
+    engine::Node* floor = scene.CreateNode("floor");
+    floor->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
+    floor->AddComponent<engine::BoxCollider>()->size = Vec3(200, 1, 200);
+    for (int i = 0; i < kStatics; ++i) {
+      engine::Node* n = scene.CreateNode("box");
+      n->GetTransform().SetPosition(StaticPos(i));
+      n->AddComponent<engine::BoxCollider>();
+    }
+    for (int i = 0; i < kRunners; ++i) {
+      engine::Node* n = scene.CreateNode("runner");
+      n->GetTransform().SetPosition(RunnerPos(i));
+      n->AddComponent<engine::CapsuleCollider>();
+      auto* b = n->AddComponent<engine::RigidBody>();
+      b->constraints = engine::kFreezeRotation;
+    }
+    for (int i = 0; i < kMovers; ++i) {
+      engine::Node* n = scene.CreateNode("mover");
+      n->GetTransform().SetPosition(MoverPos(i, 0));
+      n->AddComponent<engine::BoxCollider>()->size = Vec3(2, 1, 2);
+      auto* b = n->AddComponent<engine::RigidBody>();
+      b->isKinematic = true;
+      movers.push_back(b);
+    }
+    for (int i = 0; i < 100; ++i) Step();  // settle the runners
+  }
+
+  void Step() {
+    ++step;
+    for (int i = 0; i < kMovers; ++i) movers[static_cast<size_t>(i)]->MovePosition(MoverPos(i, step));
+    world->Step(kStep);
+  }
+};
+
+struct BareScene {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape floorShape{btVector3(100, 0.5f, 100)};
+  btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+  btBoxShape moverShape{btVector3(1, 0.5f, 1)};
+  btCapsuleShape capsuleShape{0.5f, 1.0f};
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<btRigidBody*> movers;
+  int step = 0;
+
+  btRigidBody* Add(btCollisionShape* shape, float mass, const Vec3& p) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
+    ci.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+    ci.m_friction = 0.6f;  // as the colliders default to
+    auto body = std::make_unique<btRigidBody>(ci);
+    btRigidBody* raw = body.get();
+    world.addRigidBody(raw);
+    bodies.push_back(std::move(body));
+    return raw;
+  }
+
+  BareScene() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);  // as the layer does
+    Add(&floorShape, 0, Vec3(0, -0.5f, 0));
+    for (int i = 0; i < kStatics; ++i) Add(&boxShape, 0, StaticPos(i));
+    for (int i = 0; i < kRunners; ++i)
+      Add(&capsuleShape, 1, RunnerPos(i))->setAngularFactor(btVector3(0, 0, 0));
+    for (int i = 0; i < kMovers; ++i) {
+      btRigidBody* b = Add(&moverShape, 0, MoverPos(i, 0));
+      b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      b->setActivationState(DISABLE_DEACTIVATION);
+      movers.push_back(b);
+    }
+    for (int i = 0; i < 100; ++i) Step();
+  }
+
+  void Step() {
+    ++step;
+    for (int i = 0; i < kMovers; ++i) {
+      const Vec3 p = MoverPos(i, step);
+      btTransform t = movers[static_cast<size_t>(i)]->getWorldTransform();
+      t.setOrigin(btVector3(p.x, p.y, p.z));
+      movers[static_cast<size_t>(i)]->setWorldTransform(t);
+    }
+    world.stepSimulation(kStep, 0, kStep);
+  }
+};
+
+void BM_PhysicsStep_Layer(benchmark::State& state) {
+  OurScene s;
+  for (auto _ : state) s.Step();
+  state.counters["pairs"] = static_cast<double>(s.world->ContactPairCount());
+  state.counters["awake"] = AwakeDynamic(s.world->BulletWorld());
+  state.counters["manifolds"] = s.world->BulletWorld().getDispatcher()->getNumManifolds();
+}
+BENCHMARK(BM_PhysicsStep_Layer)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStep_BareBullet(benchmark::State& state) {
+  BareScene s;
+  for (auto _ : state) s.Step();
+  state.counters["awake"] = AwakeDynamic(s.world);
+  state.counters["manifolds"] = s.world.getDispatcher()->getNumManifolds();
+}
+BENCHMARK(BM_PhysicsStep_BareBullet)->Unit(benchmark::kMicrosecond);
+
+void BM_Linecast_Layer(benchmark::State& state) {
+  OurScene s;
+  int i = 0, hits = 0;
+  for (auto _ : state) {
+    engine::RaycastHit hit;
+    hits += s.world->Linecast(RayStart(i), RayEnd(i), &hit, engine::kDefaultRaycastLayers) ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
+    i = (i + 1) % 997;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Linecast_Layer);
+
+void BM_Linecast_BareBullet(benchmark::State& state) {
+  BareScene s;
+  int i = 0, hits = 0;
+  for (auto _ : state) {
+    const Vec3 a = RayStart(i), b = RayEnd(i);
+    const btVector3 from(a.x, a.y, a.z), to(b.x, b.y, b.z);
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    s.world.rayTest(from, to, cb);
+    hits += cb.hasHit() ? 1 : 0;
+    benchmark::DoNotOptimize(cb.m_hitPointWorld);
+    i = (i + 1) % 997;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Linecast_BareBullet);
+
+}  // namespace

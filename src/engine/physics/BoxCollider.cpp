@@ -1,0 +1,31 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/physics/BulletMath.h"
+
+namespace engine {
+
+void BoxCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  v.Visit("size", size);
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vec3& scale) const {
+  const Vec3 half = glm::max(glm::abs(size * scale) * 0.5f, Vec3(1e-4f));
+  auto shape = std::make_unique<btBoxShape>(bt::ToBt(half));
+  // Bullet's default margin of 4 cm would round off small boxes; the box shape keeps it inside the extent.
+  shape->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+  return shape;
+}
+
+Collider::ShapeKey BoxCollider::ShapeParams() const {
+  return {size.x, size.y, size.z};
+}
+
+void BoxCollider::AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
+  AppendBoxTriangles(glm::abs(size * AbsScale()) * 0.5f, vertices, indices);
+}
+
+}  // namespace engine

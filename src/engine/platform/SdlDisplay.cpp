@@ -1,0 +1,267 @@
+#include "engine/platform/SdlDisplay.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+
+struct SdlDisplay::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  int focusChange = 0;
+  bool resized = false;
+  bool mouseDown = false;
+  int frameCap = 0;
+  Uint64 lastPresent = 0;
+  std::map<SDL_FingerID, int> fingers;  // SDL finger -> our touch id (1, 2, ...)
+  int drawW = 0, drawH = 0;
+
+  void RefreshSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w != drawW || h != drawH) {
+      drawW = w;
+      drawH = h;
+      resized = true;
+      Input::SetScreenSize(w, h);
+    }
+  }
+  // Window coordinates (top-left origin, screen units) -> drawable pixels, bottom-left origin.
+  Vec2 ToPixels(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float sx = static_cast<float>(drawW) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(drawH) / static_cast<float>(std::max(wh, 1));
+    return Vec2(static_cast<float>(x) * sx, static_cast<float>(drawH) - static_cast<float>(y) * sy);
+  }
+  Vec2 FingerToPixels(float nx, float ny) const {
+    return Vec2(nx * static_cast<float>(drawW), (1.0f - ny) * static_cast<float>(drawH));
+  }
+  int FingerId(SDL_FingerID f) {
+    auto it = fingers.find(f);
+    if (it != fingers.end()) return it->second;
+    int id = 1;
+    for (;; ++id) {
+      bool used = false;
+      for (auto& [k, v] : fingers) used = used || v == id;
+      if (!used) break;
+    }
+    fingers[f] = id;
+    return id;
+  }
+};
+
+namespace {
+bool MapKey(SDL_Scancode sc, Key& out) {
+  switch (sc) {
+    case SDL_SCANCODE_W: out = Key::W; return true;
+    case SDL_SCANCODE_A: out = Key::A; return true;
+    case SDL_SCANCODE_S: out = Key::S; return true;
+    case SDL_SCANCODE_D: out = Key::D; return true;
+    case SDL_SCANCODE_UP: out = Key::Up; return true;
+    case SDL_SCANCODE_DOWN: out = Key::Down; return true;
+    case SDL_SCANCODE_LEFT: out = Key::Left; return true;
+    case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
+    case SDL_SCANCODE_SPACE: out = Key::Space; return true;
+    case SDL_SCANCODE_ESCAPE: out = Key::Escape; return true;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: out = Key::Return; return true;
+    case SDL_SCANCODE_F11: out = Key::F11; return true;
+    case SDL_SCANCODE_TAB: out = Key::Tab; return true;
+    case SDL_SCANCODE_BACKSPACE: out = Key::Backspace; return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+bool SdlDisplay::HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+SdlDisplay::SdlDisplay() : impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayConfig& config) {
+  // Touch screens would also send synthetic mouse events; we read the fingers themselves.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("cannot open a window: SDL video: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+  Impl& s = *d->impl_;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                              config.height, flags);
+  if (!s.window) {
+    const std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("cannot open a window: " + why);
+  }
+  s.context = SDL_GL_CreateContext(s.window);
+  if (!s.context) {
+    const std::string why = SDL_GetError();
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("cannot create an OpenGL 3.3 core context: " + why);
+  }
+  SDL_GL_MakeCurrent(s.window, s.context);
+  if (config.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Info("display: vsync unavailable ({})", SDL_GetError());
+  if (!config.vsync) SDL_GL_SetSwapInterval(0);
+  s.frameCap = config.frameCap;
+  s.RefreshSize();
+  s.resized = false;
+  Log::Info("display: {}x{} window, {}", s.drawW, s.drawH, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return d;
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlDisplay::PumpEvents() {
+  Impl& s = *impl_;
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          s.focusChange = -1;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          s.focusChange = +1;
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+          s.RefreshSize();
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+          open = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          s.mouseDown = true;
+          Input::InjectTouchDown(0, s.ToPixels(e.button.x, e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && s.mouseDown) Input::InjectTouchMove(0, s.ToPixels(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && s.mouseDown) {
+          s.mouseDown = false;
+          Input::InjectTouchUp(0, s.ToPixels(e.button.x, e.button.y));
+        }
+        break;
+      case SDL_FINGERDOWN:
+        Input::InjectTouchDown(s.FingerId(e.tfinger.fingerId), s.FingerToPixels(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERMOTION:
+        Input::InjectTouchMove(s.FingerId(e.tfinger.fingerId), s.FingerToPixels(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERUP: {
+        const int id = s.FingerId(e.tfinger.fingerId);
+        s.fingers.erase(e.tfinger.fingerId);
+        Input::InjectTouchUp(id, s.FingerToPixels(e.tfinger.x, e.tfinger.y));
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        Key k;
+        if (!MapKey(e.key.keysym.scancode, k)) break;
+        const bool down = e.type == SDL_KEYDOWN;
+        Input::InjectKey(k, down);
+        if (down && k == Key::F11) SetFullscreen(!IsFullscreen());
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  s.RefreshSize();
+  return open;
+}
+
+void SdlDisplay::Present() {
+  Impl& s = *impl_;
+  SDL_GL_SwapWindow(s.window);
+  if (s.frameCap > 0) {
+    // Frame pacing only: game time never reads this clock.
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 budget = freq / static_cast<Uint64>(s.frameCap);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (s.lastPresent != 0 && now - s.lastPresent < budget) {
+      const Uint64 waitMs = (budget - (now - s.lastPresent)) * 1000 / freq;
+      if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+    }
+    s.lastPresent = SDL_GetPerformanceCounter();
+  }
+}
+
+bool SdlDisplay::SaveScreenshot(const std::string& path) {
+  Impl& s = *impl_;
+  try {
+    if (s.drawW <= 0 || s.drawH <= 0) throw std::runtime_error("the window has no size");
+    Bitmap img(s.drawW, s.drawH, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.drawW, s.drawH, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels().data());
+    img.FlipVertically();
+    for (size_t i = 3; i < img.Pixels().size(); i += 4) img.Pixels()[i] = 255;
+    img.WritePng(path);
+    Log::Info("screenshot written to {}", path);
+    return true;
+  } catch (const std::exception& e) {
+    Log::Error("screenshot '{}' failed: {}", path, e.what());
+    return false;
+  }
+}
+
+int SdlDisplay::TakeFocusChange() {
+  const int f = impl_->focusChange;
+  impl_->focusChange = 0;
+  return f;
+}
+
+int SdlDisplay::Width() const { return impl_->drawW; }
+int SdlDisplay::Height() const { return impl_->drawH; }
+
+bool SdlDisplay::TakeResize() {
+  const bool r = impl_->resized;
+  impl_->resized = false;
+  return r;
+}
+
+bool SdlDisplay::IsFullscreen() const {
+  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlDisplay::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warn("display: full screen switch failed: {}", SDL_GetError());
+  impl_->RefreshSize();
+}
+
+void SdlDisplay::SetFrameCap(int fps) { impl_->frameCap = std::max(0, fps); }
+
+}  // namespace engine

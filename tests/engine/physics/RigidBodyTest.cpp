@@ -1,0 +1,242 @@
+// Bodies under gravity, forces, kinematic motion and the transform bridge between nodes and Bullet.
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+namespace engine::test {
+namespace {
+
+class RigidBodyTest : public PhysicsFixture {};
+
+TEST_F(RigidBodyTest, FallingBoxLandsOnTheFloorAndComesToRest) {
+  Floor();
+  RigidBody* box = Body<BoxCollider>("box", Vec3(0, 5, 0));
+  Frames(150);  // 3 s: 1.1 s of fall, then settling
+  const Vec3 p = box->GetNode()->GetTransform().Position();
+  EXPECT_NEAR(p.y, 0.5f, 0.03f);  // half the unit box above the floor's top at y = 0
+  EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+  EXPECT_LT(glm::length(box->Velocity()), 0.05f);
+  Frames(100);
+  EXPECT_TRUE(box->IsSleeping()) << "a resting body goes to sleep";
+}
+
+TEST_F(RigidBodyTest, FallFollowsGravityUntilContact) {
+  RigidBody* ball = Body("ball", Vec3(0, 100, 0));
+  Frames(50);  // one second of free fall
+  EXPECT_NEAR(ball->Velocity().y, -9.81f, 0.05f);
+  EXPECT_NEAR(ball->GetNode()->GetTransform().Position().y, 100.0f - 0.5f * 9.81f, 0.15f);
+}
+
+TEST_F(RigidBodyTest, GravityCanBeSwitchedOffAndOnAtRunTime) {
+  RigidBody* ball = Body("ball", Vec3(0, 10, 0));
+  ball->useGravity = false;
+  Frames(25);
+  EXPECT_FLOAT_EQ(ball->GetNode()->GetTransform().Position().y, 10.0f);
+  ball->useGravity = true;
+  Frames(25);
+  EXPECT_LT(ball->GetNode()->GetTransform().Position().y, 9.0f);
+}
+
+struct ForceCase {
+  const char* name;
+  ForceMode mode;
+  Vec3 input;
+  float mass;
+  bool everyStep;  // applied before each of the 10 steps
+  Vec3 expectedVelocity;
+};
+
+class ForceModeTest : public RigidBodyTest, public ::testing::WithParamInterface<ForceCase> {};
+
+// Velocity after 10 steps of 0.02 s without gravity.
+TEST_P(ForceModeTest, ChangesVelocityAsItsModeSays) {
+  const ForceCase& fc = GetParam();
+  RigidBody* body = Body("body", Vec3(0, 0, 0), fc.mass);
+  body->useGravity = false;
+  Frames(1);
+  const Vec3 start = body->Velocity();
+  for (int i = 0; i < 10; ++i) {
+    if (fc.everyStep || i == 0) body->AddForce(fc.input, fc.mode);
+    World().Step(0.02f);
+  }
+  const Vec3 v = body->Velocity() - start;
+  EXPECT_NEAR(v.x, fc.expectedVelocity.x, 1e-3f) << fc.name;
+  EXPECT_NEAR(v.y, fc.expectedVelocity.y, 1e-3f) << fc.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForceModeTest,
+    ::testing::Values(ForceCase{"force: 10 N on 2 kg for 0.2 s", ForceMode::Force, Vec3(10, 0, 0), 2.0f, true,
+                                Vec3(1, 0, 0)},
+                      ForceCase{"acceleration ignores mass", ForceMode::Acceleration, Vec3(0, 5, 0), 4.0f,
+                                true, Vec3(0, 1, 0)},
+                      ForceCase{"impulse: 6 N·s on 3 kg once", ForceMode::Impulse, Vec3(6, 0, 0), 3.0f, false,
+                                Vec3(2, 0, 0)},
+                      ForceCase{"velocity change ignores mass", ForceMode::VelocityChange, Vec3(0, 7, 0),
+                                9.0f, false, Vec3(0, 7, 0)}),
+    [](const auto& param) { return std::string(1, static_cast<char>('a' + param.index)); });
+
+TEST_F(RigidBodyTest, FrozenAxesDoNotMove) {
+  RigidBody* body = Body<BoxCollider>("body", Vec3(0, 0, 0));
+  body->useGravity = false;
+  body->constraints = kFreezePositionX | kFreezeRotation;
+  Frames(1);
+  body->AddForce(Vec3(5, 5, 0), ForceMode::VelocityChange);
+  body->AddTorque(Vec3(0, 3, 0), ForceMode::VelocityChange);
+  Frames(10);
+  const Transform& t = body->GetNode()->GetTransform();
+  EXPECT_FLOAT_EQ(t.Position().x, 0.0f);
+  EXPECT_GT(t.Position().y, 0.5f);
+  EXPECT_LT(AngleBetween(t.Rotation(), Quat(1, 0, 0, 0)), 1e-3f);
+}
+
+TEST_F(RigidBodyTest, KinematicPlatformCarriesTheBoxRestingOnIt) {
+  Node* platform = Box("platform", Vec3(0, 0, 0), Vec3(6, 0.5f, 6));
+  auto* pb = platform->AddComponent<RigidBody>();
+  pb->isKinematic = true;
+  RigidBody* rider = Body<BoxCollider>("rider", Vec3(0, 0.76f, 0));
+  Frames(30);  // settle on the platform
+  const Vec3 before = rider->GetNode()->GetTransform().Position();
+  // Move the platform 2 m along x in 1 s through MovePosition at every physics step.
+  struct Mover : Behaviour {
+    RigidBody* body = nullptr;
+    void FixedUpdate() override { body->MovePosition(body->Position() + Vec3(0.04f, 0, 0)); }
+  };
+  platform->AddComponent<Mover>()->body = pb;
+  Frames(51);
+  const float moved = platform->GetTransform().Position().x;
+  EXPECT_NEAR(moved, 2.0f, 0.05f);
+  const Vec3 after = rider->GetNode()->GetTransform().Position();
+  // Friction brings the rider up to the platform's speed within a few steps, then it rides along.
+  EXPECT_NEAR(rider->Velocity().x, 2.0f, 0.1f);
+  EXPECT_GT(after.x - before.x, 1.3f);
+  EXPECT_LT(after.x - before.x, moved + 0.01f);
+  EXPECT_NEAR(after.y, before.y, 0.05f);
+  EXPECT_NEAR(pb->Velocity().x, 2.0f, 0.05f) << "a swept kinematic body reports its speed";
+}
+
+TEST_F(RigidBodyTest, KinematicFlagCanBeToggledAtRunTime) {
+  RigidBody* body = Body("body", Vec3(0, 10, 0));
+  body->isKinematic = true;
+  Frames(25);
+  EXPECT_FLOAT_EQ(body->GetNode()->GetTransform().Position().y, 10.0f);
+  body->AddForce(Vec3(0, 100, 0), ForceMode::Impulse);  // ignored while kinematic
+  body->isKinematic = false;
+  Frames(25);
+  EXPECT_LT(body->GetNode()->GetTransform().Position().y, 9.0f);
+  EXPECT_LT(body->Velocity().y, -4.0f);
+  body->isKinematic = true;
+  Frames(5);
+  const float y = body->GetNode()->GetTransform().Position().y;
+  Frames(10);
+  EXPECT_FLOAT_EQ(body->GetNode()->GetTransform().Position().y, y);
+}
+
+TEST_F(RigidBodyTest, TransformWritesTeleportBodiesAndKeepTheirVelocity) {
+  RigidBody* body = Body("body", Vec3(0, 0, 0));
+  body->useGravity = false;
+  Frames(1);
+  body->SetVelocity(Vec3(1, 0, 0));
+  body->GetNode()->GetTransform().SetPosition(Vec3(50, 3, 0));
+  Frames(1);
+  const Vec3 p = body->GetNode()->GetTransform().Position();
+  EXPECT_NEAR(p.x, 50.02f, 1e-4f);
+  EXPECT_NEAR(p.y, 3.0f, 1e-4f);
+  EXPECT_NEAR(body->Velocity().x, 1.0f, 1e-4f);
+}
+
+TEST_F(RigidBodyTest, ParentMovesReachChildBodiesAndStaticColliders) {
+  Node* group = scene.CreateNode("group");
+  Node* wall = scene.CreateNode("wall", group);
+  wall->AddComponent<BoxCollider>()->size = Vec3(1, 10, 10);
+  Frames(1);
+  group->GetTransform().SetPosition(Vec3(20, 0, 0));
+  RaycastHit hit;
+  ASSERT_TRUE(World().Raycast(Vec3(0, 0, 0), Vec3(1, 0, 0), &hit));
+  EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+}
+
+TEST_F(RigidBodyTest, StaticColliderMovedBetweenStepsCatchesAFallingBody) {
+  Node* ledge = Box("ledge", Vec3(0, 0, 0), Vec3(4, 1, 4));
+  RigidBody* ball = Body("ball", Vec3(10, 6, 0));
+  Frames(10);
+  ledge->GetTransform().SetPosition(Vec3(10, 0, 0));  // slid under the ball while it falls
+  Frames(100);
+  EXPECT_NEAR(ball->GetNode()->GetTransform().Position().y, 1.0f, 0.03f);
+}
+
+TEST_F(RigidBodyTest, TriggerAndNestedBodyRideOnTheirMovingBody) {
+  RigidBody* carrier = Body<BoxCollider>("carrier", Vec3(0, 0, 0));
+  carrier->useGravity = false;
+  Node* sensor = carrier->GetNode()->CreateChild("sensor");
+  sensor->GetTransform().SetLocalPosition(Vec3(0, 0, 2));
+  sensor->AddComponent<SphereCollider>()->isTrigger = true;
+  Node* rider = carrier->GetNode()->CreateChild("rider");
+  rider->GetTransform().SetLocalPosition(Vec3(0, 3, 0));
+  rider->AddComponent<BoxCollider>();
+  rider->AddComponent<RigidBody>()->isKinematic = true;
+  Frames(1);
+  carrier->SetVelocity(Vec3(10, 0, 0));
+  Frames(50);  // 10 m along x
+  const float x = carrier->GetNode()->GetTransform().Position().x;
+  EXPECT_NEAR(x, 10.0f, 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(World().Raycast(Vec3(x, 10, 2), Vec3(0, -1, 0), &hit, 20.0f));
+  EXPECT_EQ(hit.node, sensor) << "the trigger moved with its body";
+  ASSERT_TRUE(World().Raycast(Vec3(x, 10, 0), Vec3(0, -1, 0), &hit, 20.0f));
+  EXPECT_EQ(hit.node, rider) << "the kinematic body on the child node moved with its parent";
+  EXPECT_NEAR(hit.point.y, 3.5f, 1e-3f);
+}
+
+TEST_F(RigidBodyTest, CompoundBodyCollidesWithEveryPart) {
+  Floor();
+  Node* dumbbell = scene.CreateNode("dumbbell");
+  dumbbell->GetTransform().SetPosition(Vec3(0, 3, 0));
+  Node* left = dumbbell->CreateChild("left");
+  left->GetTransform().SetLocalPosition(Vec3(-2, 0, 0));
+  left->AddComponent<SphereCollider>()->radius = 0.5f;
+  Node* right = dumbbell->CreateChild("right");
+  right->GetTransform().SetLocalPosition(Vec3(2, 0, 0));
+  right->AddComponent<BoxCollider>();
+  auto* body = dumbbell->AddComponent<RigidBody>();
+  body->constraints = kFreezeRotation;
+  EXPECT_EQ(body->Colliders().size(), 2u);
+  Listen(left);
+  Listen(right);
+  Frames(100);
+  EXPECT_NEAR(dumbbell->GetTransform().Position().y, 0.5f, 0.05f);
+  EXPECT_EQ(Folded("left").front(), "CollisionEnter floor");
+  EXPECT_EQ(Folded("right").front(), "CollisionEnter floor");
+}
+
+TEST_F(RigidBodyTest, DisablingTheBodyLeavesItsCollidersStatic) {
+  RigidBody* body = Body<BoxCollider>("body", Vec3(0, 5, 0));
+  Frames(5);
+  body->SetEnabled(false);
+  const float y = body->GetNode()->GetTransform().Position().y;
+  Frames(10);
+  EXPECT_FLOAT_EQ(body->GetNode()->GetTransform().Position().y, y);
+  RaycastHit hit;
+  ASSERT_TRUE(World().Raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), &hit));
+  EXPECT_EQ(hit.rigidBody, nullptr);
+  EXPECT_EQ(hit.node, body->GetNode());
+}
+
+TEST_F(RigidBodyTest, MaxDepenetrationVelocityLimitsHowFastAnOverlapIsPushedApart) {
+  // A box spawned half inside a static one is pushed out, but never faster than its limit.
+  Box("block", Vec3(0, 0, 0), Vec3(4, 4, 4));
+  RigidBody* body = Body<BoxCollider>("body", Vec3(0, 2.0f, 0));
+  body->useGravity = false;
+  body->maxDepenetrationVelocity = 1.0f;
+  float last = 2.0f;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    const float y = body->GetNode()->GetTransform().Position().y;
+    EXPECT_LE(y - last, 1.0f * 0.02f + 1e-4f + std::max(0.0f, body->Velocity().y) * 0.02f) << "step " << i;
+    last = y;
+  }
+  EXPECT_GT(last, 2.1f) << "it is pushed out all the same";
+}
+
+}  // namespace
+}  // namespace engine::test
