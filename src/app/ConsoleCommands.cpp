@@ -10,8 +10,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Console.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SceneDump.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/profile/GameLanguageModel.h"
@@ -64,6 +68,42 @@ engine::Vec2 ToScreen(float x, float y) {
   return {x, static_cast<float>(engine::Input::ScreenHeight()) - y};
 }
 
+/// The node at a path under the UI root ("ShowLogo/background/Image").
+engine::Node* UiNode(QuorvaleApp& app, const std::string& path) {
+  engine::Node* root = app.UiRoot();
+  if (!root) throw ConsoleError("there is no UI root");
+  engine::Node* n = root->Find(path);
+  if (!n || path.empty()) throw ConsoleError("no UI node at '" + path + "' under the UI root");
+  return n;
+}
+
+engine::Text& UiText(QuorvaleApp& app, const std::string& path) {
+  engine::Node* n = UiNode(app, path);
+  auto* text = n->GetComponent<engine::Text>();
+  if (!text) throw ConsoleError("the UI node '" + path + "' has no Text");
+  return *text;
+}
+
+void DumpUi(const engine::Node& node, int depth, std::ostream& out) {
+  out << std::string(static_cast<size_t>(depth) * 2, ' ') << node.Name() << (node.ActiveSelf() ? "" : " [inactive]");
+  if (auto* text = node.GetComponent<engine::Text>()) out << " \"" << text->text << "\"";
+  out << "\n";
+  for (size_t i = 0; i < node.ChildCount(); ++i) DumpUi(*node.Child(i), depth + 1, out);
+}
+
+/// Taps a touch down now and up in the next frame at a screen point (bottom-left origin).
+void TapAt(Console* c, engine::Vec2 p) {
+  engine::Input::InjectTouchDown(0, p);
+  auto released = std::make_shared<bool>(false);
+  // Down in the first frame, up in the second: a real tap spans frames too.
+  c->HoldWhile([p, released]() {
+    if (*released) return false;
+    engine::Input::InjectTouchUp(0, p);
+    *released = true;
+    return true;
+  });
+}
+
 int FramesFor(QuorvaleApp& app, float seconds) {
   return std::max(1, static_cast<int>(std::lround(seconds / app.FrameTime())));
 }
@@ -93,16 +133,53 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
       {"tap", "X Y", "Touch and release at window pixel (X, Y) from the top-left corner",
        [c](const Args& args) {
          ExpectArgs(args, 2, 2, "tap X Y");
-         engine::Vec2 p = ToScreen(ParseFloat(args[0], "X"), ParseFloat(args[1], "Y"));
-         engine::Input::InjectTouchDown(0, p);
-         auto released = std::make_shared<bool>(false);
-         // Down in the first frame, up in the second: a real tap spans frames too.
-         c->HoldWhile([p, released]() {
-           if (*released) return false;
-           engine::Input::InjectTouchUp(0, p);
-           *released = true;
-           return true;
-         });
+         TapAt(c, ToScreen(ParseFloat(args[0], "X"), ParseFloat(args[1], "Y")));
+       }},
+      {"click", "UIPATH", "Tap the centre of the UI node at UIPATH (under the UI root), as a finger would",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 1, 1, "click UIPATH");
+         engine::Node* n = UiNode(*a, args[0]);
+         if (!n->ActiveInHierarchy()) throw ConsoleError("the UI node '" + args[0] + "' is not active");
+         engine::UiRect r = engine::RectTransform::Of(*n).ScreenRect();
+         TapAt(c, engine::Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+       }},
+      {"dump-ui", "", "Print the open windows as a tree of node names, inactive flags and texts",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 0, 0, "dump-ui");
+         engine::Node* root = a->UiRoot();
+         if (!root) throw ConsoleError("there is no UI root");
+         for (size_t i = 0; i < root->ChildCount(); ++i)
+           if (root->Child(i)->ActiveSelf() && !root->Child(i)->IsDestroying()) DumpUi(*root->Child(i), 0, c->Out());
+         c->Out() << std::flush;
+       }},
+      {"text", "UIPATH", "Print the text of the label at UIPATH",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 1, 1, "text UIPATH");
+         c->Out() << UiText(*a, args[0]).text << "\n" << std::flush;
+       }},
+      {"expect-text", "UIPATH TEXT", "Fail with exit code 3 unless the label at UIPATH shows TEXT",
+       [a](const Args& args) {
+         ExpectArgs(args, 2, 2, "expect-text UIPATH TEXT");
+         const std::string& shown = UiText(*a, args[0]).text;
+         if (shown != args[1])
+           throw ConsoleError("'" + args[0] + "' shows \"" + shown + "\", expected \"" + args[1] + "\"", 3);
+       }},
+      {"expect-node", "UIPATH active|inactive|absent", "Fail with exit code 3 unless the UI node is in that state",
+       [a](const Args& args) {
+         ExpectArgs(args, 2, 2, "expect-node UIPATH active|inactive|absent");
+         const std::string& want = args[1];
+         if (want != "active" && want != "inactive" && want != "absent")
+           throw ConsoleError("the state must be active, inactive or absent, got '" + want + "'");
+         engine::Node* root = a->UiRoot();
+         engine::Node* n = root ? root->Find(args[0]) : nullptr;
+         std::string state = !n || n->IsDestroying() ? "absent" : n->ActiveInHierarchy() ? "active" : "inactive";
+         if (state != want) throw ConsoleError("'" + args[0] + "' is " + state + ", expected " + want, 3);
+       }},
+      {"screenshot", "FILE", "Write a PNG of the next drawn frame (needs the window)",
+       [a](const Args& args) {
+         ExpectArgs(args, 1, 1, "screenshot FILE");
+         if (a->Options().headless) throw ConsoleError("headless runs draw nothing: run with a window (xvfb-run)");
+         a->RequestScreenshot(args[0]);
        }},
       {"drag", "X1 Y1 X2 Y2 SECONDS", "Touch at (X1, Y1), move to (X2, Y2) over SECONDS, release",
        [c, a](const Args& args) {
@@ -137,6 +214,18 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          engine::Node* n = a->GetScene().FindPath(args[0]);
          if (!n) throw ConsoleError("no node at '" + args[0] + "'");
          c->Out() << engine::SceneDump::Subtree(*n) << std::flush;
+       }},
+      {"dump-physics", "", "Print the physics world: bodies, colliders, layers, the last step's contacts",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 0, 0, "dump-physics");
+         auto* world = a->GetScene().GetSystem<engine::PhysicsWorld>();
+         c->Out() << (world ? world->Describe() : std::string("no physics world in the scene")) << "\n" << std::flush;
+       }},
+      {"dump-navmesh", "", "Print the navigation mesh: polygon and vertex counts, bounds",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 0, 0, "dump-navmesh");
+         auto* mesh = a->GetScene().GetSystem<engine::NavMesh>();
+         c->Out() << (mesh ? mesh->Describe() : std::string("no navigation mesh in the scene")) << "\n" << std::flush;
        }},
       {"timescale", "X", "Set the time scale (0 pauses scaled time)",
        [](const Args& args) {

@@ -11,7 +11,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/animation/RegisterAnimationComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RegisterAudioComponents.h"
+#include "engine/navigation/RegisterNavigationComponents.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/RegisterPhysicsComponents.h"
+#include "engine/platform/SdlDisplay.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/resources/Templates.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RegisterUiComponents.h"
+#include "game/core/GameCoreComponents.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/AnalyticsSink.h"
@@ -24,8 +37,9 @@ QuorvaleApp::QuorvaleApp(AppOptions options, std::ostream& out, std::ostream& er
     : options_(std::move(options)), out_(out), err_(err), console_(out, err) {}
 
 QuorvaleApp::~QuorvaleApp() {
-  shell_.reset();
+  // The scene's renderer frees GL objects, so it goes while the window's context still exists.
   scene_.reset();
+  shell_.reset();
 }
 
 float QuorvaleApp::FrameTime() const {
@@ -88,29 +102,89 @@ void QuorvaleApp::SetUpAssets() {
   if (!fs::is_directory(assetsDir_)) throw std::runtime_error("the assets folder " + assetsDir_.string() + " does not exist");
   engine::ResourceStore::Instance().SetRoot(assetsDir_);
   engine::Layers::Load((assetsDir_ / "Settings" / "TagsAndLayers.json").string());
+  engine::PhysicsSettings::SetProject(
+      engine::PhysicsSettings::LoadFile((assetsDir_ / "Settings" / "Physics.json").string()));
+}
+
+void QuorvaleApp::RegisterComponents() {
+  engine::RegisterUiComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterNavigationComponents();
+  engine::RegisterRenderComponents();
+  engine::RegisterAudioComponents();
+  engine::RegisterAnimationComponents();
+  RegisterGameCoreComponents();
+}
+
+engine::Node* QuorvaleApp::UiRoot() const { return scene_ ? scene_->FindPath("Main/UiRoot") : nullptr; }
+
+void QuorvaleApp::SetUpScene() {
+  scene_ = std::make_unique<engine::Scene>();
+  engine::Input::Reset();
+  engine::Input::SetScreenSize(options_.width, options_.height);
+
+  std::unique_ptr<engine::SdlDisplay> display;
+  if (!options_.headless) {
+    engine::SdlDisplayConfig config;
+    config.width = options_.width;
+    config.height = options_.height;
+    display = engine::SdlDisplay::Open(config);
+    engine::Input::SetScreenSize(display->Width(), display->Height());
+  }
+  scene_->GetOrAddSystem<engine::EventSystem>();
+  scene_->AddSystem(engine::AudioSystem::Create(options_.headless ? engine::AudioSystem::Mode::Silent
+                                                                  : engine::AudioSystem::Mode::Device));
+  auto& render = scene_->AddSystem(engine::RenderSystem::Create(
+      options_.headless ? engine::RenderSystem::Backend::Null : engine::RenderSystem::Backend::Gl, assetsDir_.string()));
+  render.SetSurfaceSize(engine::Input::ScreenWidth(), engine::Input::ScreenHeight());
+
+  engine::AppShellConfig config;
+  config.headless = options_.headless;
+  config.fixedDeltaTime = options_.headless ? FrameTime() : options_.fixedDt;
+  display_ = display.get();
+  shell_ = std::make_unique<engine::AppShell>(*scene_, console_, config, std::move(display));
+  shell_->SetBeforeFrame([this] {
+    auto* sdl = static_cast<engine::SdlDisplay*>(display_);
+    if (sdl && sdl->TakeResize()) {
+      engine::Input::SetScreenSize(sdl->Width(), sdl->Height());
+      scene_->GetSystem<engine::RenderSystem>()->SetSurfaceSize(sdl->Width(), sdl->Height());
+    }
+  });
+  shell_->SetBeforePresent([this] { TakePendingScreenshot(); });
+  shell_->SetAfterFrame([this] {
+    if (auto* manual = engine::Clock::Manual()) manual->AdvanceSeconds(engine::Time::UnscaledDeltaTime());
+  });
+
+  engine::Templates::Instantiate("Scenes/Main", *scene_);
+}
+
+void QuorvaleApp::TakePendingScreenshot() {
+  if (screenshotCountdown_ > 0 && --screenshotCountdown_ == 0) {
+    pendingScreenshot_ = options_.screenshot;
+    console_.Quit(0);
+  }
+  if (pendingScreenshot_.empty()) return;
+  std::string path = std::exchange(pendingScreenshot_, {});
+  try {
+    scene_->GetSystem<engine::RenderSystem>()->Screenshot(path);
+  } catch (const std::exception& e) {
+    err_ << "error: screenshot: " << e.what() << std::endl;
+    console_.Quit(1);
+  }
 }
 
 void QuorvaleApp::Start() {
   SetUpDataFolder();
   SetUpClockAndRandom();
   SetUpAssets();
-
-  scene_ = std::make_unique<engine::Scene>();
-  engine::Input::Reset();
-  engine::Input::SetScreenSize(options_.width, options_.height);
+  RegisterComponents();
+  SetUpScene();
+  if (!options_.screenshot.empty()) screenshotCountdown_ = options_.screenshotFrames;
 
   RegisterConsoleCommands(console_, *this);
   for (const auto& e : options_.exec) console_.Queue(e, "--exec");
   for (const auto& s : options_.scripts) console_.QueueFile(s);
   console_.SetReadStdin(options_.readStdin);
-
-  engine::AppShellConfig config;
-  config.headless = options_.headless;
-  config.fixedDeltaTime = options_.headless ? FrameTime() : options_.fixedDt;
-  shell_ = std::make_unique<engine::AppShell>(*scene_, console_, config);
-  shell_->SetAfterFrame([this] {
-    if (auto* manual = engine::Clock::Manual()) manual->AdvanceSeconds(engine::Time::UnscaledDeltaTime());
-  });
 }
 
 int QuorvaleApp::Run() { return shell_->Run(); }

@@ -31,11 +31,18 @@ class QuorvaleApp {
   const std::filesystem::path& AssetsDir() const { return assetsDir_; }
   /// Seconds per frame of this run.
   float FrameTime() const;
+  /// The UI root the console's UI paths start from (nullptr before the start scene is loaded).
+  engine::Node* UiRoot() const;
+  /// Writes a PNG of the next drawn frame (before it is presented).
+  void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
 
  private:
   void SetUpDataFolder();
   void SetUpClockAndRandom();
   void SetUpAssets();
+  void RegisterComponents();
+  void SetUpScene();
+  void TakePendingScreenshot();
 
   AppOptions options_;
   std::ostream& out_;
@@ -45,6 +52,9 @@ class QuorvaleApp {
   std::unique_ptr<engine::Scene> scene_;
   engine::Console console_;
   std::unique_ptr<engine::AppShell> shell_;
+  engine::Display* display_ = nullptr;  // owned by the shell
+  std::string pendingScreenshot_;
+  int screenshotCountdown_ = -1;
 };
 
 /// The whole program: options, start-up, loop. Used by main() and by tests.
