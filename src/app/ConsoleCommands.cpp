@@ -21,6 +21,7 @@
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/ProfileConsole.h"
+#include "game/services/AdsConsole.h"
 
 namespace app {
 
@@ -290,6 +291,9 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          GameLocalSave::SetLanguage(GameLocalSave::Key::GameLanguage, index);
          MsgManager::Ins().ExecuteMsg(MSG::OnChangeLanguage);
        }},
+      {"ads", "[state | ready always|never|RATE | show | close | finish | clip SECONDS]",
+       "The rewarded-video stand-in: its state, its ready setting, and playing a video through",
+       [c](const Args& args) { Report(c, [&] { return AdsConsole::Run(args); }); }},
       {"quit", "[CODE]", "End the program with exit code CODE (default 0)",
        [c](const Args& args) {
          ExpectArgs(args, 0, 1, "quit [CODE]");

@@ -25,6 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/core/GameCoreComponents.h"
+#include "game/ui/menus/CommonWindows.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/AnalyticsSink.h"
@@ -114,6 +115,7 @@ void QuorvaleApp::RegisterComponents() {
   engine::RegisterAudioComponents();
   engine::RegisterAnimationComponents();
   RegisterGameCoreComponents();
+  RegisterCommonWindowComponents();
 }
 
 engine::Node* QuorvaleApp::UiRoot() const { return scene_ ? scene_->FindPath("Main/UiRoot") : nullptr; }

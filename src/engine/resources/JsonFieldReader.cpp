@@ -58,6 +58,8 @@ bool JsonFieldReader::ParseHexColor(std::string_view text, Vec4& out) {
 const json* JsonFieldReader::Find(std::string_view name) {
   // Templates set a few fields of components that have many: once every key is used, stop looking.
   if (consumed_ >= fieldKeys_) return nullptr;
+  // A field named like one of the entry's own keys ("type") is set through "fields" instead.
+  if (std::find(reserved_.begin(), reserved_.end(), name) != reserved_.end()) return nullptr;
   auto it = fields_.find(name);
   if (it == fields_.end()) return nullptr;
   ++consumed_;

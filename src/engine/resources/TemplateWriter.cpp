@@ -42,10 +42,18 @@ class Writer {
       json cj = json::object();
       cj["type"] = info->name;
       if (!c->Enabled()) cj["enabled"] = false;
-      JsonFieldWriter fields(cj, node, scope_, [&](const std::string& field, const std::string& why) {
+      json fj = json::object();
+      JsonFieldWriter fields(fj, node, scope_, [&](const std::string& field, const std::string& why) {
         Problem(node, where + "/" + field, "reference " + info->name + "." + field + ": " + why);
       });
       c->VisitFields(fields);
+      // Fields named like the entry's own keys (an image's "type") go under "fields".
+      for (auto& [key, value] : fj.items()) {
+        if (key == "type" || key == "enabled" || key == "comment" || key == "fields")
+          cj["fields"][key] = value;
+        else
+          cj[key] = value;
+      }
       components.push_back(std::move(cj));
     }
     if (!components.empty()) j["components"] = std::move(components);

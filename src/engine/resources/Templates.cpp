@@ -45,7 +45,7 @@ enum TransformKey : size_t { kPosition, kRotation, kScale };
 constexpr std::string_view kOverrideKeys[] = {"path",   "type",   "index",  "enabled",
                                               "active", "fields", "comment"};
 enum OverrideKey : size_t { kOPath, kOType, kOIndex, kOEnabled, kOActive, kOFields };
-constexpr std::string_view kComponentReserved[] = {"type", "enabled", "comment"};
+constexpr std::string_view kComponentReserved[] = {"type", "enabled", "comment", "fields"};
 
 // Lists the field names of a component for "unknown field" messages.
 class FieldNameCollector final : public FieldVisitor {
@@ -353,6 +353,7 @@ class Instantiator {
       // The reserved keys in one pass; the rest are fields.
       const json* type = nullptr;
       const json* enabled = nullptr;
+      const json* fields = nullptr;
       size_t reserved = 0;
       for (auto it = c.begin(); it != c.end(); ++it) {
         const std::string& k = it.key();
@@ -360,6 +361,8 @@ class Instantiator {
           type = &it.value();
         else if (k == std::string_view("enabled"))
           enabled = &it.value();
+        else if (k == std::string_view("fields"))
+          fields = &it.value();
         else if (k != std::string_view("comment"))
           continue;
         ++reserved;
@@ -377,6 +380,15 @@ class Instantiator {
       }
       Component* component = node.AddComponentObject(std::move(owned));
       ReadFields(c, ctx, *component, *info, kComponentReserved, reserved);
+      // "fields" sets fields whose names are reserved keys of a component entry (an Image's "type").
+      if (fields) {
+        if (!fields->is_object())
+          Fail(ctx, "/fields", "expected an object of fields, got " + JsonFieldReader::Describe(*fields));
+        const size_t inner = pointer_.size();
+        pointer_ += "/fields";
+        ReadFields(*fields, ctx, *component, *info, {}, 0);
+        pointer_.resize(inner);
+      }
       pointer_.resize(mark);
     }
   }

@@ -36,7 +36,7 @@ const std::vector<ErrorCase>& Cases() {
        "Prefab/Ui/W",
        "Prefab/Ui/W.json",
        "/components/0/txt",
-       "unknown field \"txt\" of Label (its fields: text, color)"},
+       "unknown field \"txt\" of Label (its fields: text, color, type)"},
       {"wrong value type",
        {{"Prefab/Ui/LoadingWindow.json",
          R"({"name": "L", "children": [{"name": "a"}, {"name": "b"}, {"name": "c", "components": [{"type": "Probe", "fillAmount": "x"}]}]})"}},

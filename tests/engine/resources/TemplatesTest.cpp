@@ -80,6 +80,26 @@ TEST_F(TemplateTest, SetsEveryKindOfFieldNodeSettingAndPose) {
   EXPECT_EQ(p->points[1], Vec3(0, 1, 0));
 }
 
+TEST_F(TemplateTest, FieldsNamedLikeReservedKeysAreSetThroughTheFieldsObject) {
+  const json t = json::parse(R"({"name": "n", "components": [
+    {"type": "Label", "text": "top", "fields": {"type": 3, "color": "#00ff00"}}]})");
+  Node* n = Templates::InstantiateValue(store_, t, &scene_.Root(), "fields-test");
+  auto* label = n->GetComponent<Label>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->type, 3);
+  EXPECT_EQ(label->text, "top");
+  EXPECT_FLOAT_EQ(label->color.g, 1.0f);
+  const json bad = json::parse(R"({"name": "n", "components": [{"type": "Label", "fields": [1]}]})");
+  try {
+    Templates::InstantiateValue(store_, bad, &scene_.Root(), "fields-test");
+    FAIL() << "a non-object \"fields\" must fail";
+  } catch (const TemplateError& e) {
+    EXPECT_NE(std::string(e.what()).find("/components/0/fields"), std::string::npos) << e.what();
+  }
+  const json unknown = json::parse(R"({"name": "n", "components": [{"type": "Label", "fields": {"nope": 1}}]})");
+  EXPECT_THROW(Templates::InstantiateValue(store_, unknown, &scene_.Root(), "fields-test"), TemplateError);
+}
+
 TEST_F(TemplateTest, ColoursAcceptThreeOrFourNumbersAndHex) {
   const std::vector<std::pair<std::string, Vec4>> cases = {
       {"[0.5, 0.25, 1]", {0.5f, 0.25f, 1, 1}},

@@ -33,10 +33,12 @@ class Label final : public Component {
  public:
   std::string text = "default";
   Color color{1, 1, 1, 1};
+  int type = 0;  // a field named like the entry's reserved key, as an image's type is
   void VisitFields(FieldVisitor& v) override {
     Component::VisitFields(v);
     v.Visit("text", text);
     v.Visit("color", color);
+    v.Visit("type", type);
   }
 
  protected:

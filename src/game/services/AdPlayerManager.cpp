@@ -1,0 +1,127 @@
+#include "game/services/AdPlayerManager.h"
+
+#include <algorithm>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Log.h"
+#include "game/core/MSG.h"
+#include "game/core/MsgManager.h"
+#include "game/profile/GameLanguageModel.h"
+#include "game/profile/GameLocalSave.h"
+#include "game/profile/GameMineModel.h"
+#include "game/services/SdkSendManager.h"
+
+namespace {
+int gRewardedCount = 0;
+}
+
+std::deque<AdPlayerManager::PendingAd>& AdPlayerManager::_adEvents() {
+  static std::deque<PendingAd> queue;
+  return queue;
+}
+
+bool AdPlayerManager::VideoAdIsReady() { return engine::RewardedVideo::IsRewardedVideoAvailable(); }
+
+bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call) { return ShowVideoAd(std::move(call), nullptr); }
+
+bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner) {
+  if (!VideoAdIsReady()) return false;
+  // The overlay speaks the player's language; the table is surely loaded by the time a window asks.
+  auto& lang = GameLanguageModel::Ins();
+  engine::RewardedVideo::OverlayTexts texts = engine::RewardedVideo::GetOverlayTexts();
+  texts.adTag = lang.GetRealLanguage("观看广告");
+  texts.close = lang.GetRealLanguage("关闭");
+  engine::RewardedVideo::SetOverlayTexts(texts);
+
+  const uint64_t showId = engine::RewardedVideo::ShowRewardedVideo();
+  if (showId == 0) return false;
+  PendingAd pending;
+  pending.showId = showId;
+  pending.call = std::move(call);
+  pending.hasOwner = owner != nullptr;
+  pending.owner = owner;
+  _adEvents().push_back(std::move(pending));
+
+  GameMineModel& mine = GameMineModel::Ins();
+  mine.GameAdWatchCount += 1;
+  GameLocalSave::SetInt(GameLocalSave::Key::GameWatchAdCount, mine.GameAdWatchCount);
+  MsgManager::Ins().ExecuteMsg(MSG::OnPopUpdateIcon);
+  return true;
+}
+
+size_t AdPlayerManager::PendingCount() { return _adEvents().size(); }
+
+bool AdPlayerManager::IsShowingVideo() {
+  const uint64_t id = engine::RewardedVideo::CurrentShowId();
+  if (id == 0) return false;
+  const auto& q = _adEvents();
+  return std::any_of(q.begin(), q.end(), [id](const PendingAd& p) { return p.showId == id; });
+}
+
+int AdPlayerManager::RewardedCount() { return gRewardedCount; }
+
+void AdPlayerManager::ResetForTests() {
+  _adEvents().clear();
+  gRewardedCount = 0;
+}
+
+void AdPlayerManager::OnRewarded(const engine::RewardedVideo::Placement& placement) {
+  auto& q = _adEvents();
+  const auto it =
+      std::find_if(q.begin(), q.end(), [&](const PendingAd& p) { return p.showId == placement.showId; });
+  // A repeated notification, or a video someone else asked the SDK for: nothing of ours to pay.
+  if (it == q.end()) return;
+  PendingAd pending = std::move(*it);
+  q.erase(it);  // off the queue before the action runs, so an action that asks for a new video is safe
+  ++gRewardedCount;
+  if (pending.hasOwner && !pending.owner) {
+    engine::Log::Info("AdPlayerManager: video #{} paid after its window closed; its action is dropped",
+                      placement.showId);
+  } else if (pending.call) {
+    (*pending.call)(MsgArgs{});
+  }
+  SdkSendManager::SendEvent("all ad times");
+}
+
+void AdPlayerManager::OnVideoVisibility(bool opened, uint64_t showId) {
+  if (opened) return;
+  // Closed without (or after) its reward: whatever is still queued for it is never paid.
+  auto& q = _adEvents();
+  std::erase_if(q, [showId](const PendingAd& p) { return p.showId == showId; });
+}
+
+void AdPlayerManager::OnEnable() {
+  MonoBase::OnEnable();
+  engine::RewardedVideo::SetAdaptersDebug(true);
+  engine::RewardedVideo::ValidateIntegration();
+  engine::RewardedVideo::Init(AppKey, GetScene());
+  Unsubscribe();
+  _rewardedListener = engine::RewardedVideo::AddRewardedListener(&AdPlayerManager::OnRewarded);
+  // A video that fails to show queued nothing (ShowVideoAd queues only after a successful show).
+  _failedListener = engine::RewardedVideo::AddShowFailedListener([](const engine::RewardedVideo::ShowError&) {});
+  _visibilityListener = engine::RewardedVideo::AddVisibilityListener(&AdPlayerManager::OnVideoVisibility);
+}
+
+void AdPlayerManager::OnDisable() {
+  MonoBase::OnDisable();
+  Unsubscribe();
+}
+
+void AdPlayerManager::OnDestroy() {
+  MonoBase::OnDestroy();
+  Unsubscribe();
+}
+
+void AdPlayerManager::OnApplicationPause(bool paused) { engine::RewardedVideo::OnApplicationPause(paused); }
+
+void AdPlayerManager::Unsubscribe() {
+  for (int* id : {&_rewardedListener, &_failedListener, &_visibilityListener}) {
+    if (*id) engine::RewardedVideo::RemoveListener(*id);
+    *id = 0;
+  }
+}
+
+void AdPlayerManager::VisitFields(engine::FieldVisitor& v) {
+  MonoBase::VisitFields(v);
+  v.Visit("AppKey", AppKey);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// AdPlayerManager: the game's only contact with the rewarded-video SDK (engine::RewardedVideo). A window
+// asks whether a video is ready, asks for one with its reward action, and the manager runs that action
+// when the SDK reports that the viewer earned the reward. It also counts shown videos for the
+// watch-advert activity ("GameWatchAdCount") and sends the analytics event "all ad times" for every
+// rewarded video.
+//
+// Each queued action belongs to the video that was shown for it. It runs at most once, on that video's
+// reward; a video closed early or failing takes its action with it, so a later video never pays an
+// earlier caller (whose window or round may be gone by then). A caller whose action is bound to a window
+// passes that window as the owner: if the owner is destroyed before the reward, the action is dropped
+// instead of running on a dead object. Actions that must pay even after their window closed capture no
+// window and come without an owner.
+//
+// The component sits on a node of the start scene and lives for the whole run; when it is enabled it
+// initialises the SDK with AppKey and subscribes to its notifications. The queue is process-wide.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/platform/RewardedVideo.h"
+#include "game/core/CallBack.h"
+#include "game/core/MonoBase.h"
+
+class AdPlayerManager : public MonoBase {
+ public:
+  /// The advertising app key (8 hexadecimal digits), passed to the SDK when the component is enabled.
+  std::string AppKey = "85460dcd";
+
+  /// Whether the SDK has a rewarded video ready now.
+  static bool VideoAdIsReady();
+  /// Shows a rewarded video and queues `call` (none: the video is shown and counted, nothing runs on its
+  /// reward). False, with nothing queued or counted, when no video is ready.
+  static bool ShowVideoAd(std::optional<CallBack> call);
+  /// The same with an owner whose destruction before the reward drops the action.
+  static bool ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner);
+
+  /// Actions waiting for their video's reward (0 or 1 with the local SDK, which shows one video at a time).
+  static size_t PendingCount();
+  /// True while a video asked for through the manager is on screen.
+  static bool IsShowingVideo();
+  /// Rewards paid since start (videos whose reward notification matched a queued request).
+  static int RewardedCount();
+  /// Empties the queue and the counters (tests).
+  static void ResetForTests();
+
+  void VisitFields(engine::FieldVisitor& v) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  struct PendingAd {
+    uint64_t showId = 0;
+    std::optional<CallBack> call;
+    bool hasOwner = false;
+    engine::Handle<const engine::Component> owner;
+  };
+  static std::deque<PendingAd>& _adEvents();
+  static void OnRewarded(const engine::RewardedVideo::Placement& placement);
+  static void OnVideoVisibility(bool opened, uint64_t showId);
+  void Unsubscribe();
+
+  int _rewardedListener = 0;
+  int _failedListener = 0;
+  int _visibilityListener = 0;
+};
