@@ -20,7 +20,10 @@
 #include "game/core/MsgManager.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/GameMineModel.h"
 #include "game/profile/ProfileConsole.h"
+#include "game/match/MatchConsole.h"
+#include "game/runner/RunnerConsole.h"
 #include "game/services/AdsConsole.h"
 
 namespace app {
@@ -60,7 +63,16 @@ void Report(Console* c, Fn&& fn) {
     c->Out() << text << std::flush;
   } catch (const std::invalid_argument& e) {
     throw ConsoleError(e.what());
+  } catch (const std::logic_error& e) {
+    throw ConsoleError(e.what(), 1);
   }
+}
+
+/// The arguments as one string, for the layers that parse their own.
+std::string Joined(const Args& args) {
+  std::string s;
+  for (const auto& a : args) s += (s.empty() ? "" : " ") + a;
+  return s;
 }
 
 /// Console coordinates are window pixels from the top-left corner (as in a screenshot); input uses the
@@ -290,6 +302,34 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          if (index < 0) throw ConsoleError("unknown language '" + args[0] + "' (zh-Hans, zh-Hant or en)");
          GameLocalSave::SetLanguage(GameLocalSave::Key::GameLanguage, index);
          MsgManager::Ins().ExecuteMsg(MSG::OnChangeLanguage);
+       }},
+      {"level", "N", "Start level N as a level card would: loading screen, load, opening camera, countdown",
+       [c](const Args& args) {
+         ExpectArgs(args, 1, 1, "level N");
+         // Scripts may skip the title screen, whose tap loads the profile and the tables.
+         if (!GameMineModel::Ins().Initialised()) GameMineModel::Ins().InitData();
+         Report(c, [&] { return MatchConsole::Level(args[0]); });
+       }},
+      {"round", "", "Print the round state, one 'Name: value' line per field, and the outcome",
+       [c](const Args& args) {
+         ExpectArgs(args, 0, 0, "round");
+         Report(c, [] { return MatchConsole::Round(); });
+       }},
+      {"stick", "H V | off", "Hold the movement stick at a direction (-1..1 each), or let it go",
+       [c](const Args& args) { Report(c, [&] { return RunnerConsole::Stick(Joined(args)); }); }},
+      {"jump", "", "Press the jump button once",
+       [c](const Args& args) {
+         ExpectArgs(args, 0, 0, "jump");
+         Report(c, [] { return RunnerConsole::Jump(); });
+       }},
+      {"key", "NAME down|up", "Press or release a key (W A S D Up Down Left Right Space Escape Return F11)",
+       [c](const Args& args) { Report(c, [&] { return RunnerConsole::Key(Joined(args)); }); }},
+      {"autoplay", "on|off", "Let the player's runner steer itself toward the goal",
+       [c](const Args& args) { Report(c, [&] { return RunnerConsole::Autoplay(Joined(args)); }); }},
+      {"camera", "", "Print the active camera's pose",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 0, 0, "camera");
+         Report(c, [&] { return RunnerConsole::Camera(a->GetScene()); });
        }},
       {"ads", "[state | ready always|never|RATE | show | close | finish | clip SECONDS]",
        "The rewarded-video stand-in: its state, its ready setting, and playing a video through",

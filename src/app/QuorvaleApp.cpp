@@ -25,6 +25,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/core/GameCoreComponents.h"
+#include "game/match/RegisterMatchComponents.h"
+#include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
@@ -115,6 +117,8 @@ void QuorvaleApp::RegisterComponents() {
   engine::RegisterAudioComponents();
   engine::RegisterAnimationComponents();
   RegisterGameCoreComponents();
+  RegisterMatchComponents();
+  RegisterRunnerComponents();
   RegisterCommonWindowComponents();
 }
 

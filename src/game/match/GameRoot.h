@@ -1,0 +1,83 @@
+#pragma once
+// GameRoot: the behaviour on the root node of the game's single scene. It does the scene's start-up duties
+// and owns the round cycle, driven by the bus only:
+//   "OnLoadNewMap"  -> OnGameStart: clear, load "Maps/<LevelCurrent>", the player's runner with its
+//                      controller, the camera follower and the computer runners, then "OnRolePosReset" and,
+//                      one frame later, "OnBeginCameraEffect";
+//   "OnGameWin"     -> the round's end (saved stars / best placing / best time when the player finished);
+//   "OnBeginLevel"  -> next level, replay, or back to the menu after the last race level;
+//   "OnSpecialAiRoleFail" (last-one-standing count), "OnClearMap", "OnShowWinRoles", "OnCloseWinRoles".
+//
+// Controllers of runners live in subsystems above the match layer; they are attached by their registered
+// type names (see ControllerFor), so a round still loads, with runners that stand still, while a controller
+// type is not registered yet.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "game/core/MonoBase.h"
+#include "game/match/RandomSkinData.h"
+
+class GameRoot : public MonoBase {
+ public:
+  // ---- set in the scene ----
+  engine::Handle<engine::Node> GameScene;     // the level template is created under it
+  engine::Handle<engine::Node> UiRoot;        // window root, published as GameModel.UiRoot
+  engine::Handle<engine::Node> WinShowObj;    // podium, children "1", "2", "3" (each a runner look)
+  engine::Handle<engine::Node> RoleContainer; // parent of all runners
+  engine::Handle<engine::Node> MainCamera;    // the main camera node
+  bool Load = true;                           // false: a level load stops after the clearing steps
+
+  /// The main camera node, published in the creation hook.
+  static engine::Handle<engine::Node> CameraObj;
+
+  /// Shows a look on a runner model or podium place. The runner layer installs the real one (it owns the
+  /// look component); without it the model child named after the role id is activated.
+  static std::function<void(engine::Node& model, const RandomSkinData& look)> ShowLook;
+
+  // ---- rules, exposed for tests and tools ----
+  /// Registered type name of the computer-runner controller for `level`.
+  static std::string ControllerFor(int level);
+  /// Start slot of computer runner `index` (0 .. runners-2) when the player stands on `playerSlot`: its own
+  /// index, or the last slot (runners - 1) when its index is the player's slot.
+  static int AiStartSlot(int index, int playerSlot, int runners);
+  /// Row path ("cAndR/<s / 6>") and local position of start slot `s` (metres).
+  static std::string StartRowPath(int slot);
+  static engine::Vec3 StartLocalPosition(int slot);
+  /// Stars shown for placing `p` on `level` (the kinder rule for the big levels).
+  static int GetWinNum(int p, int level);
+
+  void VisitFields(engine::FieldVisitor& v) override;
+
+  /// What the last round end decided, for the console: "win", "fail", "tutorial", "none".
+  static const std::string& LastOutcome();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void OnAiRoleFail(const MsgArgs& args);
+  void OnGameStart(const MsgArgs& args);
+  void OnGameWin(const MsgArgs& args);
+  void OnBeginLevel(const MsgArgs& args);
+  void OnClearMap(const MsgArgs& args);
+  void OnShowWinRoles(const MsgArgs& args);
+  void OnCloseWinRoles(const MsgArgs& args);
+
+  void PromoteSceneRoots();
+  std::vector<engine::Handle<engine::Node>> _stages;
+  engine::Vec3 _cameraHome{0.0f};                      // the main camera's pose at start-up (world)
+  engine::Quat _cameraHomeRotation{1, 0, 0, 0};  // the menus' display stages (hidden during rounds)
+  void LoadRoleAndCamera();
+  void LoadAi();
+  /// Puts computer runners whose controller type is not registered on their start slots.
+  void PlaceAiWithoutController();
+  /// A node of the loaded level by child path ("cAndR/0"); nullptr when absent.
+  engine::Node* FindInLevel(const std::string& path) const;
+  /// The round's end without a result window yet: log what would open, then leave the round as the result
+  /// window would (clear the level next frame, open the main menu when its template exists).
+  void EndRoundSafely(const std::string& wouldOpen);
+};

@@ -1,0 +1,46 @@
+#include "game/runner/GameAddEffect.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/runner/GameRoleContorll.h"
+
+namespace {
+
+/// The runner node behind a collider: the node of its body when it has one (colliders may sit below).
+engine::Node* RunnerNode(engine::Collider& c) {
+  if (engine::RigidBody* body = c.AttachedRigidBody()) return body->GetNode();
+  return c.GetNode();
+}
+
+}  // namespace
+
+void GameAddEffect::OnTriggerEnter(engine::Collider& other) { Apply(other, true); }
+void GameAddEffect::OnTriggerExit(engine::Collider& other) { Apply(other, false); }
+
+void GameAddEffect::Apply(engine::Collider& other, bool enter) {
+  engine::Node* runner = RunnerNode(other);
+  if (!runner) return;
+  GameEffectBase* effect = EffectScript.Get();
+  if (!effect) {
+    engine::Log::Error("GameAddEffect on {} has no EffectScript", GetNode()->Path());
+    return;
+  }
+  if (runner->CompareTag("Main")) {
+    if (auto* player = runner->GetComponent<GameRoleContorll>()) {
+      if (enter)
+        effect->Effect(*player);
+      else
+        effect->ResetEffect(*player);
+    }
+    // The ghost-mode player and the computer runners' controllers join this dispatch with their own
+    // issues; until then their runners are not affected.
+  }
+}
+
+void GameAddEffect::VisitFields(engine::FieldVisitor& v) {
+  MonoBase::VisitFields(v);
+  v.Visit("EffectScript", EffectScript);
+}

@@ -1,0 +1,43 @@
+#include "game/runner/RegisterRunnerComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/runner/GameAddEffect.h"
+#include "game/runner/GameCameraFollow.h"
+#include "game/runner/GameControlUi.h"
+#include "game/runner/GameEffectCamera.h"
+#include "game/runner/GameJoin.h"
+#include "game/runner/GameMoveFloorEffect.h"
+#include "game/runner/GameReduceSpeedEffect.h"
+#include "game/runner/GameRelifePoint.h"
+#include "game/runner/GameRelifeWall.h"
+#include "game/runner/GameRoleAnimation.h"
+#include "game/runner/GameRoleContorll.h"
+#include "game/runner/GameRoleDraw.h"
+#include "game/runner/GameRoleHideTime.h"
+#include "game/runner/GameRoleShowCamera.h"
+#include "game/runner/GameRotateCameraUi.h"
+
+namespace {
+template <class T>
+void Add(const char* name) {
+  if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
+}
+}  // namespace
+
+void RegisterRunnerComponents() {
+  Add<GameRoleContorll>("GameRoleContorll");
+  Add<GameRoleAnimation>("GameRoleAnimation");
+  Add<GameRoleHideTime>("GameRoleHideTime");
+  Add<GameControlUi>("GameControlUi");
+  Add<GameRotateCameraUi>("GameRotateCameraUi");
+  Add<GameRoleDraw>("GameRoleDraw");
+  Add<GameCameraFollow>("GameCameraFollow");
+  Add<GameEffectCamera>("GameEffectCamera");
+  Add<GameRoleShowCamera>("GameRoleShowCamera");
+  Add<GameMoveFloorEffect>("GameMoveFloorEffect");
+  Add<GameReduceSpeedEffect>("GameReduceSpeedEffect");
+  Add<GameAddEffect>("GameAddEffect");
+  Add<GameJoin>("GameJoin");
+  Add<GameRelifePoint>("GameRelifePoint");
+  Add<GameRelifeWall>("GameRelifeWall");
+}
