@@ -22,6 +22,7 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/ProfileConsole.h"
+#include "game/match/GameModel.h"
 #include "game/match/MatchConsole.h"
 #include "game/runner/RunnerConsole.h"
 #include "game/services/AdsConsole.h"
@@ -308,7 +309,22 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 1, 1, "level N");
          // Scripts may skip the title screen, whose tap loads the profile and the tables.
          if (!GameMineModel::Ins().Initialised()) GameMineModel::Ins().InitData();
-         Report(c, [&] { return MatchConsole::Level(args[0]); });
+         std::string level = args[0];
+         auto start = [c, level] { Report(c, [&] { return MatchConsole::Level(level); }); };
+         if (GameModel::Ins().UiRoot) {
+           start();
+           return;
+         }
+         // Right at start-up the scene root publishes the window root in its first frame: wait for it.
+         auto frames = std::make_shared<int>(0);
+         c->HoldWhile([c, start, frames]() {
+           if (!GameModel::Ins().UiRoot) {
+             if (++*frames > 120) throw ConsoleError("the scene root never published the window root", 1);
+             return true;
+           }
+           start();
+           return false;
+         });
        }},
       {"round", "", "Print the round state, one 'Name: value' line per field, and the outcome",
        [c](const Args& args) {

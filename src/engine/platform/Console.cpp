@@ -137,12 +137,24 @@ void Console::RunOne(const Pending& p) {
   }
 }
 
+bool Console::StepHold() {
+  try {
+    if (!holdStep_()) holdStep_ = nullptr;
+  } catch (const ConsoleError& e) {
+    err_ << "error: " << e.what() << std::endl;
+    quitCode_ = e.ExitCode();
+    holdStep_ = nullptr;
+  } catch (const std::exception& e) {
+    err_ << "error: " << e.what() << std::endl;
+    quitCode_ = 1;
+    holdStep_ = nullptr;
+  }
+  return !quitCode_;
+}
+
 bool Console::BeforeFrame() {
   if (quitCode_) return false;
-  if (holdStep_) {
-    if (!holdStep_()) holdStep_ = nullptr;
-    return true;
-  }
+  if (holdStep_) return StepHold();
   if (holdFrames_ > 0) {
     --holdFrames_;
     return true;
@@ -159,10 +171,7 @@ bool Console::BeforeFrame() {
     }
     Pending p = queue_[next_++];
     RunOne(p);
-    if (holdStep_) {
-      if (!holdStep_()) holdStep_ = nullptr;
-      return !quitCode_;
-    }
+    if (holdStep_) return StepHold();
     if (holdFrames_ > 0) {
       --holdFrames_;
       return !quitCode_;

@@ -70,6 +70,8 @@ class Console {
     std::string origin;
   };
   void RunOne(const Pending& p);
+  /// Runs the held step once; a failure ends the run like a failing command. False after a failure.
+  bool StepHold();
   static std::vector<std::string> Split(const std::string& line);
   bool PullStdin();
 

@@ -16,6 +16,9 @@
 #include "game/runner/GameRoleHideTime.h"
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/runner/GameRotateCameraUi.h"
+#include "game/match/GameModel.h"
+#include "game/match/GameRoot.h"
+#include "game/match/GameWindowUi.h"
 
 namespace {
 template <class T>
@@ -40,4 +43,13 @@ void RegisterRunnerComponents() {
   Add<GameJoin>("GameJoin");
   Add<GameRelifePoint>("GameRelifePoint");
   Add<GameRelifeWall>("GameRelifeWall");
+
+  // The match layer cannot link the runner layer, so the runner installs the two calls it makes into it:
+  // showing a drawn look on a runner model and the HUD's jump button.
+  GameRoot::ShowLook = [](engine::Node& model, const RandomSkinData& look) {
+    if (auto* show = model.GetComponentInChildren<GameRoleShowCamera>(true)) show->ShowRole(look.RoleId, look.SkinId, look.ColorId);
+  };
+  GameWindowUi::WantJump = [] {
+    if (auto* control = GameModel::Ins().GameRoleControl.Get()) control->WantJump();
+  };
 }

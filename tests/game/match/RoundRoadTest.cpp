@@ -2,6 +2,7 @@
 // start slots, the HUD's countdown, counter and clock, the goal, the round's end and what it saves.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "MatchFixture.h"
@@ -322,6 +323,53 @@ TEST_F(RoundRoadTest, LastOneStandingMakesThePlayerTheWinner) {
   EXPECT_EQ(posted.back().ints, std::vector<int>{1000});
   EXPECT_EQ(m.CurrentSelfWinNum, 1);
   EXPECT_EQ(GameLocalSave::GetGameLevel("GameLevelStarKey_2001", 0), 3);
+}
+
+TEST_F(RoundRoadTest, PodiumShowsThePlayerAndTheFirstArrivalsInTheirPlaces) {
+  std::map<std::string, RandomSkinData> shown;
+  GameRoot::ShowLook = [&](engine::Node& place, const RandomSkinData& look) { shown[place.Name()] = look; };
+  GameModel& m = GameModel::Ins();
+  GameMineModel& mine = GameMineModel::Ins();
+  mine.CurrentRoleId = 5000;
+  mine.CurrentSkinId = "001";
+  mine.CurrentColorId = "";
+  m.AiRandomSkin = {{0, {1000, "001", "001"}}, {1, {1001, "001", "002"}}, {2, {2000, "001", "002"}},
+                    {3, {1000, "003", ""}},      {4, {3000, "001", "003"}}};
+  m.WinIds = {4};  // runner 4 came first, the player second
+  m.CurrentSelfWinNum = 2;
+  engine::Node* podium = gameRoot->WinShowObj.Get();
+  EXPECT_FALSE(podium->ActiveSelf()) << "hidden from start-up on";
+  MsgManager::Ins().ExecuteMsg(MSG::OnShowWinRoles);
+  EXPECT_TRUE(podium->ActiveSelf());
+  EXPECT_EQ(shown["1"], (RandomSkinData{3000, "001", "003"})) << "the first arrival's drawn look";
+  EXPECT_EQ(shown["2"], (RandomSkinData{5000, "001", ""})) << "the player's own look on its place";
+  EXPECT_EQ(shown["3"], (RandomSkinData{2000, "001", "002"})) << "no third arrival: the look drawn for runner 2";
+  MsgManager::Ins().ExecuteMsg(MSG::OnCloseWinRoles);
+  EXPECT_FALSE(podium->ActiveSelf());
+
+  // With no looks drawn at all (a round started without the cards) every free place gets a random look.
+  m.AiRandomSkin.clear();
+  m.WinIds.clear();
+  m.CurrentSelfWinNum = 1;
+  MsgManager::Ins().ExecuteMsg(MSG::OnShowWinRoles);
+  EXPECT_EQ(shown["1"], (RandomSkinData{5000, "001", ""}));
+  for (const char* place : {"2", "3"}) {
+    const int family = shown[place].RoleId / 1000;
+    EXPECT_TRUE(family >= 1 && family <= 3) << place;
+  }
+  GameRoot::ShowLook = nullptr;
+}
+
+TEST_F(RoundRoadTest, LeavingTheRoundClosesTheHudAndClearsTheLevel) {
+  WriteRaceLevel(7);
+  StartRound(7);
+  posted.clear();
+  MsgManager::Ins().ExecuteMsg(MSG::OnBackToMainUi);
+  Frames(1);
+  EXPECT_FALSE(Hud());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OnBackToMainUi", "OnClearMap"}));
+  EXPECT_EQ(gameRoot->GameScene->ChildCount(), 0u) << "the level is gone";
+  EXPECT_TRUE(GameModel::Ins().AllAiTrans.front().IsGone()) << "and so are its runners";
 }
 
 TEST_F(RoundRoadTest, ConsoleLevelRejectsBadInput) {
