@@ -13,6 +13,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SceneDump.h"
+#include "engine/resources/Templates.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -228,6 +229,14 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          engine::Node* n = a->GetScene().FindPath(args[0]);
          if (!n) throw ConsoleError("no node at '" + args[0] + "'");
          c->Out() << engine::SceneDump::Subtree(*n) << std::flush;
+       }},
+      {"instantiate", "TEMPLATE [X Y Z]", "Create the template at the top level of the scene (at X Y Z)",
+       [c, a](const Args& args) {
+         if (args.size() != 1 && args.size() != 4) throw ConsoleError("expected: instantiate TEMPLATE [X Y Z]");
+         engine::Node* n = engine::Templates::Instantiate(args[0], a->GetScene());
+         if (args.size() == 4)
+           n->GetTransform().SetPosition({ParseFloat(args[1], "X"), ParseFloat(args[2], "Y"), ParseFloat(args[3], "Z")});
+         c->Out() << "instantiated " << n->Path() << "\n" << std::flush;
        }},
       {"dump-physics", "", "Print the physics world: bodies, colliders, layers, the last step's contacts",
        [c, a](const Args& args) {
