@@ -5,7 +5,8 @@ include(GoogleTest)
 
 set(QV_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
 if(QV_WERROR)
-  list(APPEND QV_WARNINGS -Werror)
+  # GCC 12 reports -Wrestrict falsely on std::string concatenation at -O3 (GCC bug 105651): kept as a warning.
+  list(APPEND QV_WARNINGS -Werror -Wno-error=restrict)
 endif()
 
 function(qv_apply_options target)
