@@ -292,6 +292,16 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "profile");
          Report(c, [] { return ProfileConsole::Profile(); });
        }},
+      {"use-strength", "[TIMES]", "Spend one round's strength (TIMES times), as a level card does",
+       [c](const Args& args) {
+         ExpectArgs(args, 0, 1, "use-strength [TIMES]");
+         int times = args.empty() ? 1 : ParseInt(args[0], "TIMES");
+         if (times < 1) throw ConsoleError("TIMES must be at least 1");
+         auto& model = GameMineModel::Ins();
+         if (!model.Initialised()) model.InitData();
+         for (int i = 0; i < times; ++i) model.UseHp();
+         c->Out() << "strength: " << model.Strength << "\n" << std::flush;
+       }},
       {"clock", "set ISO-8601 | advance SECONDS", "Set or advance the wall clock (day changes, strength recovery)",
        [c](const Args& args) {
          ExpectArgs(args, 2, 2, "clock set ISO-8601 | clock advance SECONDS");

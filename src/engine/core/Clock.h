@@ -1,6 +1,7 @@
 #pragma once
 // Clock: the wall clock, injectable. Game code reads local time (with its zone offset and calendar parts)
 // through Clock::Now(); tests and the headless simulator install a ManualClock.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,11 +48,18 @@ class ManualClock final : public ClockSource {
   int OffsetSecondsAt(int64_t) override { return offset_; }
   void Set(int64_t unixMillis) { now_ = unixMillis; }
   void SetOffset(int offsetSeconds) { offset_ = offsetSeconds; }
-  void AdvanceSeconds(double seconds) { now_ += static_cast<int64_t>(seconds * 1000.0); }
+  /// Moves on by `seconds`; fractions of a millisecond add up over many small steps (frames).
+  void AdvanceSeconds(double seconds) {
+    const double ms = seconds * 1000.0 + carryMs_;
+    const double whole = std::floor(ms);
+    carryMs_ = ms - whole;
+    now_ += static_cast<int64_t>(whole);
+  }
 
  private:
   int64_t now_;
   int offset_;
+  double carryMs_ = 0.0;
 };
 
 class Clock {

@@ -60,6 +60,9 @@ TEST(ClockTest, ManualClockIsInjectedAndAdvances) {
   ASSERT_NE(Clock::Manual(), nullptr);
   Clock::Manual()->AdvanceSeconds(3600 * 16);
   EXPECT_EQ(Clock::Now().day, 4);
+  const int64_t before = Clock::NowUnixMillis();
+  for (int i = 0; i < 600; ++i) Clock::Manual()->AdvanceSeconds(1.0 / 60.0);  // ten seconds of frames
+  EXPECT_EQ(Clock::NowUnixMillis() - before, 10000) << "frame steps must not lose their fractions";
   Clock::SetSource(nullptr);
   EXPECT_EQ(Clock::Manual(), nullptr);
 }
