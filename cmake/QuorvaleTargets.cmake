@@ -57,9 +57,12 @@ function(qv_subsystem_tests lib dir name)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${lib} qv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   qv_apply_options(test_${name})
-  set(env "QV_ASSETS=${CMAKE_SOURCE_DIR}/assets;SDL_AUDIODRIVER=dummy")
+  # Each property takes a single value here: the discovery script writes list elements as separate
+  # arguments. So the assets folder goes in ENVIRONMENT and one more variable in ENVIRONMENT_MODIFICATION.
+  set(change "SDL_AUDIODRIVER=set:dummy")
   # Programs that open a GL window: Mesa leaves allocations of driver modules it has already unloaded,
-  # which LeakSanitizer can neither attribute nor suppress, so their leak check is off (ASan stays on).
+  # which LeakSanitizer can neither attribute nor suppress, so their leak check is off (ASan stays on;
+  # ./test exports SDL_AUDIODRIVER for them).
   set(opens_window FALSE)
   foreach(src ${sources})
     file(READ "${src}" text)
@@ -68,8 +71,9 @@ function(qv_subsystem_tests lib dir name)
     endif()
   endforeach()
   if(opens_window AND QV_SANITIZE)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
+    set(change "ASAN_OPTIONS=set:detect_leaks=0:abort_on_error=0")
   endif()
   gtest_discover_tests(test_${name} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "${env}")
+                       PROPERTIES ENVIRONMENT "QV_ASSETS=${CMAKE_SOURCE_DIR}/assets"
+                                  ENVIRONMENT_MODIFICATION "${change}")
 endfunction()
