@@ -147,10 +147,9 @@ void QuorvaleApp::SetUpScene() {
   engine::AppShellConfig config;
   config.headless = options_.headless;
   config.fixedDeltaTime = options_.headless ? FrameTime() : options_.fixedDt;
-  display_ = display.get();
   shell_ = std::make_unique<engine::AppShell>(*scene_, console_, config, std::move(display));
   shell_->SetBeforeFrame([this] {
-    auto* sdl = static_cast<engine::SdlDisplay*>(display_);
+    auto* sdl = static_cast<engine::SdlDisplay*>(shell_->GetDisplay());
     if (sdl && sdl->TakeResize()) {
       engine::Input::SetScreenSize(sdl->Width(), sdl->Height());
       scene_->GetSystem<engine::RenderSystem>()->SetSurfaceSize(sdl->Width(), sdl->Height());

@@ -52,7 +52,6 @@ class QuorvaleApp {
   std::unique_ptr<engine::Scene> scene_;
   engine::Console console_;
   std::unique_ptr<engine::AppShell> shell_;
-  engine::Display* display_ = nullptr;  // owned by the shell
   std::string pendingScreenshot_;
   int screenshotCountdown_ = -1;
 };

@@ -95,8 +95,6 @@ std::vector<std::string> Console::Split(const std::string& line) {
 void Console::HoldFrames(int frames) { holdFrames_ = std::max(holdFrames_, frames); }
 void Console::HoldWhile(std::function<bool()> step) { holdStep_ = std::move(step); }
 
-bool Console::Idle() const { return next_ >= queue_.size() && holdFrames_ == 0 && !holdStep_; }
-
 bool Console::PullStdin() {
   if (!readStdin_) return false;
   std::string line;

@@ -59,8 +59,6 @@ class Console {
   void Quit(int exitCode) { quitCode_ = exitCode; }
   std::optional<int> QuitCode() const { return quitCode_; }
   std::ostream& Out() { return out_; }
-  /// True when nothing is queued or running (and standard input is not being read).
-  bool Idle() const;
   /// Whether the queue ran dry with nothing more to read (the headless shell then ends).
   bool Exhausted() const { return exhausted_; }
 
