@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <sstream>
 
 #include "app/QuorvaleApp.h"
 #include "engine/core/Input.h"
@@ -349,6 +350,19 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        [c](const Args& args) {
          ExpectArgs(args, 0, 0, "round");
          Report(c, [] { return MatchConsole::Round(); });
+       }},
+      {"expect-round", "NAME VALUE", "Fail with exit code 3 unless the 'round' line NAME reads VALUE",
+       [](const Args& args) {
+         ExpectArgs(args, 2, 2, "expect-round NAME VALUE");
+         std::istringstream lines(MatchConsole::Round());
+         std::string line, prefix = args[0] + ": ";
+         while (std::getline(lines, line)) {
+           if (line.rfind(prefix, 0) != 0) continue;
+           std::string value = line.substr(prefix.size());
+           if (value != args[1]) throw ConsoleError("round " + args[0] + " is \"" + value + "\", expected \"" + args[1] + "\"", 3);
+           return;
+         }
+         throw ConsoleError("the round has no field '" + args[0] + "'");
        }},
       {"stick", "H V | off", "Hold the movement stick at a direction (-1..1 each), or let it go",
        [c](const Args& args) { Report(c, [&] { return RunnerConsole::Stick(Joined(args)); }); }},
