@@ -26,6 +26,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/core/GameCoreComponents.h"
 #include "game/match/RegisterMatchComponents.h"
+#include "game/obstacles/RegisterObstacleComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
 #include "engine/storage/DataFolder.h"
@@ -119,6 +120,7 @@ void QuorvaleApp::RegisterComponents() {
   RegisterGameCoreComponents();
   RegisterMatchComponents();
   RegisterRunnerComponents();
+  RegisterObstacleComponents();
   RegisterCommonWindowComponents();
 }
 
