@@ -4,7 +4,7 @@
 set -euo pipefail
 
 QUORVALE_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
   libbullet-dev librecast-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev
