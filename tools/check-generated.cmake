@@ -1,0 +1,18 @@
+# Runs a content generator into an empty folder and compares every file it writes with the committed copy
+# under the assets folder, byte for byte.  -DGEN=program -DOUT=scratch folder -DREF=assets folder
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${GEN} ${OUT} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${GEN} failed (${rc})")
+endif()
+file(GLOB_RECURSE made RELATIVE ${OUT} ${OUT}/*)
+if(NOT made)
+  message(FATAL_ERROR "${GEN} wrote nothing")
+endif()
+foreach(f ${made})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${REF}/${f} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "${REF}/${f} differs from what ${GEN} makes: regenerate it and commit the result")
+  endif()
+endforeach()
