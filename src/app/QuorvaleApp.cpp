@@ -26,6 +26,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/core/GameCoreComponents.h"
 #include "game/match/RegisterMatchComponents.h"
+#include "game/ai/RegisterAiComponents.h"
 #include "game/obstacles/RegisterObstacleComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
@@ -121,6 +122,7 @@ void QuorvaleApp::RegisterComponents() {
   RegisterMatchComponents();
   RegisterRunnerComponents();
   RegisterObstacleComponents();
+  RegisterAiComponents();
   RegisterCommonWindowComponents();
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// AiBehaviour: one behaviour a computer runner holds. A trigger volume that hands a behaviour out and the
+// runner holding it share the same object (std::shared_ptr), so a volume may edit a behaviour it gave.
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "game/ai/AiBehaviourEnum.h"
+
+class AiBehaviour {
+ public:
+  AiBehaviour() = default;
+  AiBehaviour(AiBehaviourEnum kind, const engine::Vec3& direction, bool doOnce = false)
+      : BehaviourEnum(kind), MoveDirection(direction), DoOnce(doOnce) {}
+
+  AiBehaviourEnum BehaviourEnum = AiBehaviourEnum::Default;
+  /// Wanted direction: x is the sideways input (positive: towards world -x), z the forward input (positive:
+  /// towards world -z); y is ignored. Used normalised as a whole 3-vector; any length.
+  engine::Vec3 MoveDirection{0.0f};
+  /// After one execution the behaviour reverts to Default.
+  bool DoOnce = false;
+
+  /// (x, z) of the normalised MoveDirection as (sideways, forward) input; (0, 0) for a zero direction.
+  engine::Vec2 Input() const;
+
+  static std::shared_ptr<AiBehaviour> Make(AiBehaviourEnum kind, const engine::Vec3& direction = engine::Vec3(0.0f),
+                                           bool doOnce = false);
+};
+
+using AiBehaviourPtr = std::shared_ptr<AiBehaviour>;

@@ -1,0 +1,117 @@
+#pragma once
+// GameAiFool: the controller of one computer runner in a race level. GameRoot adds it (by its registered
+// name) to every copy of "Prefab/Roles/Ai" and sets Id. It follows no path data: its RaceAiBrain reads the
+// course with ray casts and picks short-lived behaviours; trigger volumes of the level may hand it one
+// (CurrentBehaviour). It moves by writing its transform (the rigid body keeps gravity and contacts), jumps
+// with an impulse from "Floor" only, and is knocked down by gears like the player.
+//
+// Round messages: "OnRoleCanBehaviour" starts it, "OnRolePosReset" (without argument) puts it on its start
+// slot with its look and level speed, "OnSomeBodyWin" with its own id retires it (qualified),
+// "OnGameWin" and "OnGameReadyReplay" stop every computer runner, "OnClearMap" destroys it.
+//
+// Surfaces and the respawn wall call SetAddSpeed, ChangeSpeed, ResetSpeed and CanControl.
+// Units: metres, seconds, metres per second.
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/RigidBody.h"
+#include "game/ai/AiBehaviour.h"
+#include "game/ai/RaceAiBrain.h"
+#include "game/core/MonoBase.h"
+#include "game/profile/PersonInfo.h"
+
+class GameRoleAnimation;
+namespace engine {
+class Node;
+}
+
+class GameAiFool : public MonoBase {
+ public:
+  GameAiFool() = default;
+  GameAiFool(const GameAiFool&) = delete;
+  GameAiFool& operator=(const GameAiFool&) = delete;
+
+  /// The think step and the behaviour execution (its fields are aliased below under their usual names).
+  RaceAiBrain Brain;
+
+  float Speed = 8.0f;  // run speed (m/s)
+  float Jump = 5.0f;   // jump strength: the jump impulse is 1.5 x Jump upwards (N s)
+  int Id = 0;          // runner index, set by its creator
+  /// False while the respawn wall holds the runner, and after it qualified.
+  bool CanControl = true;
+  AiBehaviourPtr& CurrentBehaviour = Brain.CurrentBehaviour;
+  float& ChangeTime = Brain.ChangeTime;
+  float& JumpTime = Brain.JumpTime;
+  float& AiThinkMin = Brain.AiThinkMin;
+  float& AiThinkMax = Brain.AiThinkMax;
+  int& Type = Brain.Type;
+
+  /// Drift of moving floors: adds (x along world x, y along world -z), m/s.
+  void SetAddSpeed(float x, float y) { _addSpeed += engine::Vec2(x, y); }
+  /// Slowing surfaces: Speed *= scale.
+  void ChangeSpeed(float scale) { Speed *= scale; }
+  /// Leaving a slowing surface: Speed = 10, whatever it was.
+  void ResetSpeed() { Speed = kResetSpeed; }
+  static constexpr float kResetSpeed = 10.0f;
+
+  /// The race computer runner behind a collider: the collider's body node (or its own node) must carry the
+  /// tag "Ai" and a GameAiFool; nullptr otherwise.
+  static GameAiFool* FromCollider(engine::Collider& collider);
+
+  /// Back on the start slot (see the reset steps in the .cpp).
+  void ResetRoleData();
+  /// A segment from the body's middle to 1 m below it hits "Floor".
+  bool IsGrounded() const;
+
+  // Read-only views for tests, the console and surfaces.
+  bool IsJumping() const { return _jumping; }
+  bool InControl() const { return _control; }
+  float ControlTimeLeft() const { return _controlTime; }
+  float ControlGroundTime() const { return _controlGroundTime; }
+  engine::Vec2 AddSpeed() const { return _addSpeed; }
+  engine::Vec2 Input() const { return engine::Vec2(_h, _v); }
+  int RoleId() const { return RoleId_; }
+  const PersonInfo& Person() const { return PersonInfo_; }
+  engine::Node* WinObj() const { return _winObj.Get(); }
+  engine::Vec3 OriginPos() const { return _originPos; }
+  /// The body's middle, where the probes start (the runner's origin is at its feet).
+  engine::Vec3 Centre() const;
+
+  // Message handlers.
+  void OnRoleCanBehaviour(const MsgArgs& args);
+  void OnGameWin(const MsgArgs& args);
+  void OnSomeBodyWin(const MsgArgs& args);
+  void OnRolePosReset(const MsgArgs& args);
+  void OnClearMap(const MsgArgs& args);
+  void OnGameReadyReplay(const MsgArgs& args);
+
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void VisitFields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void KnockDownStep(float dt);
+  void Move(float dt);
+  void BeginJump();
+  engine::Sequence JumpingOver();
+  void SetKinematic(bool kinematic);
+  RaceAiView View() const;
+
+  bool _jumping = false;
+  bool _control = true;
+  engine::Vec2 _addSpeed{0.0f};
+  float _controlTime = 0.0f;
+  float _controlGroundTime = 0.0f;
+  bool _wantJump = false;
+  float _h = 0.0f;
+  float _v = 0.0f;
+  engine::Handle<GameRoleAnimation> _roleAnimation;
+  engine::Handle<engine::RigidBody> _rigidbody;
+  engine::Vec3 _originPos{0.0f};
+  engine::Handle<engine::Node> _winObj;
+  int RoleId_ = 0;
+  PersonInfo PersonInfo_;
+  float bodyCentre_ = 0.0f;  // metres from the node's origin up to the capsule's centre
+};

@@ -1,0 +1,249 @@
+#include "game/ai/RaceAiBrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/ai/RaceAiLayers.h"
+#include "game/match/GameAiModel.h"
+
+using engine::Node;
+using engine::RaycastHit;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr Vec3 kAhead(0, 0, -1);
+constexpr Vec3 kDown(0, -1, 0);
+constexpr Vec3 kTowardsMinusX(-1, 0, 0);
+constexpr Vec3 kTowardsPlusX(1, 0, 0);
+// The probes start half a metre above the body's middle.
+constexpr Vec3 kProbeLift(0, 0.5f, 0);
+constexpr float kIntoFace = 0.1f;
+
+bool Known(const Node* group) {
+  if (!group) return false;
+  const auto& doors = GameAiModel::Ins().Doors;
+  return std::find(doors.begin(), doors.end(), group->InstanceId()) != doors.end();
+}
+
+/// Plank tilt: the node's local z rotation in degrees, 0..360.
+float PlankAngle(const Node& n) { return n.GetTransform().LocalEulerAngles().z; }
+
+}  // namespace
+
+const Node* RaceAiBrain::DoorGroup(const Node& piece) { return piece.Parent() ? piece.Parent()->Parent() : nullptr; }
+
+bool RaceAiBrain::IsDoorPiece(const Node& n) { return n.Name() == "对象001" || n.Name() == "对象003"; }
+
+void RaceAiBrain::DrawTimes() {
+  ChangeTime = engine::Random::Range(AiThinkMin, AiThinkMax);
+  _changeTime2 = ChangeTime;
+  JumpTime = engine::Random::Range(1.0f, 2.0f);
+}
+
+RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiView& runner, const Node* goal, float dt,
+                                     const Steer& previous) {
+  if (_changeTime2 <= 0) {
+    if (world) Think(*world, runner);
+    _changeTime2 = ChangeTime;
+  } else {
+    _changeTime2 -= dt;
+  }
+  Steer s = Execute(runner, goal, dt, previous);
+  if (Assist && world && (s.h != 0 || s.v != 0) &&
+      (!FloorAhead(*world, runner) || LowObstacleAhead(*world, runner, s)))
+    s.wantJump = true;
+  return s;
+}
+
+RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* goal, float dt, const Steer& previous) {
+  Steer s;
+  AiBehaviour& b = *CurrentBehaviour;
+  if (b.BehaviourEnum != AiBehaviourEnum::Default) {
+    if (b.BehaviourEnum == AiBehaviourEnum::Move || b.BehaviourEnum == AiBehaviourEnum::MoveAndJump) {
+      const Vec2 in = b.Input();
+      s.h = in.x;
+      s.v = in.y;
+    }
+    s.wantJump = b.BehaviourEnum == AiBehaviourEnum::Jump;
+    if (b.BehaviourEnum == AiBehaviourEnum::MoveAndJump) s.wantJump = engine::Random::Range(0, 2) == 0;
+    if (b.DoOnce) b.BehaviourEnum = AiBehaviourEnum::Default;
+    return s;
+  }
+  if (!goal) {
+    s.h = previous.h;
+    s.v = previous.v;
+    return s;
+  }
+  const Vec3 d = goal->GetTransform().Position() - runner.position;
+  const float length = glm::length(d);
+  s.h = length > 0 ? -(d.x / length) : 0.0f;
+  s.v = d.z != 0 ? 1.0f : 0.0f;
+  if (_jumpTime <= 0) {
+    _jumpTime = JumpTime;
+    // The draw happens with the assist too, so that both modes consume the random stream alike.
+    s.wantJump = engine::Random::Range(0, 3) == 0 && !Assist;
+  } else {
+    _jumpTime -= dt;
+  }
+  return s;
+}
+
+void RaceAiBrain::Choose(AiBehaviourEnum kind, float x, float z) {
+  AiBehaviour& b = *CurrentBehaviour;
+  b.BehaviourEnum = kind;
+  b.MoveDirection = Vec3(x * static_cast<float>(Type), 0, z);
+  b.DoOnce = false;
+}
+
+void RaceAiBrain::Think(engine::PhysicsWorld& world, const RaceAiView& runner) {
+  CurrentBehaviour->BehaviourEnum = AiBehaviourEnum::Default;
+  ProbeStandingOn(world, runner);
+  ProbeDoor(world, runner);
+  // With the assist on, a gap ahead is jumped (see Tick) rather than walked round.
+  if (!ProbeFalseWall(world, runner) && !Assist) ProbeGap(world, runner);
+}
+
+bool RaceAiBrain::LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const {
+  // At knee height, 1.2 m along the way the runner goes (it moves by (-h, 0, -v)); other runners count too.
+  const Vec3 way = glm::normalize(Vec3(-s.h, 0, -s.v));
+  RaycastHit hit;
+  return RaceAiLayers::Cast(world, runner.self, runner.position - Vec3(0, 0.5f, 0), way, 1.2f,
+                            RaceAiLayers::Get().blocking, hit, engine::QueryTriggerInteraction::Ignore);
+}
+
+bool RaceAiBrain::ProbeStandingOn(engine::PhysicsWorld& world, const RaceAiView& runner) {
+  const RaceAiLayers& L = RaceAiLayers::Get();
+  RaycastHit hit;
+  if (!RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, kDown, 10, L.wood | L.ladder, hit,
+                          engine::QueryTriggerInteraction::UseGlobal))
+    return false;
+  const float dx = runner.position.x - hit.node->GetTransform().Position().x;
+  if (hit.node->Layer() == L.woodLayer) {
+    // On a carried log: lean against its drift so the runner stays on it.
+    const float lean = 2.0f * std::abs(runner.addSpeed.x) / std::max(runner.speed, 1e-6f);
+    Choose(AiBehaviourEnum::MoveAndJump, dx >= 3 ? lean : -lean, 1);
+    return true;
+  }
+  // A tilting plank: walk to its high side, jumping from the low one.
+  const float theta = PlankAngle(*hit.node);
+  if (dx == 0) return false;
+  if (theta >= 0 && theta < 180) {
+    if (dx < 0)
+      Choose(AiBehaviourEnum::MoveAndJump, -1, 0.5f);
+    else
+      Choose(AiBehaviourEnum::Move, 0.02f, 0.5f);
+  } else {
+    if (dx < 0)
+      Choose(AiBehaviourEnum::MoveAndJump, -0.02f, 0.5f);
+    else
+      Choose(AiBehaviourEnum::Move, 1, 0.5f);
+  }
+  return true;
+}
+
+void RaceAiBrain::ProbeDoor(engine::PhysicsWorld& world, const RaceAiView& runner) {
+  RaycastHit hit;
+  if (RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, kAhead, 6, RaceAiLayers::Get().staticDoor,
+                         hit, engine::QueryTriggerInteraction::UseGlobal))
+    FoolAi(world, runner, hit);
+}
+
+bool RaceAiBrain::ProbeFalseWall(engine::PhysicsWorld& world, const RaceAiView& runner) {
+  RaycastHit hit;
+  if (!RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, kAhead, 6, RaceAiLayers::Get().falseWall,
+                          hit, engine::QueryTriggerInteraction::UseGlobal))
+    return false;
+  AiUpAndDoor(world, hit);
+  return true;
+}
+
+bool RaceAiBrain::FloorAhead(engine::PhysicsWorld& world, const RaceAiView& runner) const {
+  RaycastHit hit;
+  return RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + kAhead * 1.0f, kDown, 5,
+                            RaceAiLayers::Get().notIgnore2, hit, engine::QueryTriggerInteraction::Ignore);
+}
+
+void RaceAiBrain::ProbeGap(engine::PhysicsWorld& world, const RaceAiView& runner) {
+  const RaceAiLayers& L = RaceAiLayers::Get();
+  if (FloorAhead(world, runner)) return;
+  RaycastHit far;
+  if (RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + kAhead * 5.0f, kDown, 5, L.notIgnore2, far,
+                         engine::QueryTriggerInteraction::Ignore)) {
+    if (far.node->Layer() == L.woodLayer) {
+      Choose(AiBehaviourEnum::MoveAndJump, 0, 1);
+    } else if (far.node->Layer() == L.ladderLayer) {
+      const float theta = PlankAngle(*far.node);
+      if (theta > 10 && 360 - theta > 10)
+        Choose(AiBehaviourEnum::Idle, 0, 0);  // wait for the plank to come level
+      else
+        Choose(AiBehaviourEnum::MoveAndJump, 0, 1);
+    }
+    return;
+  }
+  // Nothing to land on straight ahead: look sideways, below the course, for where it goes on.
+  const Vec3 from = runner.position + kAhead * 5.0f + Vec3(0, -2.5f, 0);
+  float left = 0;
+  float right = 0;
+  RaycastHit side;
+  if (RaceAiLayers::Cast(world, runner.self, from, kTowardsMinusX, 50, L.notDefault, side,
+                         engine::QueryTriggerInteraction::Ignore)) {
+    const Vec3 d = side.node->GetTransform().Position() - runner.position;
+    left = glm::dot(d, d);
+  }
+  if (RaceAiLayers::Cast(world, runner.self, from, kTowardsPlusX, 50, L.notDefault, side,
+                         engine::QueryTriggerInteraction::Ignore)) {
+    const Vec3 d = side.node->GetTransform().Position() - runner.position;
+    right = glm::dot(d, d);
+  }
+  const bool towardsMinusX = left > right || (left != 0 && right != 0 && std::abs(left - right) > 2);
+  Choose(AiBehaviourEnum::Move, towardsMinusX ? 1.0f : -1.0f, 0);
+}
+
+void RaceAiBrain::FoolAi(engine::PhysicsWorld& world, const RaceAiView& runner, const RaycastHit& hit) {
+  const Node& n = *hit.node;
+  const bool di = n.Name() == "di" || n.Name() == "di001";
+  const bool known = IsDoorPiece(n) && Known(DoorGroup(n));
+  if (!di && !known) return;
+  // The search runs a hair behind the face that was hit: the panels of one row share that face's plane, and
+  // a ray along the plane would graze them.
+  Vec3 origin = hit.point + Vec3(0, 2, 0) + kAhead * kIntoFace;
+  if (di) origin += kAhead * 5.0f;
+  const RaceAiLayers& L = RaceAiLayers::Get();
+  // An untried door panel on one side is the one to run at.
+  auto untried = [&](const Vec3& dir) {
+    for (const RaycastHit& h : world.RaycastAll(origin, dir, 100, L.staticDoor | L.ignore2))
+      if (h.node && h.node->Name() == "对象001" && !Known(DoorGroup(*h.node))) return true;
+    return false;
+  };
+  float side = 0;
+  if (untried(kTowardsMinusX))
+    side = 1;
+  else if (untried(kTowardsPlusX))
+    side = -1;
+  const float near = di ? 2.0f : 5.0f;
+  const float z = std::abs(hit.point.z - runner.position.z) >= near ? 0.0f : -0.5f;
+  Choose(AiBehaviourEnum::MoveAndJump, side, z);
+}
+
+void RaceAiBrain::AiUpAndDoor(engine::PhysicsWorld& world, const RaycastHit& hit) {
+  const Vec3 origin = hit.point + Vec3(0, 2, 0) + kAhead * 5.0f;
+  const uint32_t mask = RaceAiLayers::Get().falseWall;
+  float side = 0;
+  if (!world.RaycastAll(origin, kTowardsMinusX, 100, mask).empty())
+    side = 1;
+  else if (!world.RaycastAll(origin, kTowardsPlusX, 100, mask).empty())
+    side = -1;
+  Choose(AiBehaviourEnum::MoveAndJump, side, 0);
+}
+
+Vec2 RaceAiBrain::WorldToStick(float h, float v, const engine::Quat& frame) {
+  const Vec3 local = glm::inverse(frame) * Vec3(-h, 0, -v);
+  return Vec2(std::clamp(-local.x, -1.0f, 1.0f), std::clamp(-local.z, -1.0f, 1.0f));
+}

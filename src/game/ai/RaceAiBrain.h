@@ -1,0 +1,90 @@
+#pragma once
+// RaceAiBrain: the steering of a race runner that reads the course with ray casts. Every ChangeTime seconds
+// it thinks: it forgets its behaviour and probes what it stands on, what lies ahead (doors, false walls,
+// gaps) and picks a short-lived behaviour; every frame it turns the behaviour it holds (or, without one,
+// the way to the goal with a random jump now and then) into sideways and forward input and a jump wish.
+//
+// GameAiFool drives the computer runners with it; the player's autopilot can drive the player's runner with
+// the same logic (WorldToStick turns the input into stick input for the camera's frame).
+//
+// Input convention (world axes; courses run towards world -z): h > 0 moves towards world -x, v > 0 towards
+// world -z; a runner moves by (-h, 0, -v) x speed. Units: metres, seconds, metres per second.
+// Random draws come from engine::Random (seeded runs replay).
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/ai/AiBehaviour.h"
+
+namespace engine {
+class Node;
+class PhysicsWorld;
+}  // namespace engine
+
+/// What the brain needs to know of its runner in a frame.
+struct RaceAiView {
+  /// The runner's node: its own colliders (and those below it) never count as hits.
+  const engine::Node* self = nullptr;
+  /// Probe base: the middle of the runner's body (world, metres).
+  engine::Vec3 position{0.0f};
+  /// Run speed (m/s) and the drift of moving floors (x along world x, y along world -z; m/s).
+  float speed = 8.0f;
+  engine::Vec2 addSpeed{0.0f};
+};
+
+class RaceAiBrain {
+ public:
+  struct Steer {
+    float h = 0.0f;  // sideways input, -1..1
+    float v = 0.0f;  // forward input, -1..1
+    bool wantJump = false;
+  };
+
+  /// Never null: a Default behaviour exists from the start. Trigger volumes replace or edit it.
+  AiBehaviourPtr CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Default);
+  /// Think interval (s), drawn in [AiThinkMin, AiThinkMax] by DrawTimes.
+  float ChangeTime = 0.3f;
+  /// Interval between random jump decisions while heading for the goal (s), drawn in [1, 2] by DrawTimes.
+  float JumpTime = 1.5f;
+  float _jumpTime = 0.0f;     // countdown of JumpTime
+  float _changeTime2 = 0.0f;  // countdown to the next think step
+  float AiThinkMin = 0.1f;
+  float AiThinkMax = 0.5f;
+  /// Sign applied to every sideways direction the think step chooses (1 or -1).
+  int Type = 1;
+  /// The player's autopilot: jump whenever the floor ends right ahead or something low stands in the way,
+  /// instead of looking sideways at a gap, and never at random (a random jump near an edge falls short). Computer runners leave it off and rely on their probes, their
+  /// random jumps and the course's trigger volumes.
+  bool Assist = false;
+
+  /// Draws ChangeTime (and starts the think countdown with it) and JumpTime.
+  void DrawTimes();
+  /// One frame: the think timer (thinking when it ran out), then the current behaviour or the goal heading.
+  /// `previous` is last frame's input, kept when there is no goal. `world` may be null (no probes then).
+  Steer Tick(engine::PhysicsWorld* world, const RaceAiView& runner, const engine::Node* goal, float dt,
+             const Steer& previous);
+  /// The think step alone (resets the behaviour to Default, then runs the probes).
+  void Think(engine::PhysicsWorld& world, const RaceAiView& runner);
+  /// The current behaviour (or the goal heading) turned into this frame's input.
+  Steer Execute(const RaceAiView& runner, const engine::Node* goal, float dt, const Steer& previous);
+
+  /// Stick input (x right, y up) that moves a runner steered in the frame `frame` (the camera pivot's world
+  /// rotation: the stick moves by frame * (-x, 0, -y)) the way world input (h, v) would, each axis clamped
+  /// to -1..1.
+  static engine::Vec2 WorldToStick(float h, float v, const engine::Quat& frame);
+
+  /// Door groups are the grandparents of the door pieces "对象001" / "对象003".
+  static const engine::Node* DoorGroup(const engine::Node& piece);
+  static bool IsDoorPiece(const engine::Node& n);
+
+ private:
+  void Choose(AiBehaviourEnum kind, float x, float z);
+  bool ProbeStandingOn(engine::PhysicsWorld& world, const RaceAiView& runner);
+  void ProbeDoor(engine::PhysicsWorld& world, const RaceAiView& runner);
+  bool ProbeFalseWall(engine::PhysicsWorld& world, const RaceAiView& runner);
+  void ProbeGap(engine::PhysicsWorld& world, const RaceAiView& runner);
+  void FoolAi(engine::PhysicsWorld& world, const RaceAiView& runner, const engine::RaycastHit& hit);
+  void AiUpAndDoor(engine::PhysicsWorld& world, const engine::RaycastHit& hit);
+  bool FloorAhead(engine::PhysicsWorld& world, const RaceAiView& runner) const;
+  bool LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const;
+};

@@ -1,0 +1,124 @@
+// Eleven computer runners race level 1, with the player's runner standing on its slot: several qualify
+// within the round clock, and a second run with the same seed replays the first exactly. The committed level
+// has no AI volumes yet; the race adds jump-off volumes at its gap edges, as the course kit places them
+// (without them the runners' own probes send them sideways along the edge and most never cross).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "AiFixture.h"
+#include "game/ai/AiTriggerExitJump.h"
+#include "game/runner/GameRoleContorll.h"
+
+namespace aitest {
+namespace {
+
+class RaceLevelOne : public AiFixture {
+ protected:
+  struct Result {
+    std::vector<int> arrivals;  // ids in order of qualifying
+    std::vector<int> arrivalFrames;
+    std::string furthest;       // each runner's smallest z, for the failure message
+  };
+
+  /// An AiTriggerExitJump volume over the last 2.5 m before every edge where the course's floor ends.
+  int AddJumpOffVolumes(float fromZ, float toZ) {
+    engine::PhysicsWorld& world = World();
+    const uint32_t floor = 1u << engine::Layers::Require("Floor");
+    auto top = [&](float z, float& y) {
+      engine::RaycastHit hit;
+      if (!world.Raycast(Vec3(-28, 20, z), Vec3(0, -1, 0), &hit, 40, floor, engine::QueryTriggerInteraction::Ignore))
+        return false;
+      y = hit.point.y;
+      return true;
+    };
+    int edges = 0;
+    float y = 0;
+    bool was = top(fromZ, y);
+    float lastTop = y;
+    for (float z = fromZ; z > toZ; z -= 0.25f) {
+      const bool is = top(z, y);
+      if (was && !is) {
+        Volume<AiTriggerExitJump>(Vec3(-28, lastTop + 1.5f, z + 0.25f + 1.25f), Vec3(30, 3, 2.5f));
+        ++edges;
+      }
+      if (is) lastTop = y;
+      was = is;
+    }
+    return edges;
+  }
+
+  Result Race(uint64_t seed, size_t stopAfter = 100) {
+    scene_ = std::make_unique<engine::Scene>();
+    engine::Random::Seed(seed);
+    GameModel& model = GameModel::Ins();
+    model.ResetForTests();
+    GameAiModel::Ins().ClearData();
+    model.LevelCurrent = 1;
+    model.SetAiCountAndRandom();
+    EXPECT_EQ(model.MaxAiLoadCount, 12);
+    GameMineModel::Ins().RolePosIndex = 4;
+
+    Node* world = S().CreateNode("world");
+    engine::Templates::Instantiate("Maps/1", world);
+    Frames(1);  // the platform takes its working scale
+    EXPECT_EQ(AddJumpOffVolumes(80, -68), 3) << "level 1: the conveyor's end and both sides of the platform";
+    Node* roles = S().CreateNode("Roles");
+    Node* player = engine::Templates::Instantiate("Prefab/Roles/Role", roles);
+    player->AddComponent<GameRoleContorll>();
+    std::vector<GameAiFool*> runners;
+    for (int n = 0; n <= model.MaxAiLoadCount - 2; ++n) runners.push_back(Runner(n, Vec3(0), roles));
+    MsgManager::Ins().ExecuteMsg(MSG::OnRolePosReset);
+    Frames(2);
+    MsgProbe probe({MSG::OnSomeBodyWin, MSG::OnGameWin});
+    Go();
+
+    Result r;
+    std::vector<float> furthest(runners.size(), 1e9f);
+    std::vector<engine::Handle<GameAiFool>> handles(runners.begin(), runners.end());
+    constexpr int kRoundFrames = 60 * 420;  // the 7-minute round clock
+    for (int f = 0; f < kRoundFrames && probe.Count(MSG::OnGameWin) == 0 && r.arrivals.size() < stopAfter; ++f) {
+      const size_t before = probe.log.size();
+      Frames(1);
+      for (size_t i = before; i < probe.log.size(); ++i) {
+        r.arrivals.push_back(probe.ints[i]);
+        r.arrivalFrames.push_back(f);
+      }
+      if (f % 30 == 0)
+        for (size_t i = 0; i < handles.size(); ++i)
+          if (GameAiFool* ai = handles[i].Get(); ai && ai->GetNode()->ActiveInHierarchy())
+            furthest[i] = std::min(furthest[i], ai->GetTransform().Position().z);
+    }
+    std::ostringstream os;
+    for (size_t i = 0; i < furthest.size(); ++i) os << " " << i << ":" << furthest[i];
+    r.furthest = os.str();
+    MsgManager::Ins().ExecuteMsg(MSG::OnClearMap);
+    Frames(1);
+    return r;
+  }
+};
+
+TEST_F(RaceLevelOne, SeveralComputerRunnersQualifyWithinTheRoundClockAndASeededRunReplays) {
+  const Result first = Race(11);
+  std::printf("level 1: %zu of 11 qualified, the first after %.1f s, the last after %.1f s\n", first.arrivals.size(),
+              first.arrivalFrames.empty() ? 0.0 : first.arrivalFrames.front() / 60.0,
+              first.arrivalFrames.empty() ? 0.0 : first.arrivalFrames.back() / 60.0);
+  EXPECT_GE(first.arrivals.size(), 5u) << "runners' furthest z (goal at -68):" << first.furthest;
+  std::vector<int> sorted = first.arrivals;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each runner qualifies once";
+  for (int id : first.arrivals) {
+    EXPECT_GE(id, 0);
+    EXPECT_LE(id, 10);
+  }
+  const size_t replayed = std::min<size_t>(first.arrivals.size(), 3);
+  const Result again = Race(11, replayed);
+  ASSERT_EQ(again.arrivals.size(), replayed);
+  EXPECT_TRUE(std::equal(again.arrivals.begin(), again.arrivals.end(), first.arrivals.begin()));
+  EXPECT_TRUE(std::equal(again.arrivalFrames.begin(), again.arrivalFrames.end(), first.arrivalFrames.begin()));
+}
+
+}  // namespace
+}  // namespace aitest
