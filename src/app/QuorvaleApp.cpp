@@ -111,7 +111,7 @@ void QuorvaleApp::SetUpAssets() {
       engine::PhysicsSettings::LoadFile((assetsDir_ / "Settings" / "Physics.json").string()));
 }
 
-void QuorvaleApp::RegisterComponents() {
+void RegisterAllComponents() {
   engine::RegisterUiComponents();
   engine::RegisterPhysicsComponents();
   engine::RegisterNavigationComponents();
@@ -186,7 +186,7 @@ void QuorvaleApp::Start() {
   SetUpDataFolder();
   SetUpClockAndRandom();
   SetUpAssets();
-  RegisterComponents();
+  RegisterAllComponents();
   SetUpScene();
   if (!options_.screenshot.empty()) screenshotCountdown_ = options_.screenshotFrames;
 

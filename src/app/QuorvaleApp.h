@@ -40,7 +40,6 @@ class QuorvaleApp {
   void SetUpDataFolder();
   void SetUpClockAndRandom();
   void SetUpAssets();
-  void RegisterComponents();
   void SetUpScene();
   void TakePendingScreenshot();
 
@@ -58,5 +57,8 @@ class QuorvaleApp {
 
 /// The whole program: options, start-up, loop. Used by main() and by tests.
 int Main(int argc, char** argv);
+
+/// Registers every component type of the engine and the game (templates of levels and windows name them).
+void RegisterAllComponents();
 
 }  // namespace app

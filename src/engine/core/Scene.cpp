@@ -37,6 +37,7 @@ Scene::~Scene() {
   tearingDown_ = true;
   RunRemovalHooks(*root_);
   root_.reset();
+  addedSystems_.clear();
   systems_.clear();
 }
 
@@ -94,7 +95,7 @@ void Scene::RunFrame(float unscaledDelta) {
   Time::BeginFrame(unscaledDelta);
 
   // 1. input and UI pointer events
-  for (auto& s : systems_) s->OnInput(*this);
+  ForEachSystem([this](EngineSystem& s) { s.OnInput(*this); });
 
   // 2. physics steps
   const float step = Time::FixedDeltaTime();
@@ -103,7 +104,7 @@ void Scene::RunFrame(float unscaledDelta) {
   while (physicsAccumulator_ + 1e-9 >= step && steps < kMaxPhysicsStepsPerFrame) {
     Time::SetInFixedStep(true);
     RunFixedUpdates();
-    for (auto& s : systems_) s->OnFixedStep(*this, step);
+    ForEachSystem([this, step](EngineSystem& s) { s.OnFixedStep(*this, step); });
     Time::SetInFixedStep(false);
     physicsAccumulator_ -= step;
     ++steps;
@@ -118,18 +119,18 @@ void Scene::RunFrame(float unscaledDelta) {
   scheduler_.Tick();
 
   // 6. tweens
-  for (auto& s : systems_) s->OnAfterSequences(*this);
+  ForEachSystem([this](EngineSystem& s) { s.OnAfterSequences(*this); });
 
   // 7. late hooks
   RunLateUpdates();
 
   // 8. render
-  for (auto& s : systems_) s->OnRender(*this);
+  ForEachSystem([this](EngineSystem& s) { s.OnRender(*this); });
 
   // 9. end-of-frame destruction
   FlushDestroyed();
   CompactBehaviours();
-  for (auto& s : systems_) s->OnEndOfFrame(*this);
+  ForEachSystem([this](EngineSystem& s) { s.OnEndOfFrame(*this); });
   ++framesRun_;
 }
 

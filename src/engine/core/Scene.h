@@ -58,7 +58,8 @@ class Scene {
   void RunFrame(float unscaledDelta);
   int64_t FramesRun() const { return framesRun_; }
 
-  /// Systems: owned by the scene, called in their phases.
+  /// Systems: owned by the scene, called in their phases. A system added while the systems of a phase are
+  /// being called (a tap that starts the first tween) joins them from the next phase on.
   template <class T>
   T& AddSystem(std::unique_ptr<T> system);
   template <class T>
@@ -102,9 +103,13 @@ class Scene {
   void DestroyNodeNow(Node* node);
   void RunRemovalHooks(Node& node);
   void SortSystems();
+  template <class Fn>
+  void ForEachSystem(Fn&& fn);
 
   std::unique_ptr<Node> root_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> addedSystems_;  // added during a phase, merged after it
+  int systemsBusy_ = 0;
   std::vector<Behaviour*> behaviours_;  // tick order (order of waking); null slots compacted at frame end
   std::vector<Handle<Behaviour>> pendingStart_;
   std::vector<Handle<Node>> destroyNodes_;
@@ -122,8 +127,12 @@ template <class T>
 T& Scene::AddSystem(std::unique_ptr<T> system) {
   static_assert(std::is_base_of_v<EngineSystem, T>);
   T& ref = *system;
-  systems_.push_back(std::move(system));
-  SortSystems();
+  if (systemsBusy_ > 0) {
+    addedSystems_.push_back(std::move(system));
+  } else {
+    systems_.push_back(std::move(system));
+    SortSystems();
+  }
   return ref;
 }
 
@@ -131,7 +140,20 @@ template <class T>
 T* Scene::GetSystem() const {
   for (const auto& s : systems_)
     if (auto* t = dynamic_cast<T*>(s.get())) return t;
+  for (const auto& s : addedSystems_)
+    if (auto* t = dynamic_cast<T*>(s.get())) return t;
   return nullptr;
+}
+
+template <class Fn>
+void Scene::ForEachSystem(Fn&& fn) {
+  ++systemsBusy_;
+  for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+  if (--systemsBusy_ == 0 && !addedSystems_.empty()) {
+    for (auto& added : addedSystems_) systems_.push_back(std::move(added));
+    addedSystems_.clear();
+    SortSystems();
+  }
 }
 
 template <class T, class... Args>

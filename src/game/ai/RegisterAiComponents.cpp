@@ -8,6 +8,7 @@
 #include "game/ai/AiTriggerWood.h"
 #include "game/ai/GameAiFool.h"
 #include "game/ai/LanGanTrigger.h"
+#include "game/ai/RaceAutopilot.h"
 
 namespace {
 template <class T>
@@ -24,4 +25,5 @@ void RegisterAiComponents() {
   Add<AiTriggerWood>("AiTriggerWood");
   Add<AiTriggerLadder>("AiTriggerLadder");
   Add<LanGanTrigger>("LanGanTrigger");
+  RaceAutopilot::Install();
 }

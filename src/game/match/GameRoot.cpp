@@ -1,5 +1,7 @@
 #include "game/match/GameRoot.h"
 
+#include "game/match/GameResultWindow.h"
+
 #include <exception>
 
 #include "engine/animation/Animator.h"
@@ -19,6 +21,17 @@
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
+
+namespace {
+// The round's end: the result window over the podium, which stands in front of the camera's start pose.
+GameResultWindow* OpenResultWindow(engine::Node* uiRoot, engine::Node* camera, const engine::Vec3& home,
+                                   const engine::Quat& homeRotation) {
+  GameResultWindow* result = GameResultWindow::Open(uiRoot);
+  if (result && camera) camera->GetTransform().SetPositionAndRotation(home, homeRotation);
+  return result;
+}
+}  // namespace
+
 
 engine::Handle<engine::Node> GameRoot::CameraObj;
 std::function<void(engine::Node&, const RandomSkinData&)> GameRoot::ShowLook;
@@ -269,6 +282,10 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
   const int level = model.LevelCurrent;
   if (id != model.RoleId) {
     Outcome() = "fail";
+    if (GameResultWindow* result = OpenResultWindow(UiRoot.Get(), MainCamera.Get(), _cameraHome, _cameraHomeRotation)) {
+      result->SetFail();
+      return;
+    }
     EndRoundSafely(fmt::format("GameResultWindow.SetFail() (level {}, round ended for runner {})", level, id));
     return;
   }
@@ -278,6 +295,10 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
   if (auto it = rewards.find(std::to_string(level)); it != rewards.end()) {
     Outcome() = "win";
     const LevelRewardConfig& r = it->second;
+    if (GameResultWindow* result = OpenResultWindow(UiRoot.Get(), MainCamera.Get(), _cameraHome, _cameraHomeRotation)) {
+      result->SetWin(r.Coin, r.Exp, r.Gem, GetWinNum(placing, level));
+      return;
+    }
     EndRoundSafely(fmt::format("GameResultWindow.SetWin(coin {}, exp {}, gem {}, star {}) (level {}, placing {})",
                                r.Coin, r.Exp, r.Gem, GetWinNum(placing, level), level, placing));
     return;

@@ -1,6 +1,8 @@
 #include "game/match/RegisterMatchComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/match/GameDeadUi.h"
+#include "game/match/GameResultWindow.h"
 #include "game/match/GameRoot.h"
 #include "game/match/GameRootTest.h"
 #include "game/match/GameWinItem.h"
@@ -24,4 +26,6 @@ void RegisterMatchComponents() {
   Add<LoadingPlayerItem>("LoadingPlayerItem");
   Add<GameWindowUi>("GameWindowUi");
   Add<GameWindowCountTimeItem>("GameWindowCountTimeItem");
+  Add<GameDeadUi>("GameDeadUi");
+  Add<GameResultWindow>("GameResultWindow");
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "game/match/GameResultWindow.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -68,7 +69,14 @@ void GameRoleContorll::Awake() {
   if (auto* capsule = GetNode()->GetComponent<engine::CapsuleCollider>()) bodyCentre_ = capsule->center.y;
 }
 
+std::function<Vec2(GameRoleContorll&, bool&)> GameRoleContorll::Autopilot;
+
 Vec3 GameRoleContorll::Centre() const { return GetTransform().Position() + Vec3(0, bodyCentre_, 0); }
+
+engine::Quat GameRoleContorll::StickFrame() const {
+  if (engine::Node* cam = _localMoveTrans.Get(); cam && cam->Parent()) return cam->Parent()->GetTransform().Rotation();
+  return engine::Quat(1, 0, 0, 0);
+}
 
 void GameRoleContorll::WantMove(float h, float v) {
   _h = h;
@@ -138,6 +146,7 @@ Vec2 GameRoleContorll::TakeInput() {
 }
 
 Vec2 GameRoleContorll::AutoSteer(bool& jump) {
+  if (Autopilot) return Autopilot(*this, jump);
   const Vec3 pos = GetTransform().Position();
   engine::Node* goal = GetScene().FindNode("win");
   Vec3 to = goal ? goal->GetTransform().Position() - pos : Vec3(0, 0, -10);
@@ -163,9 +172,7 @@ Vec2 GameRoleContorll::AutoSteer(bool& jump) {
   jump = gap || (low && !lowIsRunner);
 
   // The stick moves the runner by pivot * (-h, 0, -v): invert that for the wanted direction.
-  engine::Quat frame(1, 0, 0, 0);
-  if (engine::Node* cam = _localMoveTrans.Get(); cam && cam->Parent()) frame = cam->Parent()->GetTransform().Rotation();
-  const Vec3 local = glm::inverse(frame) * want;
+  const Vec3 local = glm::inverse(StickFrame()) * want;
   Vec2 stick(-local.x, -local.z);
   const float m = std::max(std::abs(stick.x), std::abs(stick.y));
   if (m > 0) stick /= m;
@@ -301,8 +308,7 @@ void GameRoleContorll::FailOrFinishByFall() {
     GetNode()->SetActive(false);
     if (anim) anim->Fail();
     if (auto* body = _rigidbody.Get()) body->SetKinematic(true);
-    // The result window arrives with its own issue; say what would open instead of opening nothing quietly.
-    engine::Log::Info("round lost by a fall: would open Prefab/Ui/GameResultWindow (fail form)");
+    if (GameResultWindow* result = GameResultWindow::Open(model.UiRoot.Get())) result->SetFail();
   } else {
     model.CurrentSelfWinNum = model.CurrentHaveRoleCount + 1;
     model.CurrentSelfWinTime = engine::Clock::Now();

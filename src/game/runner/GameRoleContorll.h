@@ -11,6 +11,7 @@
 // Desktop and automation input sit on top of the touch stick: WASD/arrows stand in for the stick while it
 // is at rest, Space jumps, a stick held by the console (HoldStick) wins over both, and autoplay steers the
 // runner to the goal by itself (jumping gaps and steps).
+#include <functional>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -58,6 +59,13 @@ class GameRoleContorll : public MonoBase {
   static void HoldStick(std::optional<engine::Vec2> stick);
   static std::optional<engine::Vec2> HeldStick();
   static void SetAutoplay(bool on);
+  /// The autopilot's steering, installed by the race-AI layer (which links this one): returns the stick
+  /// and sets `jump`. Without it the simple built-in steering runs.
+  static std::function<engine::Vec2(GameRoleContorll& runner, bool& jump)> Autopilot;
+  /// The middle of the runner's body (world, metres): where probes start.
+  engine::Vec3 Centre() const;
+  /// Rotation of the frame the stick steers in (the camera's pivot); identity without a camera.
+  engine::Quat StickFrame() const;
   static bool Autoplay();
 
   // Message handlers.
@@ -106,7 +114,6 @@ class GameRoleContorll : public MonoBase {
   float _failTime = 0.0f;
   engine::Handle<engine::Node> _localMoveTrans;
   engine::Handle<engine::RigidBody> _rigidbody;
-  engine::Vec3 Centre() const;
   float bodyCentre_ = 0.0f;  // metres from the node's origin up to the capsule's centre
   uint32_t probeMask_ = 0;
   uint32_t floorMask_ = 0;

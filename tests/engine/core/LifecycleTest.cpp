@@ -228,3 +228,31 @@ TEST(PhysicsSteps, FollowScaledTimeAndAreBoundedPerFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system that adds another system while the systems of a phase are being called, as the first tween
+// started from a tap does.
+struct Late : engine::EngineSystem {
+  int inputs = 0;
+  void OnInput(engine::Scene&) override { ++inputs; }
+};
+struct Adder : engine::EngineSystem {
+  int Order() const override { return -10; }
+  void OnInput(engine::Scene& scene) override { scene.GetOrAddSystem<Late>(); }
+};
+
+TEST(SystemsTest, ASystemAddedDuringAPhaseJoinsFromTheNextPhaseAndIsFoundAtOnce) {
+  engine::Scene scene;
+  scene.AddSystem(std::make_unique<Adder>());
+  for (int i = 0; i < 50; ++i) scene.AddSystem(std::make_unique<engine::EngineSystem>());  // room for a reallocation
+  scene.RunFrame(0.01f);
+  Late* late = scene.GetSystem<Late>();
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->inputs, 0) << "not called in the phase it was added in";
+  scene.RunFrame(0.01f);
+  EXPECT_EQ(late->inputs, 1);
+  EXPECT_EQ(scene.GetSystem<Late>(), late) << "GetOrAddSystem found it instead of adding a second one";
+}
+
+}  // namespace

@@ -2,7 +2,8 @@
 // fall zone, surfaces, a gap) and a whole run of level 1 by the autopilot through 23 standing runners.
 #include <gtest/gtest.h>
 
-#include "RunnerFixture.h"
+#include "app/QuorvaleApp.h"
+#include "game/runner/RunnerFixture.h"
 #include "game/match/GameWinItem.h"
 #include "game/runner/GameCameraFollow.h"
 #include "game/runner/GameJoin.h"
@@ -14,8 +15,13 @@
 namespace runnertest {
 namespace {
 
+// Levels name components of every layer (obstacles, race-AI volumes), so all of them are registered.
 class Levels : public RunnerFixture {
  protected:
+  void SetUp() override {
+    RunnerFixture::SetUp();
+    app::RegisterAllComponents();
+  }
   Node* Load(int id) {
     Node* world = S().CreateNode("world");
     return engine::Templates::Instantiate("Maps/" + std::to_string(id), world);
