@@ -4,7 +4,9 @@
     python3 tools/levelkit/levelkit.py            # writes into assets/
     python3 tools/levelkit/levelkit.py --check    # fails when a committed file differs from what it makes
 
-Outputs (resource paths): Prefab/Roles/Role, Prefab/Roles/Ai, Maps/0 (tutorial), Maps/1 (race level 1).
+Outputs (resource paths): Prefab/Roles/Role, Prefab/Roles/Ai, Maps/0 (tutorial), Maps/1 (race level 1, hand-made:
+the race AI's tests measure its layout); the course kit's pieces
+Prefab/Course/* and the race levels Maps/<id> made from tools/levelkit/recipes/<id>.json (coursekit.py).
 
 World conventions of the race courses: they run towards world -z, centred near x = -28; floor tops are the
 walkable "Floor" layer; the start rows "cAndR/0".."cAndR/3" sit 278.47 m above the start line so that a
@@ -129,11 +131,12 @@ def runner_template(name, tag, layer, random_look):
 
 
 class Course:
-    def __init__(self, name, half_width=15.0):
+    def __init__(self, name, half_width=15.0, centre_x=CENTRE_X):
         self.name = name
         self.hw = half_width
-        self.x0 = CENTRE_X - half_width
-        self.x1 = CENTRE_X + half_width
+        self.cx = centre_x
+        self.x0 = centre_x - half_width
+        self.x1 = centre_x + half_width
         self.children = []
         self.counter = {}
 
@@ -162,7 +165,7 @@ class Course:
         for i in range(rows):
             zc = z0 - 0.3 - step * (i + 0.5)
             shade = color[i % 2]
-            tiles.append(deco("Tile%d" % i, (CENTRE_X, top + 0.01, zc), (2 * self.hw - 0.8, 0.04, step - 0.08),
+            tiles.append(deco("Tile%d" % i, (self.cx, top + 0.01, zc), (2 * self.hw - 0.8, 0.04, step - 0.08),
                               shade))
         self.add(node(name + "Tiles", children=tiles))
 
@@ -183,12 +186,12 @@ class Course:
 
     def start_rows(self, z_first, spacing, top):
         rows = [node(str(i), pos=(0, 0, z_first + i * spacing)) for i in range(4)]
-        self.add(node("cAndR", pos=(CENTRE_X - 0.5, START_ROW_LIFT + top + 0.02, 0), children=rows))
+        self.add(node("cAndR", pos=(self.cx - 0.5, START_ROW_LIFT + top + 0.02, 0), children=rows))
         # Painted start line and slot marks.
-        self.add(deco("StartLine", (CENTRE_X, top + 0.05, z_first - 1.6), (2 * self.hw - 1.6, 0.02, 0.5), "#ffffff"))
+        self.add(deco("StartLine", (self.cx, top + 0.05, z_first - 1.6), (2 * self.hw - 1.6, 0.02, 0.5), "#ffffff"))
         for i in range(4):
             for c in range(6):
-                x = CENTRE_X - 0.5 + c * 5 - 12
+                x = self.cx - 0.5 + c * 5 - 12
                 z = z_first + i * spacing
                 self.add(deco("Slot%d_%d" % (i, c), (x, top + 0.05, z), (1.6, 0.02, 1.6),
                               "#ffd9a8" if (i + c) % 2 == 0 else "#c8ecff", "cylinder"))
@@ -223,13 +226,13 @@ class Course:
 
     def slow_zone(self, z0, z1, top, scale):
         name = self.uid("SlowZone")
-        self.add(node(name, pos=(CENTRE_X, top + 1.1, (z0 + z1) / 2), scale=(2 * self.hw - 2, 2.2, abs(z1 - z0)),
+        self.add(node(name, pos=(self.cx, top + 1.1, (z0 + z1) / 2), scale=(2 * self.hw - 2, 2.2, abs(z1 - z0)),
                       layer="Ignore Raycast", components=[
                           box_collider(trigger=True),
                           {"type": "GameReduceSpeedEffect", "SpeedScale": scale},
                           {"type": "GameAddEffect", "EffectScript": "."},
                       ]))
-        goo = [deco("Goo", (CENTRE_X, top + 0.02, (z0 + z1) / 2), (2 * self.hw - 2, 0.04, abs(z1 - z0)), GOO)]
+        goo = [deco("Goo", (self.cx, top + 0.02, (z0 + z1) / 2), (2 * self.hw - 2, 0.04, abs(z1 - z0)), GOO)]
         for i in range(10):
             zc = z0 - (i + 0.5) * abs(z1 - z0) / 10
             xc = self.x0 + 2.5 + ((i * 7) % 10) * (2 * self.hw - 5) / 9
@@ -246,7 +249,7 @@ class Course:
                     components=[renderer(PLATFORM, "roundedbox"), box_collider()])
         rim = node("Rim", pos=(0, -1.1, 0), scale=((width + 0.8) / s, 0.4 / s, (length + 0.8) / s),
                    components=[renderer(PLATFORM_RIM, "roundedbox")])
-        self.add(node(name, pos=(CENTRE_X, top, (z0 + z1) / 2), scale=(s, 1, 1), layer="Ignore Raycast",
+        self.add(node(name, pos=(self.cx, top, (z0 + z1) / 2), scale=(s, 1, 1), layer="Ignore Raycast",
                       components=[box_collider(trigger=True, size=(width / s, 2.5 / s, 1), center=(0, 1.3, 0)),
                                   {"type": "GameJoin", "Parent": "/"}],
                       children=[deck, rim]))
@@ -254,10 +257,10 @@ class Course:
     def checkpoint(self, z, top, force=False):
         name = self.uid("Relife")
         width = 2 * self.hw
-        volume = node("Volume", pos=(CENTRE_X, top + 2, z), scale=(width, 4, 1), layer="Ignore Raycast",
+        volume = node("Volume", pos=(self.cx, top + 2, z), scale=(width, 4, 1), layer="Ignore Raycast",
                       components=[box_collider(trigger=True), {"type": "GameRelifePoint", "Point": "../Point",
                                                                 "Force": force}])
-        point = node("Point", pos=(CENTRE_X, top, z - 1.5))
+        point = node("Point", pos=(self.cx, top, z - 1.5))
         flags = [deco("Pole" + s, (x, top + 1.5, z), (0.3, 3, 0.3), "#ffffff", "cylinder")
                  for s, x in (("L", self.x0 + 1), ("R", self.x1 - 1))]
         flags += [deco("Flag" + s, (x + d, top + 2.6, z), (1.4, 0.8, 0.1), CHECK_FLAG)
@@ -267,13 +270,13 @@ class Course:
     def goal(self, z, top):
         posts = [deco("Post" + s, (x, top + 3, z), (1.2, 6, 1.2), GOAL_POST, "cylinder")
                  for s, x in (("L", self.x0 + 1), ("R", self.x1 - 1))]
-        banner = [deco("Banner", (CENTRE_X, top + 6.2, z), (2 * self.hw, 1.6, 0.6), GOAL_BANNER, "roundedbox")]
+        banner = [deco("Banner", (self.cx, top + 6.2, z), (2 * self.hw, 1.6, 0.6), GOAL_BANNER, "roundedbox")]
         checks = []
         for i in range(12):
             checks.append(deco("Check%d" % i, (self.x0 + 1.25 + i * 2.5, top + 0.06, z), (2.5, 0.03, 2.0),
                                "#222222" if i % 2 == 0 else "#ffffff"))
         self.add(node("Goal", children=posts + banner + checks))
-        self.add(node("win", pos=(CENTRE_X, top + 2, z), layer="Ignore Raycast", components=[
+        self.add(node("win", pos=(self.cx, top + 2, z), layer="Ignore Raycast", components=[
             box_collider(trigger=True, size=(2 * self.hw, 4, 2)),
             {"type": "GameWinItem"},
         ]))
@@ -282,9 +285,9 @@ class Course:
         """Respawn volume under the whole course, and the fall zone further down as the last catch."""
         zc = (z_front + z_back) / 2
         length = abs(z_front - z_back) + 60
-        self.add(node("RelifeWall", pos=(CENTRE_X, -9, zc), scale=(160, 2, length), layer="Ignore Raycast",
+        self.add(node("RelifeWall", pos=(self.cx, -9, zc), scale=(160, 2, length), layer="Ignore Raycast",
                       components=[box_collider(trigger=True), {"type": "GameRelifeWall"}]))
-        self.add(node("FallZone", pos=(CENTRE_X, -40, zc), scale=(600, 4, length + 400), layer="Fall",
+        self.add(node("FallZone", pos=(self.cx, -40, zc), scale=(600, 4, length + 400), layer="Fall",
                       components=[box_collider(trigger=True)]))
 
     def scenery(self, z_front, z_back):
@@ -294,11 +297,11 @@ class Course:
         colours = ["#7ed957", "#5ec8f2", "#ffb347", "#c89bff"]
         for i, z in enumerate(zs):
             for side in (-1, 1):
-                x = CENTRE_X + side * (self.hw + 18 + (i % 3) * 6)
+                x = self.cx + side * (self.hw + 18 + (i % 3) * 6)
                 items.append(deco("Isle%d%s" % (i, "L" if side < 0 else "R"), (x, -6 - (i % 2) * 3, z),
                                   (10 + (i % 2) * 4, 3, 10), colours[(i + (side > 0)) % 4], "cylinder"))
                 items.append(deco("Balloon%d%s" % (i, "L" if side < 0 else "R"),
-                                  (CENTRE_X + side * (self.hw + 6), 6 + (i % 3) * 2, z - 3), (2, 2.4, 2),
+                                  (self.cx + side * (self.hw + 6), 6 + (i % 3) * 2, z - 3), (2, 2.4, 2),
                                   ["#ff5d5d", "#ffd23f", "#4fc3f7", "#b388ff"][(i + (side < 0)) % 4], "sphere"))
         self.add(node("Scenery", children=items))
 
@@ -358,11 +361,21 @@ def render(value):
     return json.dumps(value, ensure_ascii=False, indent=1, sort_keys=False) + "\n"
 
 
+def all_outputs():
+    """The hand-made templates, then the course kit's pieces and recipe levels (a recipe replaces a hand-made
+    level of the same id)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import coursekit
+    made = {rel: make() for rel, make in OUTPUTS.items()}
+    made.update(coursekit.outputs())
+    return made
+
+
 def main(argv):
     check = "--check" in argv
     bad = []
-    for rel, make in sorted(OUTPUTS.items()):
-        text = render(make())
+    for rel, tree in sorted(all_outputs().items()):
+        text = render(tree)
         path = os.path.join(ASSETS, rel)
         if check:
             try:
@@ -376,6 +389,17 @@ def main(argv):
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
         print("wrote assets/" + rel)
+    # The kit owns Prefab/Course/ entirely: a piece no recipe or default makes any more is stale.
+    made = set(all_outputs())
+    course_dir = os.path.join(ASSETS, "Prefab", "Course")
+    for fn in sorted(os.listdir(course_dir)) if os.path.isdir(course_dir) else []:
+        rel = "Prefab/Course/" + fn
+        if rel not in made:
+            if check:
+                bad.append(rel + " (no longer made)")
+            else:
+                os.remove(os.path.join(course_dir, fn))
+                print("removed stale assets/" + rel)
     if bad:
         print("levelkit: out of date: " + ", ".join(bad) + " (run tools/levelkit/levelkit.py)", file=sys.stderr)
         return 1
