@@ -18,7 +18,10 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/resources/ResourceStore.h"
 #include "game/core/MSG.h"
+#include "game/core/ViewBase.h"
+#include "game/ui/menus/ComingSoon.h"
 #include "game/core/MsgManager.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
@@ -190,6 +193,30 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          engine::Node* n = root ? root->Find(args[0]) : nullptr;
          std::string state = !n || n->IsDestroying() ? "absent" : n->ActiveInHierarchy() ? "active" : "inactive";
          if (state != want) throw ConsoleError("'" + args[0] + "' is " + state + ", expected " + want, 3);
+       }},
+      {"open", "WINDOW", "Open the window template Prefab/Ui/WINDOW under the UI root",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 1, 1, "open WINDOW");
+         if (args[0].find('/') != std::string::npos) throw ConsoleError("WINDOW is a template name under Prefab/Ui/, without '/'");
+         engine::Node* root = a->UiRoot();
+         if (!root) throw ConsoleError("there is no UI root in the scene");
+         const std::string path = "Prefab/Ui/" + args[0];
+         if (const ComingSoon::Feature* f = ComingSoon::Find(path)) {
+           ComingSoon::Open(path, root);
+           c->Out() << args[0] << " is not built yet; its buttons show the tip \"" << ComingSoon::TipText(*f) << "\"\n" << std::flush;
+           return;
+         }
+         if (!engine::ResourceStore::Instance().Exists(path)) throw ConsoleError("no window template " + path);
+         // Menu windows read the profile; a script that opens one without passing the title screen gets it loaded.
+         if (!GameMineModel::Ins().Initialised()) GameMineModel::Ins().InitData();
+         engine::Node* n = engine::Templates::Instantiate(path, root);
+         c->Out() << "opened " << n->Path() << "\n" << std::flush;
+       }},
+      {"back", "", "The back action (Escape): the topmost window's close action",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 0, 0, "back");
+         ViewBase* view = ViewBase::BackTopmost(a->UiRoot());
+         c->Out() << (view ? "back: " + view->GetNode()->Path() : std::string("back: no window took it")) << "\n" << std::flush;
        }},
       {"screenshot", "FILE", "Write a PNG of the next drawn frame (needs the window)",
        [a](const Args& args) {

@@ -30,6 +30,7 @@
 #include "game/obstacles/RegisterObstacleComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
+#include "game/ui/menus/RegisterMenuComponents.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/AnalyticsSink.h"
@@ -123,7 +124,7 @@ void RegisterAllComponents() {
   RegisterRunnerComponents();
   RegisterObstacleComponents();
   RegisterAiComponents();
-  RegisterCommonWindowComponents();
+  RegisterMenuComponents();
 }
 
 engine::Node* QuorvaleApp::UiRoot() const { return scene_ ? scene_->FindPath("Main/UiRoot") : nullptr; }

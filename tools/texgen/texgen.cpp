@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -203,6 +204,207 @@ void Diamond(Canvas& c, int x0, int y0, int size, Rgb col, Rgb rim) {
     }
 }
 
+
+// ---------- vector shapes for icons ----------
+// Signed distances in a glyph's own square, x right and y up, both in [-1, 1]; negative inside.
+struct V2 {
+  float x, y;
+};
+V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
+float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+float Len(V2 a) { return std::sqrt(Dot(a, a)); }
+float SdCircle(V2 p, V2 c, float r) { return Len(p - c) - r; }
+float SdBox(V2 p, V2 c, V2 half, float r = 0) {
+  const float qx = std::abs(p.x - c.x) - half.x + r, qy = std::abs(p.y - c.y) - half.y + r;
+  return Len({std::max(qx, 0.0f), std::max(qy, 0.0f)}) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+float SdSegment(V2 p, V2 a, V2 b, float halfWidth) {
+  const V2 pa = p - a, ba = b - a;
+  const float h = std::clamp(Dot(pa, ba) / Dot(ba, ba), 0.0f, 1.0f);
+  return Len({pa.x - ba.x * h, pa.y - ba.y * h}) - halfWidth;
+}
+float SdPolygon(V2 p, const std::vector<V2>& v) {
+  float d = Dot(p - v[0], p - v[0]);
+  float sign = 1;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+    const V2 e = v[j] - v[i], w = p - v[i];
+    const float h = std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
+    const V2 b{w.x - e.x * h, w.y - e.y * h};
+    d = std::min(d, Dot(b, b));
+    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+  }
+  return sign * std::sqrt(d);
+}
+float SdRing(V2 p, V2 c, float r, float halfWidth) { return std::abs(Len(p - c) - r) - halfWidth; }
+float Union(float a, float b) { return std::min(a, b); }
+float Cut(float a, float b) { return std::max(a, -b); }
+float Inter(float a, float b) { return std::max(a, b); }
+
+// Fills the shape `dist` (glyph square [-1, 1]² mapped onto size × size pixels at x0, y0) with `col`.
+template <class F>
+void Shape(Canvas& c, int x0, int y0, int size, F dist, Rgb col, float alpha = 1.0f) {
+  const float half = size / 2.0f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const V2 p{(x + 0.5f - half) / half, (half - (y + 0.5f)) / half};
+      const float a = std::clamp(0.5f - dist(p) * half, 0.0f, 1.0f) * alpha;
+      if (a > 0) c.Set(x0 + x, y0 + y, col, a);
+    }
+}
+
+float GlyphSettings(V2 p) {
+  const float ang = std::atan2(p.y, p.x);
+  const float tooth = std::clamp(std::cos(ang * 8.0f) * 3.0f, -1.0f, 1.0f) * 0.5f + 0.5f;
+  return Cut(Len(p) - (0.62f + 0.22f * tooth), SdCircle(p, {0, 0}, 0.28f));
+}
+float GlyphMail(V2 p) {
+  const float body = SdBox(p, {0, 0}, {0.85f, 0.6f}, 0.12f);
+  const float flap = Union(SdSegment(p, {-0.72f, 0.48f}, {0, -0.08f}, 0.07f), SdSegment(p, {0.72f, 0.48f}, {0, -0.08f}, 0.07f));
+  return Cut(body, flap);
+}
+float GlyphLock(V2 p) {
+  const float body = SdBox(p, {0, -0.3f}, {0.62f, 0.5f}, 0.14f);
+  const float shackle = Inter(SdRing(p, {0, 0.22f}, 0.38f, 0.11f), p.y > 0.1f ? -1.0f : 1.0f);
+  const float legs = Union(SdBox(p, {-0.38f, 0.12f}, {0.11f, 0.12f}), SdBox(p, {0.38f, 0.12f}, {0.11f, 0.12f}));
+  const float hole = Union(SdCircle(p, {0, -0.22f}, 0.12f), SdBox(p, {0, -0.42f}, {0.05f, 0.16f}));
+  return Cut(Union(body, Union(shackle, legs)), hole);
+}
+float GlyphStrength(V2 p) {
+  return SdPolygon(p, {{0.32f, 0.95f}, {-0.62f, -0.12f}, {-0.04f, -0.12f}, {-0.3f, -0.95f}, {0.64f, 0.16f}, {0.06f, 0.16f}}) - 0.05f;
+}
+float GlyphPlus(V2 p) { return Union(SdBox(p, {0, 0}, {0.7f, 0.18f}, 0.08f), SdBox(p, {0, 0}, {0.18f, 0.7f}, 0.08f)); }
+float GlyphClose(V2 p) {
+  return Union(SdSegment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.15f), SdSegment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.15f));
+}
+float GlyphPlay(V2 p) { return SdPolygon(p, {{-0.5f, 0.75f}, {-0.5f, -0.75f}, {0.75f, 0}}) - 0.06f; }
+float GlyphMusic(V2 p) {
+  float d = Union(SdCircle(p, {-0.38f, -0.52f}, 0.26f), SdCircle(p, {0.42f, -0.36f}, 0.26f));
+  d = Union(d, SdSegment(p, {-0.14f, -0.5f}, {-0.14f, 0.62f}, 0.08f));
+  d = Union(d, SdSegment(p, {0.66f, -0.34f}, {0.66f, 0.78f}, 0.08f));
+  return Union(d, SdSegment(p, {-0.14f, 0.62f}, {0.66f, 0.78f}, 0.13f));
+}
+float GlyphSound(V2 p) {
+  float d = SdPolygon(p, {{-0.85f, 0.28f}, {-0.45f, 0.28f}, {0.02f, 0.7f}, {0.02f, -0.7f}, {-0.45f, -0.28f}, {-0.85f, -0.28f}});
+  const float arcs = Union(SdRing(p, {0.02f, 0}, 0.38f, 0.07f), SdRing(p, {0.02f, 0}, 0.72f, 0.07f));
+  const float wedge = std::max(std::abs(p.y) - p.x * 1.1f, 0.22f - p.x);
+  return Union(d, Inter(arcs, wedge));
+}
+float GlyphStore(V2 p) {
+  const float bag = SdPolygon(p, {{-0.72f, 0.3f}, {0.72f, 0.3f}, {0.62f, -0.85f}, {-0.62f, -0.85f}}) - 0.05f;
+  const float handle = Inter(SdRing(p, {0, 0.32f}, 0.36f, 0.09f), 0.3f - p.y);
+  return Union(bag, handle);
+}
+float GlyphWardrobe(V2 p) {
+  const float shirt = SdPolygon(p, {{-0.32f, 0.78f}, {-0.9f, 0.45f}, {-0.68f, 0.05f}, {-0.48f, 0.16f}, {-0.48f, -0.85f},
+                                   {0.48f, -0.85f}, {0.48f, 0.16f}, {0.68f, 0.05f}, {0.9f, 0.45f}, {0.32f, 0.78f}}) - 0.04f;
+  return Cut(shirt, SdCircle(p, {0, 0.8f}, 0.24f));
+}
+float GlyphHome(V2 p) {
+  const float roof = SdPolygon(p, {{0, 0.9f}, {-0.92f, 0.02f}, {0.92f, 0.02f}}) - 0.04f;
+  const float body = SdBox(p, {0, -0.42f}, {0.62f, 0.5f}, 0.06f);
+  return Cut(Union(roof, body), SdBox(p, {0, -0.6f}, {0.17f, 0.32f}, 0.05f));
+}
+float GlyphFoster(V2 p) {
+  return SdPolygon(p, {{0, 0.92f}, {-0.78f, 0.08f}, {-0.3f, 0.08f}, {-0.3f, -0.85f}, {0.3f, -0.85f}, {0.3f, 0.08f}, {0.78f, 0.08f}}) - 0.05f;
+}
+float GlyphFriends(V2 p) {
+  const float a = Union(SdCircle(p, {-0.3f, 0.28f}, 0.28f), Inter(SdCircle(p, {-0.3f, -0.72f}, 0.56f), -0.85f - p.y));
+  const float b = Union(SdCircle(p, {0.4f, 0.34f}, 0.23f), Inter(SdCircle(p, {0.4f, -0.62f}, 0.47f), -0.85f - p.y));
+  const float bOutline = Union(SdCircle(p, {0.4f, 0.34f}, 0.31f), Inter(SdCircle(p, {0.4f, -0.62f}, 0.55f), -0.85f - p.y));
+  return Union(Cut(a, bOutline), b);
+}
+float GlyphGift(V2 p) {
+  float box = Union(SdBox(p, {0, -0.35f}, {0.7f, 0.5f}, 0.06f), SdBox(p, {0, 0.28f}, {0.82f, 0.17f}, 0.06f));
+  box = Cut(box, Union(SdBox(p, {0, -0.2f}, {0.1f, 0.9f}), SdBox(p, {0, 0.08f}, {0.95f, 0.04f})));
+  const float bow = Union(SdCircle(p, {-0.25f, 0.62f}, 0.2f), SdCircle(p, {0.25f, 0.62f}, 0.2f));
+  return Union(box, Cut(bow, Union(SdCircle(p, {-0.25f, 0.62f}, 0.08f), SdCircle(p, {0.25f, 0.62f}, 0.08f))));
+}
+float GlyphCalendar(V2 p) {
+  float d = Cut(SdBox(p, {0, -0.1f}, {0.82f, 0.75f}, 0.14f), SdBox(p, {0, -0.28f}, {0.66f, 0.45f}, 0.06f));
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j) d = Union(d, SdBox(p, {-0.4f + 0.4f * i, -0.1f - 0.36f * j}, {0.12f, 0.11f}, 0.03f));
+  return Union(d, Union(SdSegment(p, {-0.42f, 0.55f}, {-0.42f, 0.88f}, 0.09f), SdSegment(p, {0.42f, 0.55f}, {0.42f, 0.88f}, 0.09f)));
+}
+float GlyphVideo(V2 p) {
+  const float cam = Union(SdBox(p, {-0.2f, 0}, {0.62f, 0.5f}, 0.14f), SdPolygon(p, {{0.38f, 0.05f}, {0.9f, 0.42f}, {0.9f, -0.42f}, {0.38f, -0.05f}}));
+  return Cut(cam, SdPolygon(p, {{-0.42f, 0.26f}, {-0.42f, -0.26f}, {0.0f, 0}}));
+}
+float GlyphHand(V2 p) {
+  float d = SdSegment(p, {-0.08f, 0.05f}, {-0.08f, 0.82f}, 0.15f);  // the pointing finger
+  d = Union(d, SdBox(p, {0.12f, -0.4f}, {0.46f, 0.42f}, 0.2f));
+  d = Union(d, SdSegment(p, {0.2f, -0.02f}, {0.2f, 0.16f}, 0.14f));
+  d = Union(d, SdSegment(p, {0.46f, -0.06f}, {0.46f, 0.1f}, 0.13f));
+  return Union(d, SdSegment(p, {-0.3f, -0.3f}, {-0.62f, -0.04f}, 0.13f));  // thumb
+}
+float GlyphArrow(V2 p) { return Union(SdSegment(p, {-0.3f, 0.62f}, {0.32f, 0}, 0.16f), SdSegment(p, {-0.3f, -0.62f}, {0.32f, 0}, 0.16f)); }
+float GlyphShare(V2 p) {
+  float d = Union(SdCircle(p, {0.5f, 0.55f}, 0.24f), Union(SdCircle(p, {0.5f, -0.55f}, 0.24f), SdCircle(p, {-0.5f, 0}, 0.24f)));
+  return Union(d, Union(SdSegment(p, {-0.5f, 0}, {0.5f, 0.55f}, 0.08f), SdSegment(p, {-0.5f, 0}, {0.5f, -0.55f}, 0.08f)));
+}
+float GlyphHex(V2 p) {
+  std::vector<V2> v;
+  for (int i = 0; i < 6; ++i) {
+    const float a = 3.14159265f / 3.0f * i;
+    v.push_back({0.9f * std::cos(a), 0.9f * std::sin(a)});
+  }
+  return SdPolygon(p, v) - 0.02f;
+}
+float GlyphGhost(V2 p) {
+  float body = Union(SdCircle(p, {0, 0.2f}, 0.62f), SdBox(p, {0, -0.3f}, {0.62f, 0.5f}));
+  for (int i = 0; i < 3; ++i) body = Cut(body, SdCircle(p, {-0.42f + 0.42f * i, -0.86f}, 0.16f));
+  return body;
+}
+float GlyphMemory(V2 p) {
+  float d = 1e9f;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) d = Union(d, SdBox(p, {-0.36f + 0.72f * i, 0.36f - 0.72f * j}, {0.28f, 0.28f}, 0.08f));
+  return d;
+}
+
+
+// A treasure chest in glyph space: `open` lifts the lid and shows the coins, `glow` puts a halo behind it.
+void Chest(Canvas& c, int x0, int y0, int size, Rgb wood, Rgb metal, bool open, bool glow) {
+  const Rgb dark = Mix(wood, Rgb{0.1f, 0.05f, 0.1f}, 0.45f);
+  const Rgb light = Mix(wood, Rgb{1, 1, 1}, 0.25f);
+  if (glow)
+    for (int i = 0; i < 10; ++i)
+      Shape(c, x0, y0, size, [&](V2 p) { return SdCircle(p, {0, 0}, 0.98f - i * 0.07f); }, Rgb{1.0f, 0.93f, 0.45f}, 0.07f);
+  auto body = [](V2 p) { return SdBox(p, {0, -0.38f}, {0.78f, 0.42f}, 0.1f); };
+  Shape(c, x0, y0, size, [&](V2 p) { return SdBox(p, {0, -0.42f}, {0.8f, 0.44f}, 0.12f); }, dark);
+  Shape(c, x0, y0, size, body, wood);
+  Shape(c, x0, y0, size, [&](V2 p) { return Inter(body(p), SdBox(p, {0, -0.12f}, {0.8f, 0.1f})); }, light);
+  if (open) {
+    Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, 0.06f}, {0.72f, 0.1f}, 0.05f); }, Rgb{0.2f, 0.1f, 0.08f});
+    for (int i = 0; i < 4; ++i)
+      Shape(c, x0, y0, size, [i](V2 p) { return SdCircle(p, {-0.45f + 0.3f * i, 0.12f + 0.05f * (i % 2)}, 0.16f); },
+            Hex(0xffd54f));
+    Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, 0.62f}, {0.8f, 0.22f}, 0.14f); }, dark);
+    Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, 0.64f}, {0.76f, 0.18f}, 0.12f); }, light);
+  } else {
+    Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, 0.2f}, {0.82f, 0.3f}, 0.22f); }, dark);
+    Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, 0.22f}, {0.78f, 0.26f}, 0.2f); }, light);
+  }
+  const float lidTop = open ? 0.84f : 0.5f;
+  for (float bx : {-0.5f, 0.5f})
+    Shape(c, x0, y0, size, [&](V2 p) {
+      const float lower = SdBox(p, {bx, -0.38f}, {0.09f, 0.42f});
+      const float upper = open ? SdBox(p, {bx, 0.62f}, {0.09f, 0.22f}) : SdBox(p, {bx, 0.2f}, {0.09f, lidTop - 0.2f});
+      return Union(lower, upper);
+    }, metal);
+  Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, -0.08f}, {0.17f, 0.2f}, 0.05f); }, metal);
+  Shape(c, x0, y0, size, [](V2 p) { return Union(SdCircle(p, {0, -0.04f}, 0.06f), SdBox(p, {0, -0.14f}, {0.025f, 0.08f})); },
+        Rgb{0.15f, 0.1f, 0.1f});
+}
+
+// A round feature badge: a coloured disc with a white glyph.
+template <class F>
+void Badge(Canvas& c, int x0, int y0, int size, Rgb col, F glyph) {
+  Disc(c, x0, y0, size, col, Mix(col, Rgb{0, 0, 0.1f}, 0.35f));
+  const int inner = size * 56 / 100;
+  Shape(c, x0 + (size - inner) / 2, y0 + (size - inner) / 2, inner, glyph, Rgb{1, 1, 1});
+}
+
 void WriteAtlas(const std::filesystem::path& root, const std::string& name, const Canvas& c,
                 const std::vector<Sprite>& sprites) {
   const auto png = root / "Atlas" / (name + ".png");
@@ -224,7 +426,7 @@ void WriteAtlas(const std::filesystem::path& root, const std::string& name, cons
 }
 
 void CommonAtlas(const std::filesystem::path& root) {
-  Canvas c(512, 512);
+  Canvas c(1024, 1024);
   std::vector<Sprite> s;
   auto panel = [&](const std::string& n, int x, int y, int w, int h, int r, uint32_t t, uint32_t b, uint32_t e, int lip) {
     Panel(c, x, y, w, h, r, Hex(t), Hex(b), Hex(e), lip);
@@ -256,6 +458,58 @@ void CommonAtlas(const std::filesystem::path& root) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) c.Set(480 + x, 480 + y, Rgb{1, 1, 1});
   s.push_back({"white", 480, 480, 16, 16, {0, 0, 0, 0}});
+
+  // White icons, tinted by the UI: two rows of ten from y = 512.
+  using Glyph = float (*)(V2);
+  const std::pair<const char*, Glyph> icons[] = {
+      {"icon_settings", GlyphSettings}, {"icon_mail", GlyphMail},         {"icon_lock", GlyphLock},
+      {"icon_strength", GlyphStrength}, {"icon_plus", GlyphPlus},         {"icon_close", GlyphClose},
+      {"icon_play", GlyphPlay},         {"icon_music", GlyphMusic},       {"icon_sound", GlyphSound},
+      {"icon_store", GlyphStore},       {"icon_wardrobe", GlyphWardrobe}, {"icon_home", GlyphHome},
+      {"icon_foster", GlyphFoster},     {"icon_friends", GlyphFriends},   {"icon_gift", GlyphGift},
+      {"icon_calendar", GlyphCalendar}, {"icon_video", GlyphVideo},       {"icon_hand", GlyphHand},
+      {"icon_arrow", GlyphArrow},       {"icon_share", GlyphShare},
+  };
+  for (size_t i = 0; i < std::size(icons); ++i) {
+    const int x = static_cast<int>(i % 10) * 100, y = 512 + static_cast<int>(i / 10) * 100;
+    Shape(c, x, y, 96, icons[i].second, Rgb{1, 1, 1});
+    s.push_back({icons[i].first, x, y, 96, 96, {0, 0, 0, 0}});
+  }
+  // Reward chests: bronze, silver, gold; the same glowing (ready to open); one opened.
+  const Rgb woods[3] = {Hex(0xb86b3a), Hex(0x8d6e63), Hex(0xc0392b)};
+  const Rgb metals[3] = {Hex(0xe0a060), Hex(0xdfe6ee), Hex(0xffd54f)};
+  for (int j = 0; j < 3; ++j) {
+    Chest(c, j * 120, 720, 112, woods[j], metals[j], false, false);
+    s.push_back({"box" + std::to_string(j), j * 120, 720, 112, 112, {0, 0, 0, 0}});
+    Chest(c, 360 + j * 120, 720, 112, woods[j], metals[j], false, true);
+    s.push_back({"boxCan" + std::to_string(j), 360 + j * 120, 720, 112, 112, {0, 0, 0, 0}});
+  }
+  Chest(c, 720, 720, 112, woods[2], metals[2], true, false);
+  s.push_back({"boxOpen", 720, 720, 112, 112, {0, 0, 0, 0}});
+  Star(c, 840, 720, 80, Hex(0x9aa0b8), Hex(0x6b7090));
+  s.push_back({"star_empty", 840, 720, 80, 80, {0, 0, 0, 0}});
+  // Feature badges by the player level that opens them.
+  Badge(c, 0, 840, 112, Hex(0x9c5ce6), GlyphMemory);
+  Badge(c, 120, 840, 112, Hex(0x4cbb3a), GlyphFoster);
+  Badge(c, 240, 840, 112, Hex(0xffa000), GlyphHex);
+  Badge(c, 360, 840, 112, Hex(0x3f51b5), GlyphGhost);
+  for (int j = 0; j < 4; ++j) s.push_back({"lockTo0" + std::to_string(j + 2), j * 120, 840, 112, 112, {0, 0, 0, 0}});
+  Shape(c, 480, 848, 96, GlyphHex, Hex(0xffc107));
+  Shape(c, 480, 848, 96, [](V2 p) { return GlyphHex({p.x * 1.25f, p.y * 1.25f}); }, Hex(0xffe082));
+  s.push_back({"hex", 480, 848, 96, 96, {0, 0, 0, 0}});
+  Shape(c, 580, 848, 96, GlyphGhost, Rgb{1, 1, 1});
+  Shape(c, 580, 848, 96, [](V2 p) { return Union(SdCircle(p, {-0.22f, 0.25f}, 0.13f), SdCircle(p, {0.22f, 0.25f}, 0.13f)); },
+        Hex(0x283593));
+  s.push_back({"ghost", 580, 848, 96, 96, {0, 0, 0, 0}});
+  // Sun-ray burst behind the title (white, soft towards the rim; tinted by the UI).
+  Shape(c, 520, 0, 256, [](V2 p) {
+    const float ang = std::atan2(p.y, p.x);
+    const float ray = std::abs(std::sin(ang * 8.0f)) - 0.55f;
+    return Union(Inter(-ray * 0.3f, Len(p) - 0.98f), SdCircle(p, {0, 0}, 0.22f));
+  }, Rgb{1, 1, 1}, 0.55f);
+  s.push_back({"fan", 520, 0, 256, 256, {0, 0, 0, 0}});
+  // A ribbon banner for titles: nine-sliced, the folded ends in the borders.
+  panel("title_banner", 520, 264, 384, 96, 20, 0xff6f91, 0xe84a78, 0xa8234f, 10);
   WriteAtlas(root, "commonAtlas", c, s);
 }
 

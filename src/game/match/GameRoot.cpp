@@ -6,12 +6,14 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/core/MSG.h"
 #include "game/core/Utils.h"
+#include "game/core/ViewBase.h"
 #include "game/match/DynamicComponent.h"
 #include "game/match/GameAiModel.h"
 #include "game/match/GameModel.h"
@@ -140,6 +142,10 @@ void GameRoot::PromoteSceneRoots() {
     if (n && n->Parent() == GetNode()) n->SetParent(nullptr, true);
     if (n && std::string_view(name) != "world") _stages.emplace_back(n);
   }
+}
+
+void GameRoot::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) ViewBase::BackTopmost(UiRoot.Get());
 }
 
 void GameRoot::Start() {

@@ -57,6 +57,8 @@ class GameRoot : public MonoBase {
  protected:
   void Awake() override;
   void Start() override;
+  /// Escape is the back action on the topmost window (the phone's back button).
+  void Update() override;
 
  private:
   void OnAiRoleFail(const MsgArgs& args);

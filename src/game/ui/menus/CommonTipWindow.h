@@ -23,6 +23,8 @@ class CommonTipWindow : public ViewBase {
   const std::string& ContentText() const;
 
   void VisitFields(engine::FieldVisitor& v) override;
+  /// A tip lets the back action pass to the window beneath it.
+  bool OnBack() override { return false; }
 
  protected:
   void Awake() override;

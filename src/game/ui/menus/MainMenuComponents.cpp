@@ -1,0 +1,3 @@
+#include "game/ui/menus/RegisterMenuComponents.h"
+
+void RegisterMainMenuComponents() {}
