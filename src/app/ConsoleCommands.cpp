@@ -224,6 +224,12 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          if (a->Options().headless) throw ConsoleError("headless runs draw nothing: run with a window (xvfb-run)");
          a->RequestScreenshot(args[0]);
        }},
+      {"wheel", "X Y NOTCHES", "Turn the mouse wheel over (X, Y): NOTCHES > 0 away from the user (scrolls up)",
+       [](const Args& args) {
+         ExpectArgs(args, 3, 3, "wheel X Y NOTCHES");
+         engine::Input::InjectScroll(ToScreen(ParseFloat(args[0], "X"), ParseFloat(args[1], "Y")),
+                                     engine::Vec2(0.0f, ParseFloat(args[2], "NOTCHES")));
+       }},
       {"drag", "X1 Y1 X2 Y2 SECONDS", "Touch at (X1, Y1), move to (X2, Y2) over SECONDS, release",
        [c, a](const Args& args) {
          ExpectArgs(args, 5, 5, "drag X1 Y1 X2 Y2 SECONDS");

@@ -7,11 +7,12 @@ namespace engine {
 
 namespace {
 struct RawEvent {
-  enum class Kind { Down, Move, Up, Key } kind;
+  enum class Kind { Down, Move, Up, Key, Scroll } kind;
   int finger = 0;
   Vec2 position{0, 0};
   Key key = Key::Space;
   bool keyDown = false;
+  Vec2 scroll{0, 0};
 };
 
 struct InputState {
@@ -21,6 +22,8 @@ struct InputState {
   std::array<bool, static_cast<size_t>(Key::Count)> held{};
   std::array<bool, static_cast<size_t>(Key::Count)> pressed{};
   std::array<bool, static_cast<size_t>(Key::Count)> released{};
+  Vec2 scrollDelta{0, 0};
+  Vec2 scrollPosition{0, 0};
   int width = 1280, height = 720;
 };
 InputState& S() {
@@ -44,6 +47,9 @@ void Input::InjectTouchUp(int fingerId, Vec2 position) {
   S().queue.push_back({RawEvent::Kind::Up, fingerId, position});
 }
 void Input::InjectKey(Key key, bool down) { S().queue.push_back({RawEvent::Kind::Key, 0, {}, key, down}); }
+void Input::InjectScroll(Vec2 position, Vec2 delta) {
+  S().queue.push_back({RawEvent::Kind::Scroll, 0, position, Key::Space, false, delta});
+}
 
 void Input::SetScreenSize(int width, int height) {
   S().width = std::max(1, width);
@@ -67,6 +73,7 @@ void Input::BeginFrame() {
   }
   s.pressed.fill(false);
   s.released.fill(false);
+  s.scrollDelta = Vec2(0);
   for (const RawEvent& e : s.queue) {
     switch (e.kind) {
       case RawEvent::Kind::Down: {
@@ -100,6 +107,10 @@ void Input::BeginFrame() {
         s.held[k] = e.keyDown;
         break;
       }
+      case RawEvent::Kind::Scroll:
+        s.scrollDelta += e.scroll;
+        s.scrollPosition = e.position;
+        break;
     }
   }
   s.queue.clear();
@@ -111,6 +122,8 @@ const std::vector<Touch>& Input::Touches() { return S().touches; }
 bool Input::GetKey(Key key) { return S().held[static_cast<size_t>(key)]; }
 bool Input::GetKeyDown(Key key) { return S().pressed[static_cast<size_t>(key)]; }
 bool Input::GetKeyUp(Key key) { return S().released[static_cast<size_t>(key)]; }
+Vec2 Input::ScrollDelta() { return S().scrollDelta; }
+Vec2 Input::ScrollPosition() { return S().scrollPosition; }
 
 float Input::GetAxisRaw(std::string_view axis) {
   auto held = [](Key k) { return Input::GetKey(k) ? 1.0f : 0.0f; };

@@ -32,6 +32,9 @@ class Input {
   static void InjectTouchMove(int fingerId, Vec2 position);
   static void InjectTouchUp(int fingerId, Vec2 position);
   static void InjectKey(Key key, bool down);
+  /// The mouse wheel turned by `delta` notches (y > 0: away from the user, x > 0: to the right) while the
+  /// pointer was at `position`.
+  static void InjectScroll(Vec2 position, Vec2 delta);
   /// Screen size in pixels (the UI scales from it).
   static void SetScreenSize(int width, int height);
   /// Forget everything (tests, scene reload).
@@ -48,6 +51,9 @@ class Input {
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);
+  /// Wheel notches turned this frame (summed), and where the pointer was at the last turn.
+  static Vec2 ScrollDelta();
+  static Vec2 ScrollPosition();
   /// "Horizontal" (A/D, Left/Right) or "Vertical" (S/W, Down/Up): -1, 0 or 1. Unknown names give 0.
   static float GetAxisRaw(std::string_view axis);
   static int ScreenWidth();

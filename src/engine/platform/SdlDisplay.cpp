@@ -171,6 +171,14 @@ bool SdlDisplay::PumpEvents() {
           Input::InjectTouchUp(0, s.ToPixels(e.button.x, e.button.y));
         }
         break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          Input::InjectScroll(s.ToPixels(mx, my), Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+        }
+        break;
       case SDL_FINGERDOWN:
         Input::InjectTouchDown(s.FingerId(e.tfinger.fingerId), s.FingerToPixels(e.tfinger.x, e.tfinger.y));
         break;

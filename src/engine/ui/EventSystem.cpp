@@ -24,6 +24,7 @@ constexpr uint32_t RoleOf() {
   if constexpr (std::is_same_v<I, IBeginDragHandler>) return UiRoles::kBeginDrag;
   if constexpr (std::is_same_v<I, IDragHandler>) return UiRoles::kDrag;
   if constexpr (std::is_same_v<I, IEndDragHandler>) return UiRoles::kEndDrag;
+  if constexpr (std::is_same_v<I, IScrollHandler>) return UiRoles::kScroll;
 }
 
 template <class I>
@@ -93,6 +94,9 @@ void CallDrag(IDragHandler& h, const PointerEventData& e) {
 void CallEndDrag(IEndDragHandler& h, const PointerEventData& e) {
   h.OnEndDrag(e);
 }
+void CallScroll(IScrollHandler& h, const PointerEventData& e) {
+  h.OnScroll(e);
+}
 
 }  // namespace
 
@@ -107,6 +111,7 @@ void EventSystem::OnInput(Scene& scene) {
   // Copied: a handler may inject input or reload, which must not disturb this frame's walk.
   const std::vector<Touch> touches = Input::Touches();
   for (const Touch& t : touches) ProcessTouch(scene, t);
+  if (Input::ScrollDelta() != Vec2(0)) ProcessScroll(scene, Input::ScrollPosition(), Input::ScrollDelta());
   // Fingers that vanished without an end (Input::Reset) are released without a click.
   for (auto it = pointers_.begin(); it != pointers_.end();) {
     bool present = false;
@@ -119,6 +124,15 @@ void EventSystem::OnInput(Scene& scene) {
     it = pointers_.erase(it);
     Release(scene, p, true);
   }
+}
+
+Node* EventSystem::ProcessScroll(Scene& scene, Vec2 position, Vec2 delta) {
+  PointerEventData data;
+  data.position = position;
+  data.scrollDelta = delta;
+  Node* over = RaycastNode(scene, position);
+  data.pointerCurrentRaycast = Handle<Node>(over);
+  return ExecuteHierarchy<IScrollHandler>(over, data, "OnScroll", CallScroll);
 }
 
 void EventSystem::ProcessTouch(Scene& scene, const Touch& touch) {

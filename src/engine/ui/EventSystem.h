@@ -8,6 +8,7 @@
 //   move  -> once the finger is dragThreshold pixels from where it went down: OnBeginDrag (and the press
 //            target, when it is not the drag target, gets OnPointerUp and loses the press); then OnDrag on
 //            every frame it moves.
+//   wheel -> OnScroll to the nearest scroll handler from the node under the pointer up.
 //   up    -> OnPointerUp to the press target; OnPointerClick when no drag began and the nearest click
 //            handler above the node now under the finger is the press target; OnEndDrag if dragging.
 // A touch canceled by the platform ends like an up without a click. Handlers that throw are logged with
@@ -37,6 +38,8 @@ class EventSystem final : public EngineSystem {
 
   /// Feeds one touch as Input would (the console and tests may drive pointers directly).
   void ProcessTouch(Scene& scene, const Touch& touch);
+  /// Feeds one wheel turn at a screen point; returns the node that handled it (nullptr: none).
+  Node* ProcessScroll(Scene& scene, Vec2 position, Vec2 delta);
 
   /// State of a finger that is down (nullptr when it is not).
   const PointerEventData* Pointer(int pointerId) const;

@@ -12,6 +12,7 @@ struct PointerEventData {
   Vec2 position{0, 0};       // now
   Vec2 delta{0, 0};          // movement since the previous frame
   Vec2 pressPosition{0, 0};  // where the finger went down
+  Vec2 scrollDelta{0, 0};    // wheel notches (scroll events only; y > 0 is away from the user)
   bool dragging = false;     // a drag began (moved past the threshold) and has not ended
   /// Still a click candidate: false once a drag began.
   bool eligibleForClick = false;

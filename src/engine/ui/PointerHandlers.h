@@ -43,4 +43,11 @@ class IEndDragHandler {
   virtual void OnEndDrag(const PointerEventData& e) = 0;
 };
 
+/// The mouse wheel over the node (or a child without its own scroll handler).
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& e) = 0;
+};
+
 }  // namespace engine

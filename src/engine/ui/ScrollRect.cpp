@@ -190,6 +190,21 @@ void ScrollRect::OnEndDrag(const PointerEventData&) {
   dragging_ = false;
 }
 
+void ScrollRect::OnScroll(const PointerEventData& e) {
+  RectTransform* c = content.Get();
+  if (!IsActiveAndEnabled() || !c || dragging_) return;
+  Vec2 notches = e.scrollDelta;
+  // A sideways list on an ordinary wheel: turning it towards the user moves on to the list's end, as
+  // it moves down a page.
+  if (horizontal && !vertical && notches.x == 0) notches = Vec2(-notches.y, 0);
+  // Content moves opposite to the view: the wheel turned away shows what lies further down (or right).
+  const Vec2 delta(horizontal ? -notches.x * scrollSensitivity : 0.0f, vertical ? -notches.y * scrollSensitivity : 0.0f);
+  Vec2 position = c->AnchoredPosition() + delta;
+  if (movementType != MovementType::Unrestricted) position += CalculateOffset(position - c->AnchoredPosition());
+  velocity_ = Vec2(0);
+  SetContentPosition(position);
+}
+
 void ScrollRect::LateUpdate() {
   RectTransform* c = content.Get();
   const float dt = Time::UnscaledDeltaTime();

@@ -7,7 +7,7 @@
 // along which the content is not larger than the viewport reads 0 (or 1 when scrolled past its start).
 // Movement: Unrestricted, Elastic (over-scroll with a rubber band while dragging, springs back in
 // `elasticity` seconds), Clamped. With inertia the content keeps moving after a drag and slows down by
-// decelerationRate per second (unscaled time, in the late hooks).
+// decelerationRate per second (unscaled time, in the late hooks). The mouse wheel scrolls too.
 #include "engine/core/Behaviour.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiEvent.h"
@@ -20,7 +20,8 @@ class RectTransform;
 class ScrollRect final : public Behaviour,
                          public IBeginDragHandler,
                          public IDragHandler,
-                         public IEndDragHandler {
+                         public IEndDragHandler,
+                         public IScrollHandler {
  public:
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
@@ -32,6 +33,7 @@ class ScrollRect final : public Behaviour,
   float elasticity = 0.1f;  // seconds
   bool inertia = true;
   float decelerationRate = 0.135f;  // fraction of the speed left after one second
+  float scrollSensitivity = 80.0f;  // canvas units per wheel notch
   UiEvent<Vec2> onValueChanged;     // normalised position
 
   Vec2 NormalizedPosition() const;
@@ -52,6 +54,9 @@ class ScrollRect final : public Behaviour,
   void OnBeginDrag(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
   void OnEndDrag(const PointerEventData& e) override;
+  /// The wheel moves the content by scrollSensitivity per notch, never past its ends (no rubber band); a
+  /// list that scrolls along x only takes the usual vertical wheel as sideways.
+  void OnScroll(const PointerEventData& e) override;
 
   void VisitFields(FieldVisitor& v) override;
 

@@ -33,7 +33,8 @@ uint32_t Compute(const Component& c) {
          If<ContentSizeFitter>(c, UiRoles::kContentSizeFitter) | If<Text>(c, UiRoles::kText) |
          If<IPointerDownHandler>(c, UiRoles::kPointerDown) | If<IPointerUpHandler>(c, UiRoles::kPointerUp) |
          If<IPointerClickHandler>(c, UiRoles::kPointerClick) | If<IBeginDragHandler>(c, UiRoles::kBeginDrag) |
-         If<IDragHandler>(c, UiRoles::kDrag) | If<IEndDragHandler>(c, UiRoles::kEndDrag);
+         If<IDragHandler>(c, UiRoles::kDrag) | If<IEndDragHandler>(c, UiRoles::kEndDrag) |
+         If<IScrollHandler>(c, UiRoles::kScroll);
 }
 }  // namespace
 

@@ -29,6 +29,7 @@ class UiRoles {
     kBeginDrag = 1u << 14,
     kDrag = 1u << 15,
     kEndDrag = 1u << 16,
+    kScroll = 1u << 17,
   };
 
   /// Roles of the component's dynamic type.

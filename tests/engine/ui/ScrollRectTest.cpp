@@ -123,3 +123,41 @@ TEST_F(Scroll, ElasticOverscrollSpringsBackAndInertiaSlowsDown) {
 }
 
 }  // namespace
+
+TEST_F(Scroll, WheelScrollsThePageUnderThePointerAndStopsAtTheEnds) {
+  Frame();
+  // Towards the user (negative notches) shows what lies further down: the content rises.
+  Input::InjectScroll({960, 540}, {0, -2});
+  Frame();
+  EXPECT_NEAR(Rt(content).AnchoredPosition().y, 2 * scroll->scrollSensitivity, 1e-3f);
+  EXPECT_NEAR(reported.y, 1.0f - 2 * scroll->scrollSensitivity / 600.0f, 1e-4f);
+  Input::InjectScroll({960, 540}, {0, -50});  // far past the bottom: no rubber band, it stops
+  Frame();
+  EXPECT_NEAR(Rt(content).AnchoredPosition().y, 600.0f, 1e-3f);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_NEAR(Rt(content).AnchoredPosition().y, 600.0f, 1e-3f);
+  Input::InjectScroll({960, 540}, {0, 1});
+  Frame();
+  EXPECT_NEAR(Rt(content).AnchoredPosition().y, 600.0f - scroll->scrollSensitivity, 1e-3f);
+  // Outside the view the wheel reaches nothing.
+  Input::InjectScroll({100, 100}, {0, 3});
+  Frame();
+  EXPECT_NEAR(Rt(content).AnchoredPosition().y, 600.0f - scroll->scrollSensitivity, 1e-3f);
+}
+
+TEST_F(Scroll, SidewaysListTakesTheOrdinaryWheel) {
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  RectTransform& c = Rt(content);
+  c.anchorMin = c.anchorMax = c.pivot = Vec2(0, 0.5f);  // a row hanging from the view's left edge
+  c.sizeDelta = Vec2(1000, 400);
+  c.SetAnchoredPosition({0, 0});
+  Frame();
+  Input::InjectScroll({960, 540}, {0, -1});  // towards the user: on towards the right end
+  Frame();
+  EXPECT_NEAR(c.AnchoredPosition().x, -scroll->scrollSensitivity, 1e-3f);
+  EXPECT_NEAR(c.AnchoredPosition().y, 0.0f, 1e-3f);
+  Input::InjectScroll({960, 540}, {0, 5});  // back past the start: stops there
+  Frame();
+  EXPECT_NEAR(c.AnchoredPosition().x, 0.0f, 1e-3f);
+}
