@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/ai/GameAiFool.h"
 #include "game/runner/GameRoleContorll.h"
 
 namespace {
@@ -35,8 +36,14 @@ void GameAddEffect::Apply(engine::Collider& other, bool enter) {
       else
         effect->ResetEffect(*player);
     }
-    // The ghost-mode player and the computer runners' controllers join this dispatch with their own
-    // issues; until then their runners are not affected.
+    // The ghost-mode player joins this dispatch with the ghost-chase rounds.
+  } else if (runner->CompareTag("Ai")) {
+    if (auto* ai = runner->GetComponent<GameAiFool>()) {
+      if (enter)
+        effect->Effect(*ai);
+      else
+        effect->ResetEffect(*ai);
+    }
   }
 }
 

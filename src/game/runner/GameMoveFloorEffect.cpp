@@ -3,6 +3,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Node.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/ai/GameAiFool.h"
 #include "game/runner/GameRoleContorll.h"
 
 void GameMoveFloorEffect::Start() {
@@ -13,6 +14,10 @@ void GameMoveFloorEffect::Start() {
 void GameMoveFloorEffect::Effect(GameRoleContorll& col) { col.SetAddSpeed(Dir.x * Speed, Dir.y * Speed); }
 
 void GameMoveFloorEffect::ResetEffect(GameRoleContorll& col) { col.SetAddSpeed(-Dir.x * Speed, -Dir.y * Speed); }
+
+void GameMoveFloorEffect::Effect(GameAiFool& col) { col.SetAddSpeed(Dir.x * Speed, Dir.y * Speed); }
+
+void GameMoveFloorEffect::ResetEffect(GameAiFool& col) { col.SetAddSpeed(-Dir.x * Speed, -Dir.y * Speed); }
 
 void GameMoveFloorEffect::VisitFields(engine::FieldVisitor& v) {
   GameEffectBase::VisitFields(v);

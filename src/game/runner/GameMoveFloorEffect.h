@@ -15,6 +15,8 @@ class GameMoveFloorEffect : public GameEffectBase {
   using GameEffectBase::ResetEffect;
   void Effect(GameRoleContorll& col) override;
   void ResetEffect(GameRoleContorll& col) override;
+  void Effect(GameAiFool& col) override;
+  void ResetEffect(GameAiFool& col) override;
   void VisitFields(engine::FieldVisitor& v) override;
 
  protected:

@@ -11,5 +11,7 @@ class GameReduceSpeedEffect : public GameEffectBase {
   using GameEffectBase::ResetEffect;
   void Effect(GameRoleContorll& col) override;
   void ResetEffect(GameRoleContorll& col) override;
+  void Effect(GameAiFool& col) override;
+  void ResetEffect(GameAiFool& col) override;
   void VisitFields(engine::FieldVisitor& v) override;
 };

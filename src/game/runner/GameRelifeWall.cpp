@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/resources/ResourceStore.h"
+#include "game/ai/GameAiFool.h"
 #include "game/core/Utils.h"
 #include "game/match/GameModel.h"
 #include "game/profile/GameMineModel.h"
@@ -76,8 +77,9 @@ void GameRelifeWall::RespawnAi(engine::Node& runner, engine::RigidBody* body) {
   const float r = engine::Random::Range(0.0f, model.AiLifeLimit);
   const float s = engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f;
   runner.GetTransform().SetPosition(model.AiLifePoint + engine::Vec3(0, 1, 0) + engine::Vec3(s * r, 0, 0));
-  // The race AI's CanControl switch joins here with its controller; the body is held and released alike.
-  StartSequence(GiveBackAi(body));
+  GameAiFool* ai = runner.GetComponent<GameAiFool>();
+  if (ai) ai->CanControl = false;
+  StartSequence(GiveBackAi(body, engine::Handle<GameAiFool>(ai)));
 }
 
 engine::Sequence GameRelifeWall::GiveBackPlayer(engine::Handle<engine::RigidBody> body) {
@@ -87,8 +89,9 @@ engine::Sequence GameRelifeWall::GiveBackPlayer(engine::Handle<engine::RigidBody
   GameModel::Ins().RoleControl = true;
 }
 
-engine::Sequence GameRelifeWall::GiveBackAi(engine::Handle<engine::RigidBody> body) {
+engine::Sequence GameRelifeWall::GiveBackAi(engine::Handle<engine::RigidBody> body, engine::Handle<GameAiFool> ai) {
   co_await engine::WaitFrames(1);
   if (auto* b = body.Get()) b->useGravity = true;
   co_await engine::WaitSeconds(1.0);
+  if (GameAiFool* a = ai.Get()) a->CanControl = true;
 }

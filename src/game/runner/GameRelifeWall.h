@@ -1,10 +1,9 @@
 #pragma once
 // GameRelifeWall: the respawn volume under a course. The player falling into it respawns 1 m above the last
 // checkpoint while free respawns remain (GameMineModel.MineReCountMax per round), without control for
-// about a second; the fall after the last free one opens the elimination window "Prefab/Ui/GameDeadUi"
-// (until that window exists the fall is logged with what would open, and the player respawns as before).
+// about a second; the fall after the last free one opens the elimination window "Prefab/Ui/GameDeadUi".
 // Computer runners always respawn, 1 m above their shared respawn point and spread sideways by up to
-// GameModel.AiLifeLimit metres either way.
+// GameModel.AiLifeLimit metres either way, and think again a second later.
 #include "engine/core/Sequence.h"
 #include "game/core/MonoBase.h"
 
@@ -12,6 +11,7 @@ namespace engine {
 class Node;
 class RigidBody;
 }  // namespace engine
+class GameAiFool;
 
 class GameRelifeWall : public MonoBase {
  public:
@@ -24,5 +24,5 @@ class GameRelifeWall : public MonoBase {
   void RespawnAi(engine::Node& runner, engine::RigidBody* body);
   void OpenDeadWindow(engine::Node& runner, engine::RigidBody* body);
   engine::Sequence GiveBackPlayer(engine::Handle<engine::RigidBody> body);
-  engine::Sequence GiveBackAi(engine::Handle<engine::RigidBody> body);
+  engine::Sequence GiveBackAi(engine::Handle<engine::RigidBody> body, engine::Handle<GameAiFool> ai);
 };
