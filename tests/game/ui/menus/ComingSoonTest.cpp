@@ -1,0 +1,40 @@
+// Windows of features not in the game yet: their buttons show a coming-soon tip. When a feature's window
+// is built, this test fails until its entry leaves the table, so no button keeps telling players to wait
+// for a window that exists.
+#include <gtest/gtest.h>
+
+#include "DialogFixture.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/ui/Text.h"
+#include "game/profile/GameLocalSave.h"
+#include "game/ui/menus/ComingSoon.h"
+#include "game/ui/menus/CommonTipWindow.h"
+
+class ComingSoonTest : public DialogFixture {};
+
+TEST_F(ComingSoonTest, EveryListedWindowIsStillMissingAndItsButtonShowsTheTip) {
+  ASSERT_FALSE(ComingSoon::Features().empty());
+  for (const ComingSoon::Feature& f : ComingSoon::Features()) {
+    SCOPED_TRACE(f.path);
+    EXPECT_FALSE(engine::ResourceStore::Instance().Exists(f.path))
+        << "the window exists now: take it out of ComingSoon's table";
+    EXPECT_EQ(ComingSoon::Open(f.path, uiRoot), nullptr);
+    Frames(1);
+    CommonTipWindow* tip = uiRoot->GetComponentInChildren<CommonTipWindow>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->ContentText(), f.nameKey + " " + ComingSoon::SuffixKey);  // language 0: the keys themselves
+    engine::Node::Destroy(tip->GetNode());
+    Frames(1);
+  }
+}
+
+TEST_F(ComingSoonTest, TipIsLocalisedPartByPartAndBuiltWindowsOpen) {
+  GameLocalSave::SetLanguage(GameLocalSave::Key::GameLanguage, 2);
+  const ComingSoon::Feature* store = ComingSoon::Find("Prefab/Ui/StoreWindow");
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(ComingSoon::TipText(*store), "Store is coming soon");
+  EXPECT_EQ(ComingSoon::Find("Prefab/Ui/CommonWindow"), nullptr);
+  engine::Node* opened = ComingSoon::Open("Prefab/Ui/CommonWindow", uiRoot);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Parent(), uiRoot);
+}
