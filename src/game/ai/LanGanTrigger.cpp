@@ -1,12 +1,18 @@
 #include "game/ai/LanGanTrigger.h"
 
 #include "game/ai/GameAiFool.h"
+#include "game/ai/RaceAutopilot.h"
 
 void LanGanTrigger::OnTriggerEnter(engine::Collider& other) {
   if (GameAiFool* ai = GameAiFool::FromCollider(other))
     ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::MoveAndJump, engine::Vec3(0, 0, 1));
+  else if (AiBehaviourPtr* pilot = RaceAutopilot::BehaviourOf(other))
+    *pilot = AiBehaviour::Make(AiBehaviourEnum::MoveAndJump, engine::Vec3(0, 0, 1));
 }
 
 void LanGanTrigger::OnTriggerExit(engine::Collider& other) {
-  if (GameAiFool* ai = GameAiFool::FromCollider(other)) ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Default);
+  if (GameAiFool* ai = GameAiFool::FromCollider(other))
+    ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Default);
+  else if (AiBehaviourPtr* pilot = RaceAutopilot::BehaviourOf(other))
+    *pilot = AiBehaviour::Make(AiBehaviourEnum::Default);
 }

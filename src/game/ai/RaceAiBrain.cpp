@@ -56,6 +56,11 @@ RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiVi
     _changeTime2 -= dt;
   }
   Steer s = Execute(runner, goal, dt, previous);
+  if (Assist && runner.addSpeed.x != 0 && CurrentBehaviour->BehaviourEnum == AiBehaviourEnum::Default) {
+    // A sideways conveyor: the player's runner has no log volumes to lean for it, so it leans against the
+    // drift itself (h > 0 moves towards -x, against a drift towards +x).
+    s.h = std::clamp(s.h + runner.addSpeed.x / std::max(runner.speed, 1e-6f), -1.0f, 1.0f);
+  }
   if (Assist && world && (s.h != 0 || s.v != 0) &&
       (!FloorAhead(*world, runner) || LowObstacleAhead(*world, runner, s)))
     s.wantJump = true;

@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
 #include "game/runner/GameRoleContorll.h"
 #include "game/runner/RunnerSceneQuery.h"
 
@@ -18,6 +19,14 @@ engine::Vec2 RaceAutopilot::Steer(GameRoleContorll& runner, bool& jump) {
   steer_ = brain_.Tick(RunnerSceneQuery::Physics(scene), view, scene.FindNode("win"), engine::Time::DeltaTime(), steer_);
   jump = steer_.wantJump;
   return RaceAiBrain::WorldToStick(steer_.h, steer_.v, runner.StickFrame());
+}
+
+AiBehaviourPtr* RaceAutopilot::BehaviourOf(engine::Collider& collider) {
+  engine::RigidBody* body = collider.AttachedRigidBody();
+  engine::Node* runner = body ? body->GetNode() : collider.GetNode();
+  if (!runner || !runner->CompareTag("Main")) return nullptr;
+  auto* pilot = runner->GetComponent<RaceAutopilot>();
+  return pilot ? &pilot->brain_.CurrentBehaviour : nullptr;
 }
 
 void RaceAutopilot::Install() {

@@ -4,6 +4,7 @@
 // GameRoleContorll::Autopilot, which RegisterAiComponents() installs.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
 #include "game/ai/RaceAiBrain.h"
 
 class GameRoleContorll;
@@ -15,6 +16,10 @@ class RaceAutopilot : public engine::Component {
   engine::Vec2 Steer(GameRoleContorll& runner, bool& jump);
   /// Installs the hook on the player's controller.
   static void Install();
+  /// The behaviour slot of the autopilot steering the runner of `collider` (nullptr when that is not the
+  /// player's runner on autopilot). Lane volumes hand it their behaviour as they hand it to computer
+  /// runners, so the autopilot crosses what they cross.
+  static AiBehaviourPtr* BehaviourOf(engine::Collider& collider);
 
  private:
   RaceAiBrain brain_;

@@ -12,6 +12,7 @@
 #include "game/ai/AiTriggerLadder.h"
 #include "game/ai/AiTriggerWood.h"
 #include "game/ai/LanGanTrigger.h"
+#include "game/ai/RaceAutopilot.h"
 #include "game/runner/GameMoveFloorEffect.h"
 #include "game/runner/GameRoleContorll.h"
 
@@ -87,6 +88,25 @@ TEST_F(Triggers, EachVolumeHandsItsBehaviourOnEntryAndItsOwnOnExit) {
     scene_ = std::make_unique<engine::Scene>();
     GameModel::Ins().AllAiTrans.clear();
   }
+}
+
+TEST_F(Triggers, TheRailingLaneSteersThePlayersAutopilotLikeAComputerRunner) {
+  GameAiFool* ai = Runner(0, Vec3(0, 0, 0));
+  Node* player = ai->GetNode();
+  player->SetTag("Main");
+  player->AddComponent<RaceAutopilot>();
+  AiBehaviourPtr* slot = RaceAutopilot::BehaviourOf(ColliderOf(ai));
+  ASSERT_NE(slot, nullptr);
+  auto* lane = Volume<LanGanTrigger>(Vec3(0, 1, -5), Vec3(4, 2, 2));
+  lane->OnTriggerEnter(ColliderOf(ai));
+  Expect(**slot, Kind::MoveAndJump, Vec3(0, 0, 1), false);
+  lane->OnTriggerExit(ColliderOf(ai));
+  Expect(**slot, Kind::Default, Vec3(0), false);
+  // A computer runner's own volume kinds keep to computer runners.
+  auto* other = Volume<AiTrigger>(Vec3(0, 1, -5), Vec3(4, 2, 2));
+  other->Direction = Vec3(1, 0, 1);
+  other->OnTriggerEnter(ColliderOf(ai));
+  Expect(**slot, Kind::Default, Vec3(0), false);
 }
 
 TEST_F(Triggers, TheLogVolumeScalesItsPushByTheHumanRunnersSpeedAtEntry) {

@@ -335,6 +335,27 @@ TEST_F(Brain, TheAutopilotAssistJumpsGapsAndLowObstaclesOnPurposeAndNeverAtRando
   }
 }
 
+TEST_F(Brain, OnASidewaysConveyorTheAutopilotLeansAgainstTheDriftAndAComputerRunnerDoesNot) {
+  Floor();
+  Node* goal = S().CreateNode("win");
+  goal->GetTransform().SetPosition(Vec3(0, 0.85f, -100));
+  struct Case {
+    bool assist;
+    Vec2 drift;
+    float h;  // h > 0 moves towards -x: against a drift towards +x
+  };
+  for (const Case& c : {Case{true, Vec2(3, 0), 3.0f / 8}, Case{true, Vec2(-12, 0), -1.0f}, Case{true, Vec2(0, 2), 0},
+                        Case{false, Vec2(3, 0), 0}}) {
+    SCOPED_TRACE(testing::Message() << "assist " << c.assist << " drift " << c.drift.x);
+    RaceAiBrain b;
+    b.Assist = c.assist;
+    b.ChangeTime = b._changeTime2 = 1e6f;
+    const RaceAiBrain::Steer s = b.Tick(&World(), At(0, 0, 8, c.drift), goal, kDt, {});
+    EXPECT_NEAR(s.h, c.h, 1e-4f);
+    EXPECT_EQ(s.v, 1.0f);
+  }
+}
+
 TEST_F(Brain, WorldInputBecomesStickInputInTheCameraFrame) {
   struct Case {
     float yaw;
