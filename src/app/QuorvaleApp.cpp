@@ -145,9 +145,12 @@ void QuorvaleApp::SetUpScene() {
   scene_->GetOrAddSystem<engine::EventSystem>();
   scene_->AddSystem(engine::AudioSystem::Create(options_.headless ? engine::AudioSystem::Mode::Silent
                                                                   : engine::AudioSystem::Mode::Device));
-  auto& render = scene_->AddSystem(engine::RenderSystem::Create(
-      options_.headless ? engine::RenderSystem::Backend::Null : engine::RenderSystem::Backend::Gl, assetsDir_.string()));
-  render.SetSurfaceSize(engine::Input::ScreenWidth(), engine::Input::ScreenHeight());
+  // Headless runs draw nothing, so they build no frames either: the renderer's frame building would cost
+  // more than the game itself.
+  if (!options_.headless) {
+    auto& render = scene_->AddSystem(engine::RenderSystem::Create(engine::RenderSystem::Backend::Gl, assetsDir_.string()));
+    render.SetSurfaceSize(engine::Input::ScreenWidth(), engine::Input::ScreenHeight());
+  }
 
   engine::AppShellConfig config;
   config.headless = options_.headless;
@@ -176,7 +179,9 @@ void QuorvaleApp::TakePendingScreenshot() {
   if (pendingScreenshot_.empty()) return;
   std::string path = std::exchange(pendingScreenshot_, {});
   try {
-    scene_->GetSystem<engine::RenderSystem>()->Screenshot(path);
+    auto* render = scene_->GetSystem<engine::RenderSystem>();
+    if (!render) throw std::runtime_error("headless runs draw nothing: run with a window (xvfb-run)");
+    render->Screenshot(path);
   } catch (const std::exception& e) {
     err_ << "error: screenshot: " << e.what() << std::endl;
     console_.Quit(1);

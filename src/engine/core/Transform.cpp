@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -17,16 +19,22 @@ Transform* Transform::Parent() const {
 }
 
 void Transform::Invalidate() {
-  // A clean node always has clean ancestors, so a dirty node's subtree is already dirty.
-  uint64_t stamp = ++g_poseStamp;
-  version_ = stamp;
-  if (dirty_) {
-    // Descendants are dirty already but their version must still move.
-    for (size_t i = 0; i < node_.ChildCount(); ++i) node_.Child(i)->GetTransform().Invalidate();
-    return;
-  }
+  version_ = ++g_poseStamp;
+  MarkDirty();
+}
+
+void Transform::MarkDirty() {
+  // A clean node always has clean ancestors, so a dirty node's subtree is dirty already: moving a runner
+  // several times a frame walks its rig once.
+  if (dirty_) return;
   dirty_ = true;
-  for (size_t i = 0; i < node_.ChildCount(); ++i) node_.Child(i)->GetTransform().Invalidate();
+  for (size_t i = 0; i < node_.ChildCount(); ++i) node_.Child(i)->GetTransform().MarkDirty();
+}
+
+uint64_t Transform::WorldVersion() const {
+  uint64_t v = version_;
+  for (const Transform* p = Parent(); p; p = p->Parent()) v = std::max(v, p->version_);
+  return v;
 }
 
 void Transform::Refresh() const {

@@ -68,7 +68,8 @@ class Transform {
 
   /// Increases whenever the world pose of this node changes (including through an ancestor). Systems
   /// that mirror poses (physics) compare it with the value they saw last.
-  uint64_t WorldVersion() const { return version_; }
+  /// (The newest stamp along the ancestor chain: a move stamps only the node moved, not its subtree.)
+  uint64_t WorldVersion() const;
   /// The newest WorldVersion() handed out to any transform: unchanged means no pose moved anywhere, which
   /// lets mirrors (physics queries) skip their scan.
   static uint64_t LatestWorldVersion();
@@ -76,6 +77,7 @@ class Transform {
  private:
   friend class Node;
   void Invalidate();
+  void MarkDirty();
   void Refresh() const;
 
   Node& node_;
