@@ -51,7 +51,8 @@ def max_weighted_stars(first, last):
 def level_rewards(eco):
     cfg = eco["levelRewards"]
     race, big, final = cfg["race"], cfg["bigLevel"], cfg["finalLevel"]
-    rewards = {0: dict(cfg["tutorial"])}
+    # No entry for the tutorial (level 0): a won tutorial leads straight to the main menu, not to a result.
+    rewards = {}
     for level in RACE_LEVELS:
         coin = race["coinBase"] + race["coinPerLevel"] * level
         exp = race["expBase"] + race["expPerLevel"] * level
@@ -68,10 +69,10 @@ def level_rewards(eco):
 
 
 def player_level_after(rewards, last_level):
-    """Player level after winning the tutorial and levels 1..last_level once each (no doubled rewards),
+    """Player level after winning levels 1..last_level once each (no doubled rewards),
     following the profile's experience rule: at most one level per win, the surplus carries over."""
     lv, cur = 1, 0
-    for level in range(0, last_level + 1):
+    for level in range(1, last_level + 1):
         if lv >= LEVEL_MAX:
             break
         need = 200 * lv - 100

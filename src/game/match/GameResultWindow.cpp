@@ -20,6 +20,8 @@
 #include "game/services/SdkSendManager.h"
 #include "game/ui/menus/CommonWindow.h"
 #include "game/ui/menus/CommonWindows.h"
+#include "game/ui/menus/GameMainUi.h"
+#include "game/ui/menus/LevelUpWindow.h"
 
 namespace {
 
@@ -110,8 +112,10 @@ void GameResultWindow::Start() {
   if (engine::Node* goon = _goon.Get())
     if (auto* b = goon->GetComponent<UiButton>())
       b->onClick.AddListener([this] {
-        // The upgrade screen belongs to the main menu; until it exists the menu's place is the title state.
-        OnClickBack();
+        // The upgrade screen is reached through a fresh main menu, which opens the foster tab itself.
+        engine::Node* n = WindowOpener::TryOpen("Prefab/Ui/GameMainUi", GetNode()->Parent());
+        if (GameMainUi* menu = n ? n->GetComponent<GameMainUi>() : nullptr) menu->ToForster();
+        CloseView();
       });
   if (engine::Node* no = Child(_foset.Get(), "Mask/Mask2/no"))
     if (auto* b = no->GetComponent<UiButton>()) b->onClick.AddListener([this] {
@@ -314,9 +318,9 @@ void GameResultWindow::PayDouble(const std::shared_ptr<Claim>& claim, engine::Ha
 }
 
 void GameResultWindow::OpenLevelUp(engine::Node* parent) {
-  // The level-up window comes with the menus; it shows the level reached (CurrentLv - 1 is the one left).
-  if (!WindowOpener::TryOpen("Prefab/Ui/LevelUPwindow", parent))
-    engine::Log::Info("GameResultWindow: level up to {}", GameMineModel::Ins().CurrentLv);
+  // The window shows the level left (CurrentLv - 1) and the one reached.
+  engine::Node* n = WindowOpener::TryOpen("Prefab/Ui/LevelUPwindow", parent);
+  if (LevelUpWindow* w = n ? n->GetComponent<LevelUpWindow>() : nullptr) w->SetInfo(GameMineModel::Ins().CurrentLv - 1);
 }
 
 void GameResultWindow::SetFail() {
@@ -395,7 +399,6 @@ void GameResultWindow::BeginReplay() {
 }
 
 void GameResultWindow::OnClickBack() {
-  // Until the main menu exists its place is the title state: the stage in front of the camera, no window.
   WindowOpener::TryOpen("Prefab/Ui/GameMainUi", GetNode()->Parent());
   CloseView();
 }

@@ -19,6 +19,7 @@
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
 #include "game/match/GameWindowUi.h"
+#include "game/ui/menus/GameMainUi.h"
 
 namespace {
 template <class T>
@@ -44,12 +45,15 @@ void RegisterRunnerComponents() {
   Add<GameRelifePoint>("GameRelifePoint");
   Add<GameRelifeWall>("GameRelifeWall");
 
-  // The match layer cannot link the runner layer, so the runner installs the two calls it makes into it:
-  // showing a drawn look on a runner model and the HUD's jump button.
+  // The match and menu layers cannot link the runner layer, so the runner installs the calls they make into
+  // it: showing a drawn look on a runner model, the HUD's jump button, the main menu's display stage.
   GameRoot::ShowLook = [](engine::Node& model, const RandomSkinData& look) {
     if (auto* show = model.GetComponentInChildren<GameRoleShowCamera>(true)) show->ShowRole(look.RoleId, look.SkinId, look.ColorId);
   };
   GameWindowUi::WantJump = [] {
     if (auto* control = GameModel::Ins().GameRoleControl.Get()) control->WantJump();
+  };
+  GameMainUi::ShowStage = [](engine::Node& stage) {
+    if (auto* show = stage.GetComponent<GameRoleShowCamera>()) show->ShowDefault(true);
   };
 }

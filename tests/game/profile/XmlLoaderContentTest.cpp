@@ -83,7 +83,9 @@ class ShippedTables : public ::testing::Test {
 };
 
 TEST_F(ShippedTables, EveryLevelPaysAndRaceRewardsGrowWithTheLevel) {
-  std::vector<int> all = {0};
+  // The tutorial pays nothing: without an entry its win leads straight to the main menu.
+  EXPECT_EQ(rewards_.count("0"), 0u);
+  std::vector<int> all;
   for (int l = 1; l <= 65; ++l) all.push_back(l);
   all.insert(all.end(), kSpecialLevels.begin(), kSpecialLevels.end());
   for (const int level : all) {

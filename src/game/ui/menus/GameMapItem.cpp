@@ -1,0 +1,316 @@
+#include "game/ui/menus/GameMapItem.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/core/Node.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/core/MSG.h"
+#include "game/core/MsgManager.h"
+#include "game/core/UiButton.h"
+#include "game/core/Utils.h"
+#include "game/match/GameModel.h"
+#include "game/match/LoadingWindow.h"
+#include "game/profile/GameLanguageModel.h"
+#include "game/profile/GameLocalSave.h"
+#include "game/profile/GameMineModel.h"
+#include "game/ui/menus/ComingSoon.h"
+#include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/menus/GameMapUi.h"
+
+namespace {
+
+// Readable names for the loud binding errors.
+template <class T>
+const char* KindName() {
+  if constexpr (std::is_same_v<T, engine::Text>)
+    return "Text";
+  else if constexpr (std::is_same_v<T, UiButton>)
+    return "UiButton";
+  else
+    return "component";
+}
+
+// Identifies the round start handed to the loading screen (a free callback: the card is gone by then).
+const int kBeginGameKey = 0;
+
+engine::Node* Need(const engine::Node* under, const std::string& path) {
+  engine::Node* n = under ? under->Find(path) : nullptr;
+  if (!n)
+    throw std::runtime_error((under ? under->Path() : std::string("?")) + ": a level card needs \"" + path +
+                             "\"");
+  return n;
+}
+
+template <class T>
+T* NeedComponent(const engine::Node* under, const std::string& path) {
+  engine::Node* n = Need(under, path);
+  T* c = n->GetComponent<T>();
+  if (!c) throw std::runtime_error(n->Path() + ": a level card needs a " + KindName<T>() + " here");
+  return c;
+}
+
+std::string ReplaceZero(std::string text, const std::string& value) {
+  const auto at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, value);
+  return text;
+}
+
+int Saved(std::string_view prefix, int level, int fallback) {
+  return GameLocalSave::GetGameLevel(std::string(prefix) + std::to_string(level), fallback);
+}
+
+void SetText(const engine::Handle<engine::Text>& t, const std::string& s) {
+  if (engine::Text* text = t.Get()) text->text = s;
+}
+
+void Show(const engine::Handle<engine::Node>& n, bool on) {
+  if (engine::Node* node = n.Get()) node->SetActive(on);
+}
+
+}  // namespace
+
+std::string GameMapItem::FormatTime(int seconds) {
+  if (seconds <= 0 || seconds > 998) return "--:--";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", seconds / 60, seconds % 60);
+  return buf;
+}
+
+std::string GameMapItem::LevelTitle(int level) {
+  return ReplaceZero(GameLanguageModel::Ins().GetRealLanguage("第{0}关"), std::to_string(level));
+}
+
+std::string GameMapItem::PlacingText(int placing) {
+  GameLanguageModel& lang = GameLanguageModel::Ins();
+  if (placing == 0) return lang.GetRealLanguage("未完成");
+  return ReplaceZero(lang.GetRealLanguage("第{0}名"), std::to_string(placing));
+}
+
+void GameMapItem::Awake() {
+  engine::Node* self = GetNode();
+  const std::string& name = self->Name();
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), _current);
+  if (name.empty() || error != std::errc() || end != name.data() + name.size())
+    throw std::runtime_error(self->Path() + ": a level card's node must be named by its level id, not \"" +
+                             name + "\"");
+
+  _normalObj = Need(self, "normal");
+  _lockObj = Need(self, "lock");
+  _lockBtn = _lockObj->AddComponent<UiButton>();
+  _nowObj = Need(self, "now");
+  _num1 = NeedComponent<engine::Text>(self, "normal/num");
+  _num2 = NeedComponent<engine::Text>(self, "now/num");
+  _start0 = Need(self, "normal/start0");
+  _start1 = Need(self, "normal/start1");
+  _start2 = Need(self, "normal/start2");
+  _start3 = Need(self, "normal/start3");
+  _nStart0 = Need(self, "now/start0");
+  _nStart1 = Need(self, "now/start1");
+  _nStart2 = Need(self, "now/start2");
+  _nStart3 = Need(self, "now/start3");
+  _btn1 = NeedComponent<UiButton>(self, "normal");
+  _btn2 = NeedComponent<UiButton>(self, "now");
+
+  // The popup belongs to the map: the child "mask" of the map's "background" above the card.
+  engine::Node* background = self->Parent();
+  while (background && !(background->Name() == "background" && background->Find("mask")))
+    background = background->Parent();
+  if (!background)
+    throw std::runtime_error(self->Path() + ": a level card must sit inside the level map's background");
+  engine::Node* mask = background->Find("mask");
+  _contentMaskObj = mask;
+  engine::Node* content = Need(mask, "content");
+  _contentTrans = content;
+  _contentLevelText = NeedComponent<engine::Text>(content, "level");
+  _contentTimeText = NeedComponent<engine::Text>(content, "tip1/time");
+  _contentNumText = NeedComponent<engine::Text>(content, "tip2/num");
+  _contentStrengthText = NeedComponent<engine::Text>(content, "strength");
+  _contentStartBtn = NeedComponent<UiButton>(content, "startBtn");
+  _starNObj = Need(content, "starsN");
+  _starSObj = Need(content, "starsS");
+  _contentStar0 = Need(content, "starsN/star0");
+  _contentStar1 = Need(content, "starsN/star1");
+  _contentStar2 = Need(content, "starsN/star2");
+  _contentStar3 = Need(content, "starsN/star3");
+  _contentStar0S = Need(content, "starsS/star0");
+  _contentStar1S = Need(content, "starsS/star1");
+  _contentStar2S = Need(content, "starsS/star2");
+  _contentStar3S = Need(content, "starsS/star3");
+}
+
+void GameMapItem::ShowLook(bool now, bool normal, bool lock) {
+  Show(_nowObj, now);
+  Show(_normalObj, normal);
+  Show(_lockObj, lock);
+}
+
+void GameMapItem::Start() {
+  const int reached = GameMapUi::ReachedLevel();
+  const int stars = Saved(GameLocalSave::Key::GameLevelStar, _current, -1);
+  // The last level keeps "GameLevelClearMax" after it is won, so a reached card that already has its stars
+  // shows them: otherwise level 65 would look unplayed forever.
+  const bool current = _current == reached && stars < 1;
+  bool playable = true;
+  if (current) {
+    ShowLook(true, false, false);
+    // The next level to play breathes, so the eye finds it on a full page.
+    if (engine::Node* glow = _nowObj->Find("glow"))
+      engine::Tweens::Scale(glow, 1.12f, 0.8f).SetLoops(-1, engine::LoopType::Yoyo);
+  } else if (stars == -1) {
+    ShowLook(false, false, true);
+    playable = false;
+  } else {
+    ShowLook(false, true, false);
+  }
+  if (playable) {
+    char num[16];
+    std::snprintf(num, sizeof num, "%02d", _current);
+    SetText(_num1, num);
+    SetText(_num2, num);
+    SetStar(current ? 0 : stars);
+    _btn1->onClick.AddListener([this] { OnClickBtn(); });
+    _btn2->onClick.AddListener([this] { OnClickBtn(); });
+  }
+
+  const auto& configs = GameMineModel::Ins().LevelLockConfigs;
+  const auto it = configs.find(std::to_string(_current));
+  if (it == configs.end()) {
+    _lockBtn->onClick.AddListener([this] { OnClickNormalLock(); });
+    return;
+  }
+  const auto& entry = it->second;
+  GameLanguageModel& lang = GameLanguageModel::Ins();
+  const int sum = GameMapUi::WeightedStars(entry.CalStart, entry.CalEnd);
+  if (sum < entry.NeedStar) {
+    ShowLook(false, false, true);
+    const std::string text = lang.GetRealLanguage("收集到") + std::to_string(entry.NeedStar) +
+                             lang.GetRealLanguage("星星才可开启");
+    _lockBtn->onClick.AddListener([this, text] { LockTip(text); });
+  } else if (GameMineModel::Ins().CurrentLv < entry.NeedLv) {
+    ShowLook(false, false, true);
+    const std::string text =
+        lang.GetRealLanguage("等级到") + std::to_string(entry.NeedLv) + lang.GetRealLanguage("才可开启");
+    _lockBtn->onClick.AddListener([this, text] { LockTip(text); });
+  } else {
+    _lockBtn->onClick.AddListener([this] { OnClickNormalLock(); });
+  }
+}
+
+void GameMapItem::OnDestroy() {
+  ViewBase::OnDestroy();
+  if (engine::Node* now = _nowObj.Get())
+    if (engine::Node* glow = now->Find("glow")) engine::Tweens::Kill(glow);
+}
+
+void GameMapItem::LockTip(const std::string& text) {
+  if (CommonTipWindow* tip = CommonWindows::LoadCommonTip(GameMapUi::TipParent(_contentMaskObj->Parent())))
+    tip->OpenWindow(text, 0.5f);
+}
+
+void GameMapItem::OnClickNormalLock() {
+  CommonWindows::ShowTip(GameMapUi::TipParent(_contentMaskObj->Parent()), PreviousFirstKey, 0.5f);
+}
+
+void GameMapItem::SetStar(int star) {
+  const engine::Handle<engine::Node>* normal[4] = {&_start0, &_start1, &_start2, &_start3};
+  const engine::Handle<engine::Node>* now[4] = {&_nStart0, &_nStart1, &_nStart2, &_nStart3};
+  for (int i = 0; i < 4; ++i) {
+    Show(*normal[i], i == star);
+    Show(*now[i], i == star);
+  }
+}
+
+void GameMapItem::OnClickBtn() {
+  engine::Node* mask = _contentMaskObj.Get();
+  engine::Node* content = _contentTrans.Get();
+  if (!mask || !content) return;
+  mask->SetActive(true);
+  mask->SetAsLastSibling();
+  engine::Tweens::Kill(content);
+  content->GetTransform().SetLocalScale(engine::Vec3(0));
+  engine::Tweens::Scale(content, 1.0f, 0.1f);
+
+  SetText(_contentLevelText, LevelTitle(_current));
+  SetText(_contentStrengthText, std::to_string(StartCost));
+
+  UiButton* start = _contentStartBtn.Get();
+  start->onClick.RemoveAllListeners();
+  const engine::Handle<GameMapItem> self(this);
+  start->onClick.AddListener([self] {
+    if (GameMapItem* card = self.Get()) card->OnClickStart();
+  });
+
+  const int stars = Saved(GameLocalSave::Key::GameLevelStar, _current, -1);
+  const auto& big = GameModel::Ins().BigLevel;
+  const bool special = std::find(big.begin(), big.end(), _current) != big.end();
+  Show(_starSObj, special);
+  Show(_starNObj, !special);
+  const int shown = std::clamp(stars, 0, 3);
+  const engine::Handle<engine::Node>* normal[4] = {&_contentStar0, &_contentStar1, &_contentStar2,
+                                                   &_contentStar3};
+  const engine::Handle<engine::Node>* spec[4] = {&_contentStar0S, &_contentStar1S, &_contentStar2S,
+                                                 &_contentStar3S};
+  for (int i = 0; i < 4; ++i) {
+    Show(*normal[i], i == shown);
+    Show(*spec[i], i == shown);
+  }
+
+  SetText(_contentNumText, PlacingText(Saved(GameLocalSave::Key::GameLevelWinNum, _current, 0)));
+  SetText(_contentTimeText, FormatTime(Saved(GameLocalSave::Key::GameLevelWinTime, _current, 0)));
+}
+
+void GameMapItem::OnClickStart() {
+  GameMineModel& mine = GameMineModel::Ins();
+  mine.TryAddHp();
+  mine.fristOpen = 1;
+  GameLocalSave::SetInt(GameLocalSave::Key::FristOpen, 1);
+
+  engine::Node* uiRoot = GameMapUi::TipParent(_contentMaskObj->Parent());
+  // A level whose course is not built yet must not take strength and load nothing: say it is coming.
+  if (!engine::ResourceStore::Instance().Exists("Maps/" + std::to_string(_current))) {
+    if (CommonTipWindow* tip = CommonWindows::LoadCommonTip(uiRoot))
+      tip->OpenWindow(
+          LevelTitle(_current) + " " + GameLanguageModel::Ins().GetRealLanguage(ComingSoon::SuffixKey),
+          -1.0f);
+    return;
+  }
+  if (mine.Strength >= StartCost) {
+    GameModel::Ins().LevelCurrent = _current;
+    // No try-out offer exists yet: the round is prepared at once.
+    ReadyGame({});
+    return;
+  }
+  ComingSoon::Open("Prefab/Ui/StrengthWindow", uiRoot);
+  CommonWindows::ShowTip(uiRoot, NoStrengthKey);
+}
+
+void GameMapItem::ReadyGame(const MsgArgs&) {
+  GameModel::Ins().SetAiCountAndRandom();
+  GameMineModel::Ins().UseHp();
+  engine::Node* uiRoot = GameMapUi::TipParent(_contentMaskObj->Parent());
+  if (LoadingWindow* loading = Utils::LoadView<LoadingWindow>("Prefab/Ui/LoadingWindow", uiRoot)) {
+    loading->HideNum();
+    const engine::Handle<engine::Node> root(uiRoot);
+    loading->SetCall(CallBack(&kBeginGameKey, 0, [root](const MsgArgs&) { StartRound(root.Get()); }), false,
+                     true);
+  }
+  ExecuteMsg(MSG::OnCloseMainUi);
+  ExecuteMsg(MSG::OnCloseMapUi);
+  CloseView();
+}
+
+void GameMapItem::BeginGame(const MsgArgs&) {
+  StartRound(GameModel::Ins().UiRoot.Get());
+}
+
+void GameMapItem::StartRound(engine::Node* uiRoot) {
+  if (!uiRoot) uiRoot = GameModel::Ins().UiRoot.Get();
+  Utils::InstantiateObj("Prefab/Ui/GameWindowUi", uiRoot);
+  MsgManager::Ins().ExecuteMsg(MSG::OnLoadNewMap, {2});
+}

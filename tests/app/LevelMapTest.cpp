@@ -1,0 +1,118 @@
+// The level map in the whole game (the real start scene, every component registered, driven through the
+// automation console as a player would): a level started from its card reaches a loaded round, and a
+// drag on a chapter list scrolls it without tapping the card under the finger.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/QuorvaleApp.h"
+#include "engine/core/Node.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/match/GameModel.h"
+#include "game/match/GameWinItem.h"
+#include "game/match/GameWindowUi.h"
+#include "game/profile/GameMineModel.h"
+#include "game/ui/menus/GameMapUi.h"
+
+namespace {
+
+class LevelMapGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() / ("qv-levelmap-" + std::to_string(::getpid()));
+    app::AppOptions options;
+    options.headless = true;
+    options.freshData = true;
+    options.dataDir = dataDir.string();
+    options.seed = 7;
+    options.clock = "2026-12-31T10:00:00Z";
+    GameMineModel::Ins().ResetForTests();
+    game = std::make_unique<app::QuorvaleApp>(options, out, err);
+    game->Start();
+    Steps(10);
+  }
+  void TearDown() override {
+    game.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
+
+  void Console(const std::string& script, int frames = 2) {
+    game->GetConsole().Queue(script + "; frames " + std::to_string(frames), "test");
+    for (int i = 0; i < 100000 && game->Shell().Step(); ++i) {
+    }
+  }
+  void Steps(int n) { Console("help", n); }
+  template <class T>
+  T* Find() const {
+    engine::Node* root = game->UiRoot();
+    return root ? root->GetComponentInChildren<T>() : nullptr;
+  }
+  template <class F>
+  bool StepUntil(F done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Steps(1);
+    }
+    return done();
+  }
+  /// The window-pixel centre (top-left origin, as the console's tap and drag take it) of a UI node.
+  engine::Vec2 WindowPoint(engine::Node* n, float fx = 0.5f) {
+    engine::LayoutRebuilder::RebuildAll(game->GetScene());
+    const engine::UiRect r = n->GetComponent<engine::RectTransform>()->ScreenRect();
+    const float height = static_cast<float>(game->Options().height);
+    return {r.x + r.width * fx, height - (r.y + r.height * 0.5f)};
+  }
+
+  std::filesystem::path dataDir;
+  std::ostringstream out, err;
+  std::unique_ptr<app::QuorvaleApp> game;
+};
+
+constexpr const char* kChapter = "GameMapUi/background/normal/normal/viewport/content/p0/";
+
+TEST_F(LevelMapGame, ALevelStartedFromItsCardLoadsTheRound) {
+  Console("open GameMapUi");
+  ASSERT_NE(Find<GameMapUi>(), nullptr);
+  Console(std::string("click ") + kChapter + "r0/1/now", 6);
+  Console("click GameMapUi/background/mask/content/startBtn");
+  EXPECT_EQ(GameMineModel::Ins().Strength, GameMineModel::Ins().StrengthMax - 10);
+  EXPECT_EQ(GameModel::Ins().LevelCurrent, 1);
+  Steps(2);
+  EXPECT_EQ(Find<GameMapUi>(), nullptr) << "the map closed for the round";
+
+  ASSERT_TRUE(StepUntil([this] { return Find<GameWindowUi>() != nullptr; }, 600)) << "the round HUD opened";
+  ASSERT_TRUE(StepUntil(
+      [this] { return !game->GetScene().Root().GetComponentsInChildren<GameWinItem>().empty(); }, 120))
+      << "level 1 was loaded";
+}
+
+TEST_F(LevelMapGame, DraggingAChapterScrollsItWithoutTappingACard) {
+  Console("open GameMapUi");
+  GameMapUi* map = Find<GameMapUi>();
+  ASSERT_NE(map, nullptr);
+  engine::Node* card = map->GetNode()->Find("background/normal/normal/viewport/content/p0/r0/1/now");
+  auto* scroll = map->GetNode()->Find("background/normal/normal")->GetComponent<engine::ScrollRect>();
+  ASSERT_TRUE(card && scroll);
+  const float before = scroll->NormalizedPosition().x;
+  const engine::Vec2 from = WindowPoint(card);
+  Console("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
+              std::to_string(from.x - 500) + " " + std::to_string(from.y) + " 0.4",
+          30);
+  EXPECT_GT(scroll->NormalizedPosition().x, before + 0.05f) << "the list moved with the finger";
+  EXPECT_FALSE(map->GetNode()->Find("background/mask")->ActiveSelf()) << "a drag is not a tap";
+
+  // The wheel scrolls the list too.
+  const float dragged = scroll->NormalizedPosition().x;
+  const engine::Vec2 at = WindowPoint(map->GetNode()->Find("background/normal/normal"));
+  Console("wheel " + std::to_string(at.x) + " " + std::to_string(at.y) + " -3", 30);
+  EXPECT_NE(scroll->NormalizedPosition().x, dragged);
+}
+
+}  // namespace
