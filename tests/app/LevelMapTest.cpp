@@ -3,12 +3,9 @@
 // drag on a chapter list scrolls it without tapping the card under the finger.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
 
+#include "GameSession.h"
 #include "app/QuorvaleApp.h"
 #include "engine/core/Node.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -22,46 +19,10 @@
 
 namespace {
 
-class LevelMapGame : public ::testing::Test {
+class LevelMapGame : public GameSession {
  protected:
-  void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() / ("qv-levelmap-" + std::to_string(::getpid()));
-    app::AppOptions options;
-    options.headless = true;
-    options.freshData = true;
-    options.dataDir = dataDir.string();
-    options.seed = 7;
-    options.clock = "2026-12-31T10:00:00Z";
-    GameMineModel::Ins().ResetForTests();
-    game = std::make_unique<app::QuorvaleApp>(options, out, err);
-    game->Start();
-    Steps(10);
-  }
-  void TearDown() override {
-    game.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
-  }
+  LevelMapGame() : GameSession("levelmap", 7) {}
 
-  void Console(const std::string& script, int frames = 2) {
-    game->GetConsole().Queue(script + "; frames " + std::to_string(frames), "test");
-    for (int i = 0; i < 100000 && game->Shell().Step(); ++i) {
-    }
-  }
-  void Steps(int n) { Console("help", n); }
-  template <class T>
-  T* Find() const {
-    engine::Node* root = game->UiRoot();
-    return root ? root->GetComponentInChildren<T>() : nullptr;
-  }
-  template <class F>
-  bool StepUntil(F done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Steps(1);
-    }
-    return done();
-  }
   /// The window-pixel centre (top-left origin, as the console's tap and drag take it) of a UI node.
   engine::Vec2 WindowPoint(engine::Node* n, float fx = 0.5f) {
     engine::LayoutRebuilder::RebuildAll(game->GetScene());
@@ -69,10 +30,6 @@ class LevelMapGame : public ::testing::Test {
     const float height = static_cast<float>(game->Options().height);
     return {r.x + r.width * fx, height - (r.y + r.height * 0.5f)};
   }
-
-  std::filesystem::path dataDir;
-  std::ostringstream out, err;
-  std::unique_ptr<app::QuorvaleApp> game;
 };
 
 constexpr const char* kChapter = "GameMapUi/background/normal/normal/viewport/content/p0/";

@@ -3,12 +3,9 @@
 // tutorial, later ones stay; the start button and the level-up window lead to the level map.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
+#include "GameSession.h"
 #include "app/QuorvaleApp.h"
 #include "engine/core/Node.h"
 #include "game/match/GameModel.h"
@@ -22,54 +19,9 @@
 
 namespace {
 
-class MainMenuGame : public ::testing::Test {
+class MainMenuGame : public GameSession {
  protected:
-  void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() / ("qv-mainmenu-" + std::to_string(::getpid()));
-    app::AppOptions options;
-    options.headless = true;
-    options.freshData = true;
-    options.dataDir = dataDir.string();
-    options.seed = 11;
-    options.clock = "2026-12-31T10:00:00Z";
-    // The profile is a process-wide singleton: each session starts from an unloaded one, as a new process would.
-    GameMineModel::Ins().ResetForTests();
-    game = std::make_unique<app::QuorvaleApp>(options, out, err);
-    game->Start();
-    Steps(10);
-  }
-  void TearDown() override {
-    game.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
-  }
-
-  /// Runs console commands, then `frames` more frames. (A headless shell runs frames only while the console
-  /// has work, as in a scripted session.)
-  void Console(const std::string& script, int frames = 2) {
-    game->GetConsole().Queue(script + "; frames " + std::to_string(frames), "test");
-    for (int i = 0; i < 100000 && game->Shell().Step(); ++i) {
-    }
-  }
-  void Steps(int n) { Console("help", n); }
-  template <class T>
-  T* Find() const {
-    engine::Node* root = game->UiRoot();
-    return root ? root->GetComponentInChildren<T>() : nullptr;
-  }
-  /// Frames until `done` holds, at most `limit`.
-  template <class F>
-  bool StepUntil(F done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Steps(1);
-    }
-    return done();
-  }
-
-  std::filesystem::path dataDir;
-  std::ostringstream out, err;
-  std::unique_ptr<app::QuorvaleApp> game;
+  MainMenuGame() : GameSession("mainmenu", 11) {}
 };
 
 TEST_F(MainMenuGame, FirstOpeningStartsTheTutorialBehindTheLoadingScreenAndTheNextOneStays) {

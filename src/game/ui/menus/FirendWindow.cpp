@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/MSG.h"
+#include "game/core/WindowParts.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/ui/menus/CommonWindows.h"
 
@@ -12,40 +13,26 @@ namespace {
 constexpr float kHiddenX = -1000.0f;
 constexpr float kSlideSeconds = 0.2f;
 
-engine::Node* Need(engine::Node* from, std::string_view path) {
-  engine::Node* n = from ? from->Find(path) : nullptr;
-  if (!n) engine::Log::Error("FirendWindow: no node '{}'", path);
-  return n;
-}
-
-template <class T>
-T* NeedComponent(engine::Node* from, std::string_view path) {
-  engine::Node* n = Need(from, path);
-  T* c = n ? n->GetComponent<T>() : nullptr;
-  if (n && !c) engine::Log::Error("FirendWindow: node '{}' lacks its widget", path);
-  return c;
-}
-
 }  // namespace
 
 void FirendWindow::Awake() {
   engine::Node* self = GetNode();
-  _root = Need(self, "root");
+  _root = WindowParts::Node(self, "root");
   engine::Node* root = _root.Get();
-  _closeBtn = NeedComponent<UiButton>(root, "close");
-  _friendRoot = Need(root, "friendList");
+  _closeBtn = WindowParts::Get<UiButton>(root, "close");
+  _friendRoot = WindowParts::Node(root, "friendList");
   engine::Node* list = _friendRoot.Get();
-  _toAddBtn = NeedComponent<UiButton>(list, "background/addBtn");
-  _myId = NeedComponent<engine::Text>(list, "myId/val");
-  _copyBtn = NeedComponent<UiButton>(list, "myId/copyBtn");
-  _friendScroll = NeedComponent<engine::ScrollRect>(list, "scroll");
-  _friendItem = Need(list, "scroll/Viewport/Content/item");
-  _addRoot = Need(root, "add");
+  _toAddBtn = WindowParts::Get<UiButton>(list, "background/addBtn");
+  _myId = WindowParts::Get<engine::Text>(list, "myId/val");
+  _copyBtn = WindowParts::Get<UiButton>(list, "myId/copyBtn");
+  _friendScroll = WindowParts::Get<engine::ScrollRect>(list, "scroll");
+  _friendItem = WindowParts::Node(list, "scroll/Viewport/Content/item");
+  _addRoot = WindowParts::Node(root, "add");
   engine::Node* add = _addRoot.Get();
-  _toListBtn = NeedComponent<UiButton>(add, "background/listBtn");
-  _searchId = NeedComponent<engine::InputField>(add, "search/input");
-  _addScroll = NeedComponent<engine::ScrollRect>(add, "scroll");
-  _addItem = Need(add, "scroll/Viewport/Content/item");
+  _toListBtn = WindowParts::Get<UiButton>(add, "background/listBtn");
+  _searchId = WindowParts::Get<engine::InputField>(add, "search/input");
+  _addScroll = WindowParts::Get<engine::ScrollRect>(add, "scroll");
+  _addItem = WindowParts::Node(add, "scroll/Viewport/Content/item");
 }
 
 void FirendWindow::Start() {

@@ -13,6 +13,7 @@
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/core/Utils.h"
+#include "game/core/WindowParts.h"
 #include "game/match/GameModel.h"
 #include "game/match/LoadingWindow.h"
 #include "game/profile/GameLanguageModel.h"
@@ -30,31 +31,6 @@ namespace {
 
 std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
 
-template <class T>
-T* Bind(engine::Node* window, const char* path) {
-  engine::Node* n = window->Find(path);
-  T* c = n ? n->GetComponent<T>() : nullptr;
-  if (!c) engine::Log::Error("GameMainUi: \"{}\" is missing or lacks its component", path);
-  return c;
-}
-
-void SetText(const engine::Handle<engine::Text>& label, std::string text) {
-  if (engine::Text* t = label.Get()) t->SetText(std::move(text));
-}
-
-// A label that follows the language (GameTextChange) gets the key and renders it at once in the stored
-// language, so it re-renders from the key on a switch; a plain label gets the localised text.
-void ShowKey(const engine::Handle<engine::Text>& label, const std::string& key) {
-  engine::Text* t = label.Get();
-  if (!t) return;
-  if (auto* follow = t->GetNode()->GetComponent<GameTextChange>()) {
-    t->SetText(key);
-    follow->SetLanguage(GameLocalSave::GetLanguage(GameLocalSave::Key::GameLanguage));
-  } else {
-    t->SetText(GameLanguageModel::Ins().GetRealLanguage(key));
-  }
-}
-
 // Identity of the loading screen's action, which outlives the menu that set it up.
 constexpr int kBeginGameOwner = 0;
 
@@ -69,25 +45,25 @@ engine::Node* GameMainUi::SameParent() const { return GetNode()->Parent(); }
 
 void GameMainUi::Awake() {
   engine::Node* self = GetNode();
-  _startBtn = Bind<UiButton>(self, "back/startBtn");
-  _setBtn = Bind<UiButton>(self, "back/setBtn");
-  _mailBtn = Bind<UiButton>(self, "back/mailBtn");
-  _sevenDayBtn = Bind<UiButton>(self, "back/sevenDay");
-  _expImg = Bind<engine::Image>(self, "back/exp/Image");
-  _levelText = Bind<engine::Text>(self, "back/exp/head/val");
-  _leveName = Bind<engine::Text>(self, "back/exp/head/Text");
-  _currentexp = Bind<engine::Text>(self, "back/exp/current");
-  _totalexp = Bind<engine::Text>(self, "back/exp/total");
-  _coinText = Bind<engine::Text>(self, "back/coinCount/val");
-  _gemText = Bind<engine::Text>(self, "back/gemCount/val");
-  _nameText = Bind<engine::Text>(self, "back/name/val");
-  _strengthText = Bind<engine::Text>(self, "back/strength/val");
-  _addStrengthBtn = Bind<UiButton>(self, "back/strength/add");
-  _watchAdBtn = Bind<UiButton>(self, "back/coinBtn");
-  _shareBtn = Bind<UiButton>(self, "back/shareBtn");
-  _roleTitle = Bind<engine::Text>(self, "back/roleTitle");
-  FreeSkinBt = Bind<UiButton>(self, "back/FreeSkinBt");
-  FreeSkinText = Bind<engine::Text>(self, "back/FreeSkinBt/Text");
+  _startBtn = WindowParts::Get<UiButton>(self, "back/startBtn");
+  _setBtn = WindowParts::Get<UiButton>(self, "back/setBtn");
+  _mailBtn = WindowParts::Get<UiButton>(self, "back/mailBtn");
+  _sevenDayBtn = WindowParts::Get<UiButton>(self, "back/sevenDay");
+  _expImg = WindowParts::Get<engine::Image>(self, "back/exp/Image");
+  _levelText = WindowParts::Get<engine::Text>(self, "back/exp/head/val");
+  _leveName = WindowParts::Get<engine::Text>(self, "back/exp/head/Text");
+  _currentexp = WindowParts::Get<engine::Text>(self, "back/exp/current");
+  _totalexp = WindowParts::Get<engine::Text>(self, "back/exp/total");
+  _coinText = WindowParts::Get<engine::Text>(self, "back/coinCount/val");
+  _gemText = WindowParts::Get<engine::Text>(self, "back/gemCount/val");
+  _nameText = WindowParts::Get<engine::Text>(self, "back/name/val");
+  _strengthText = WindowParts::Get<engine::Text>(self, "back/strength/val");
+  _addStrengthBtn = WindowParts::Get<UiButton>(self, "back/strength/add");
+  _watchAdBtn = WindowParts::Get<UiButton>(self, "back/coinBtn");
+  _shareBtn = WindowParts::Get<UiButton>(self, "back/shareBtn");
+  _roleTitle = WindowParts::Get<engine::Text>(self, "back/roleTitle");
+  FreeSkinBt = WindowParts::Get<UiButton>(self, "back/FreeSkinBt");
+  FreeSkinText = WindowParts::Get<engine::Text>(self, "back/FreeSkinBt/Text");
   FristOpenMask = self->Find("back/Mask");
   if (!FristOpenMask) engine::Log::Error("GameMainUi: \"back/Mask\" is missing");
   if (UiButton* start = _startBtn.Get()) FristOpenImage = start->GetNode()->Find("Tipe");
@@ -108,8 +84,8 @@ void GameMainUi::Start() {
   } else if (engine::Node* m = FristOpenMask.Get()) {
     m->SetActive(true);
   }
-  ShowKey(_leveName, "等级");
-  ShowKey(FreeSkinText, "免费皮肤");
+  GameTextChange::ShowKey(_leveName, "等级");
+  GameTextChange::ShowKey(FreeSkinText, "免费皮肤");
   if (GameAudioPlayer* audio = GameAudioPlayer::Ins) audio->PlayMusic("GameMain");
   Wire(_setBtn, &GameMainUi::OnClickSetBtn);
   Wire(_mailBtn, &GameMainUi::OnClikMailBtn);
@@ -126,7 +102,7 @@ void GameMainUi::Start() {
   SetSecond();
   _time = _totalSecond;
   ShowExp();
-  SetText(_nameText, GameLocalSave::GetString(GameLocalSave::Key::RoleName, ""));
+  WindowParts::SetText(_nameText, GameLocalSave::GetString(GameLocalSave::Key::RoleName, ""));
   Wire(FreeSkinBt, &GameMainUi::OpPopWindos);
   RegisterMsg(MSG::OnUpdateExp, &GameMainUi::OnUpdateExp);
   RegisterMsg(MSG::OnOpenGameUiMun, &GameMainUi::OnOpenGameUiMun);
@@ -205,18 +181,18 @@ void GameMainUi::SetSecond() {
 
 void GameMainUi::SetCoinAndGem() {
   const GameMineModel& mine = GameMineModel::Ins();
-  SetText(_coinText, std::to_string(mine.Coin));
-  SetText(_gemText, std::to_string(mine.Gem));
-  SetText(_strengthText, std::to_string(mine.Strength) + "/" + std::to_string(mine.StrengthMax));
+  WindowParts::SetText(_coinText, std::to_string(mine.Coin));
+  WindowParts::SetText(_gemText, std::to_string(mine.Gem));
+  WindowParts::SetText(_strengthText, std::to_string(mine.Strength) + "/" + std::to_string(mine.StrengthMax));
 }
 
 void GameMainUi::ShowExp() {
   const GameMineModel& mine = GameMineModel::Ins();
   if (engine::Image* bar = _expImg.Get())
     bar->SetFillAmount(mine.LevelNeedExp > 0 ? static_cast<float>(mine.CurrentExp) / static_cast<float>(mine.LevelNeedExp) : 0.0f);
-  SetText(_totalexp, std::to_string(mine.LevelNeedExp));
-  SetText(_currentexp, std::to_string(mine.CurrentExp));
-  SetText(_levelText, std::to_string(mine.CurrentLv));
+  WindowParts::SetText(_totalexp, std::to_string(mine.LevelNeedExp));
+  WindowParts::SetText(_currentexp, std::to_string(mine.CurrentExp));
+  WindowParts::SetText(_levelText, std::to_string(mine.CurrentLv));
 }
 
 void GameMainUi::OnUpdateExp(const MsgArgs&) { ShowExp(); }

@@ -13,6 +13,7 @@
 #include "game/core/MsgManager.h"
 #include "game/core/UiButton.h"
 #include "game/core/Utils.h"
+#include "game/core/WindowParts.h"
 #include "game/match/GameModel.h"
 #include "game/match/LoadingWindow.h"
 #include "game/profile/GameLanguageModel.h"
@@ -25,35 +26,8 @@
 
 namespace {
 
-// Readable names for the loud binding errors.
-template <class T>
-const char* KindName() {
-  if constexpr (std::is_same_v<T, engine::Text>)
-    return "Text";
-  else if constexpr (std::is_same_v<T, UiButton>)
-    return "UiButton";
-  else
-    return "component";
-}
-
 // Identifies the round start handed to the loading screen (a free callback: the card is gone by then).
 const int kBeginGameKey = 0;
-
-engine::Node* Need(const engine::Node* under, const std::string& path) {
-  engine::Node* n = under ? under->Find(path) : nullptr;
-  if (!n)
-    throw std::runtime_error((under ? under->Path() : std::string("?")) + ": a level card needs \"" + path +
-                             "\"");
-  return n;
-}
-
-template <class T>
-T* NeedComponent(const engine::Node* under, const std::string& path) {
-  engine::Node* n = Need(under, path);
-  T* c = n->GetComponent<T>();
-  if (!c) throw std::runtime_error(n->Path() + ": a level card needs a " + KindName<T>() + " here");
-  return c;
-}
 
 std::string ReplaceZero(std::string text, const std::string& value) {
   const auto at = text.find("{0}");
@@ -63,14 +37,6 @@ std::string ReplaceZero(std::string text, const std::string& value) {
 
 int Saved(std::string_view prefix, int level, int fallback) {
   return GameLocalSave::GetGameLevel(std::string(prefix) + std::to_string(level), fallback);
-}
-
-void SetText(const engine::Handle<engine::Text>& t, const std::string& s) {
-  if (engine::Text* text = t.Get()) text->text = s;
-}
-
-void Show(const engine::Handle<engine::Node>& n, bool on) {
-  if (engine::Node* node = n.Get()) node->SetActive(on);
 }
 
 }  // namespace
@@ -100,22 +66,22 @@ void GameMapItem::Awake() {
     throw std::runtime_error(self->Path() + ": a level card's node must be named by its level id, not \"" +
                              name + "\"");
 
-  _normalObj = Need(self, "normal");
-  _lockObj = Need(self, "lock");
+  _normalObj = WindowParts::RequireNode(self, "normal");
+  _lockObj = WindowParts::RequireNode(self, "lock");
   _lockBtn = _lockObj->AddComponent<UiButton>();
-  _nowObj = Need(self, "now");
-  _num1 = NeedComponent<engine::Text>(self, "normal/num");
-  _num2 = NeedComponent<engine::Text>(self, "now/num");
-  _start0 = Need(self, "normal/start0");
-  _start1 = Need(self, "normal/start1");
-  _start2 = Need(self, "normal/start2");
-  _start3 = Need(self, "normal/start3");
-  _nStart0 = Need(self, "now/start0");
-  _nStart1 = Need(self, "now/start1");
-  _nStart2 = Need(self, "now/start2");
-  _nStart3 = Need(self, "now/start3");
-  _btn1 = NeedComponent<UiButton>(self, "normal");
-  _btn2 = NeedComponent<UiButton>(self, "now");
+  _nowObj = WindowParts::RequireNode(self, "now");
+  _num1 = WindowParts::Require<engine::Text>(self, "normal/num");
+  _num2 = WindowParts::Require<engine::Text>(self, "now/num");
+  _start0 = WindowParts::RequireNode(self, "normal/start0");
+  _start1 = WindowParts::RequireNode(self, "normal/start1");
+  _start2 = WindowParts::RequireNode(self, "normal/start2");
+  _start3 = WindowParts::RequireNode(self, "normal/start3");
+  _nStart0 = WindowParts::RequireNode(self, "now/start0");
+  _nStart1 = WindowParts::RequireNode(self, "now/start1");
+  _nStart2 = WindowParts::RequireNode(self, "now/start2");
+  _nStart3 = WindowParts::RequireNode(self, "now/start3");
+  _btn1 = WindowParts::Require<UiButton>(self, "normal");
+  _btn2 = WindowParts::Require<UiButton>(self, "now");
 
   // The popup belongs to the map: the child "mask" of the map's "background" above the card.
   engine::Node* background = self->Parent();
@@ -125,29 +91,29 @@ void GameMapItem::Awake() {
     throw std::runtime_error(self->Path() + ": a level card must sit inside the level map's background");
   engine::Node* mask = background->Find("mask");
   _contentMaskObj = mask;
-  engine::Node* content = Need(mask, "content");
+  engine::Node* content = WindowParts::RequireNode(mask, "content");
   _contentTrans = content;
-  _contentLevelText = NeedComponent<engine::Text>(content, "level");
-  _contentTimeText = NeedComponent<engine::Text>(content, "tip1/time");
-  _contentNumText = NeedComponent<engine::Text>(content, "tip2/num");
-  _contentStrengthText = NeedComponent<engine::Text>(content, "strength");
-  _contentStartBtn = NeedComponent<UiButton>(content, "startBtn");
-  _starNObj = Need(content, "starsN");
-  _starSObj = Need(content, "starsS");
-  _contentStar0 = Need(content, "starsN/star0");
-  _contentStar1 = Need(content, "starsN/star1");
-  _contentStar2 = Need(content, "starsN/star2");
-  _contentStar3 = Need(content, "starsN/star3");
-  _contentStar0S = Need(content, "starsS/star0");
-  _contentStar1S = Need(content, "starsS/star1");
-  _contentStar2S = Need(content, "starsS/star2");
-  _contentStar3S = Need(content, "starsS/star3");
+  _contentLevelText = WindowParts::Require<engine::Text>(content, "level");
+  _contentTimeText = WindowParts::Require<engine::Text>(content, "tip1/time");
+  _contentNumText = WindowParts::Require<engine::Text>(content, "tip2/num");
+  _contentStrengthText = WindowParts::Require<engine::Text>(content, "strength");
+  _contentStartBtn = WindowParts::Require<UiButton>(content, "startBtn");
+  _starNObj = WindowParts::RequireNode(content, "starsN");
+  _starSObj = WindowParts::RequireNode(content, "starsS");
+  _contentStar0 = WindowParts::RequireNode(content, "starsN/star0");
+  _contentStar1 = WindowParts::RequireNode(content, "starsN/star1");
+  _contentStar2 = WindowParts::RequireNode(content, "starsN/star2");
+  _contentStar3 = WindowParts::RequireNode(content, "starsN/star3");
+  _contentStar0S = WindowParts::RequireNode(content, "starsS/star0");
+  _contentStar1S = WindowParts::RequireNode(content, "starsS/star1");
+  _contentStar2S = WindowParts::RequireNode(content, "starsS/star2");
+  _contentStar3S = WindowParts::RequireNode(content, "starsS/star3");
 }
 
 void GameMapItem::ShowLook(bool now, bool normal, bool lock) {
-  Show(_nowObj, now);
-  Show(_normalObj, normal);
-  Show(_lockObj, lock);
+  WindowParts::Show(_nowObj, now);
+  WindowParts::Show(_normalObj, normal);
+  WindowParts::Show(_lockObj, lock);
 }
 
 void GameMapItem::Start() {
@@ -171,8 +137,8 @@ void GameMapItem::Start() {
   if (playable) {
     char num[16];
     std::snprintf(num, sizeof num, "%02d", _current);
-    SetText(_num1, num);
-    SetText(_num2, num);
+    WindowParts::SetText(_num1, num);
+    WindowParts::SetText(_num2, num);
     SetStar(current ? 0 : stars);
     _btn1->onClick.AddListener([this] { OnClickBtn(); });
     _btn2->onClick.AddListener([this] { OnClickBtn(); });
@@ -221,8 +187,8 @@ void GameMapItem::SetStar(int star) {
   const engine::Handle<engine::Node>* normal[4] = {&_start0, &_start1, &_start2, &_start3};
   const engine::Handle<engine::Node>* now[4] = {&_nStart0, &_nStart1, &_nStart2, &_nStart3};
   for (int i = 0; i < 4; ++i) {
-    Show(*normal[i], i == star);
-    Show(*now[i], i == star);
+    WindowParts::Show(*normal[i], i == star);
+    WindowParts::Show(*now[i], i == star);
   }
 }
 
@@ -236,8 +202,8 @@ void GameMapItem::OnClickBtn() {
   content->GetTransform().SetLocalScale(engine::Vec3(0));
   engine::Tweens::Scale(content, 1.0f, 0.1f);
 
-  SetText(_contentLevelText, LevelTitle(_current));
-  SetText(_contentStrengthText, std::to_string(StartCost));
+  WindowParts::SetText(_contentLevelText, LevelTitle(_current));
+  WindowParts::SetText(_contentStrengthText, std::to_string(StartCost));
 
   UiButton* start = _contentStartBtn.Get();
   start->onClick.RemoveAllListeners();
@@ -249,20 +215,20 @@ void GameMapItem::OnClickBtn() {
   const int stars = Saved(GameLocalSave::Key::GameLevelStar, _current, -1);
   const auto& big = GameModel::Ins().BigLevel;
   const bool special = std::find(big.begin(), big.end(), _current) != big.end();
-  Show(_starSObj, special);
-  Show(_starNObj, !special);
+  WindowParts::Show(_starSObj, special);
+  WindowParts::Show(_starNObj, !special);
   const int shown = std::clamp(stars, 0, 3);
   const engine::Handle<engine::Node>* normal[4] = {&_contentStar0, &_contentStar1, &_contentStar2,
                                                    &_contentStar3};
   const engine::Handle<engine::Node>* spec[4] = {&_contentStar0S, &_contentStar1S, &_contentStar2S,
                                                  &_contentStar3S};
   for (int i = 0; i < 4; ++i) {
-    Show(*normal[i], i == shown);
-    Show(*spec[i], i == shown);
+    WindowParts::Show(*normal[i], i == shown);
+    WindowParts::Show(*spec[i], i == shown);
   }
 
-  SetText(_contentNumText, PlacingText(Saved(GameLocalSave::Key::GameLevelWinNum, _current, 0)));
-  SetText(_contentTimeText, FormatTime(Saved(GameLocalSave::Key::GameLevelWinTime, _current, 0)));
+  WindowParts::SetText(_contentNumText, PlacingText(Saved(GameLocalSave::Key::GameLevelWinNum, _current, 0)));
+  WindowParts::SetText(_contentTimeText, FormatTime(Saved(GameLocalSave::Key::GameLevelWinTime, _current, 0)));
 }
 
 void GameMapItem::OnClickStart() {

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/MSG.h"
 #include "game/core/UiButton.h"
+#include "game/core/WindowParts.h"
 #include "game/match/GameModel.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
@@ -25,39 +26,9 @@
 
 namespace {
 
-// Readable names for the loud binding errors.
-template <class T>
-const char* KindName() {
-  if constexpr (std::is_same_v<T, engine::Text>)
-    return "Text";
-  else if constexpr (std::is_same_v<T, UiButton>)
-    return "UiButton";
-  else if constexpr (std::is_same_v<T, engine::Image>)
-    return "Image";
-  else if constexpr (std::is_same_v<T, engine::ScrollRect>)
-    return "ScrollRect";
-  else
-    return "component";
-}
-
 constexpr const char* kTabs = "background/back2/title/viewport/content/";
 constexpr const char* kPreviousFirstKey = "请先通关之前的关卡";
 constexpr float kCheckBigX = 11.8f;
-
-template <class T>
-engine::Handle<T> Bind(const engine::Node* under, const std::string& path) {
-  engine::Node* n = under ? under->Find(path) : nullptr;
-  if (!n)
-    throw std::runtime_error((under ? under->Path() : std::string("?")) + ": the level map has no node \"" +
-                             path + "\"");
-  if constexpr (std::is_same_v<T, engine::Node>) {
-    return engine::Handle<engine::Node>(n);
-  } else {
-    T* c = n->GetComponent<T>();
-    if (!c) throw std::runtime_error(n->Path() + ": the level map needs a " + KindName<T>() + " here");
-    return engine::Handle<T>(c);
-  }
-}
 
 engine::Node* NodeOf(const engine::Handle<UiButton>& b) {
   return b ? b->GetNode() : nullptr;
@@ -65,10 +36,6 @@ engine::Node* NodeOf(const engine::Handle<UiButton>& b) {
 
 void SetActive(const engine::Handle<UiButton>& b, bool on) {
   if (engine::Node* n = NodeOf(b)) n->SetActive(on);
-}
-
-void SetText(const engine::Handle<engine::Text>& t, const std::string& s) {
-  if (engine::Text* text = t.Get()) text->text = s;
 }
 
 std::string Fraction(int earned, int possible) {
@@ -167,56 +134,56 @@ void GameMapUi::VisitFields(engine::FieldVisitor& v) {
 
 void GameMapUi::Awake() {
   const engine::Node* self = GetNode();
-  _coinText = Bind<engine::Text>(self, "background/coinCount/val");
-  _gemText = Bind<engine::Text>(self, "background/gemCount/val");
-  _strengthText = Bind<engine::Text>(self, "background/strength/val");
-  _addStrengthBtn = Bind<UiButton>(self, "background/strength/add");
-  _closeBtn = Bind<UiButton>(self, "background/back2/close");
-  _contentCloseBtn = Bind<UiButton>(self, "background/mask/content/close");
-  _contentMaskObj = Bind<engine::Node>(self, "background/mask");
-  _moveTip = Bind<engine::Image>(self, "background/normal/moveTip");
-  _normalScroll = Bind<engine::ScrollRect>(self, "background/normal/normal");
-  _normalScroll2 = Bind<engine::ScrollRect>(self, "background/normal2/normal");
-  _normalScroll3 = Bind<engine::ScrollRect>(self, "background/normal3/normal");
-  _normalScroll4 = Bind<engine::ScrollRect>(self, "background/normal4/normal");
+  _coinText = WindowParts::Require<engine::Text>(self, "background/coinCount/val");
+  _gemText = WindowParts::Require<engine::Text>(self, "background/gemCount/val");
+  _strengthText = WindowParts::Require<engine::Text>(self, "background/strength/val");
+  _addStrengthBtn = WindowParts::Require<UiButton>(self, "background/strength/add");
+  _closeBtn = WindowParts::Require<UiButton>(self, "background/back2/close");
+  _contentCloseBtn = WindowParts::Require<UiButton>(self, "background/mask/content/close");
+  _contentMaskObj = WindowParts::RequireNode(self, "background/mask");
+  _moveTip = WindowParts::Require<engine::Image>(self, "background/normal/moveTip");
+  _normalScroll = WindowParts::Require<engine::ScrollRect>(self, "background/normal/normal");
+  _normalScroll2 = WindowParts::Require<engine::ScrollRect>(self, "background/normal2/normal");
+  _normalScroll3 = WindowParts::Require<engine::ScrollRect>(self, "background/normal3/normal");
+  _normalScroll4 = WindowParts::Require<engine::ScrollRect>(self, "background/normal4/normal");
   const std::string tabs = kTabs;
-  _fatherButton = Bind<UiButton>(self, tabs + "0");
-  _normalBtn = Bind<UiButton>(self, tabs + "02");
-  _normalBtn1 = Bind<UiButton>(self, tabs + "03");
-  _normalBtn2 = Bind<UiButton>(self, tabs + "04");
-  _normalBtn3 = Bind<UiButton>(self, tabs + "05");
-  HiveBtin_ = Bind<UiButton>(self, tabs + "1");
-  _memorybtn = Bind<UiButton>(self, tabs + "2");
-  GhostObj_ = Bind<engine::Node>(self, "background/Ghost");
-  GhostStart_ = Bind<engine::Text>(self, tabs + "3/start");
-  GhostBtn_ = Bind<UiButton>(self, tabs + "3");
-  _normalObj = Bind<engine::Node>(self, "background/normal");
-  _normalObj2 = Bind<engine::Node>(self, "background/normal2");
-  _normalObj3 = Bind<engine::Node>(self, "background/normal3");
-  _normalObj4 = Bind<engine::Node>(self, "background/normal4");
-  _hiveobj = Bind<engine::Node>(self, "background/Hivefalling");
-  _memoryobj = Bind<engine::Node>(self, "background/Memorychallenge");
-  _normalTotalText = Bind<engine::Text>(self, tabs + "0/start");
-  _normalStart = Bind<engine::Text>(self, tabs + "02/start");
-  _normalStart2 = Bind<engine::Text>(self, tabs + "03/start");
-  _normalStart3 = Bind<engine::Text>(self, tabs + "04/start");
-  _normalStart4 = Bind<engine::Text>(self, tabs + "05/start");
-  HiveStart_ = Bind<engine::Text>(self, tabs + "1/start");
-  _menmery = Bind<engine::Text>(self, tabs + "2/start");
+  _fatherButton = WindowParts::Require<UiButton>(self, tabs + "0");
+  _normalBtn = WindowParts::Require<UiButton>(self, tabs + "02");
+  _normalBtn1 = WindowParts::Require<UiButton>(self, tabs + "03");
+  _normalBtn2 = WindowParts::Require<UiButton>(self, tabs + "04");
+  _normalBtn3 = WindowParts::Require<UiButton>(self, tabs + "05");
+  HiveBtin_ = WindowParts::Require<UiButton>(self, tabs + "1");
+  _memorybtn = WindowParts::Require<UiButton>(self, tabs + "2");
+  GhostObj_ = WindowParts::RequireNode(self, "background/Ghost");
+  GhostStart_ = WindowParts::Require<engine::Text>(self, tabs + "3/start");
+  GhostBtn_ = WindowParts::Require<UiButton>(self, tabs + "3");
+  _normalObj = WindowParts::RequireNode(self, "background/normal");
+  _normalObj2 = WindowParts::RequireNode(self, "background/normal2");
+  _normalObj3 = WindowParts::RequireNode(self, "background/normal3");
+  _normalObj4 = WindowParts::RequireNode(self, "background/normal4");
+  _hiveobj = WindowParts::RequireNode(self, "background/Hivefalling");
+  _memoryobj = WindowParts::RequireNode(self, "background/Memorychallenge");
+  _normalTotalText = WindowParts::Require<engine::Text>(self, tabs + "0/start");
+  _normalStart = WindowParts::Require<engine::Text>(self, tabs + "02/start");
+  _normalStart2 = WindowParts::Require<engine::Text>(self, tabs + "03/start");
+  _normalStart3 = WindowParts::Require<engine::Text>(self, tabs + "04/start");
+  _normalStart4 = WindowParts::Require<engine::Text>(self, tabs + "05/start");
+  HiveStart_ = WindowParts::Require<engine::Text>(self, tabs + "1/start");
+  _menmery = WindowParts::Require<engine::Text>(self, tabs + "2/start");
   const std::string memory = "background/Memorychallenge/normal/viewport/content/";
   const std::string hive = "background/Hivefalling/normal/viewport/content/";
-  Menmory0Btn = Bind<UiButton>(self, memory + "1000BT");
-  Menmory1Btn = Bind<UiButton>(self, memory + "1001BT");
-  Menmory2Btn = Bind<UiButton>(self, memory + "1002BT");
-  Hive0Btn = Bind<UiButton>(self, hive + "2000BT");
-  Hive1Btn = Bind<UiButton>(self, hive + "2001BT");
-  Hive2Btn = Bind<UiButton>(self, hive + "2002BT");
-  Ghost0Btn = Bind<UiButton>(self, "background/Ghost/3000BT");
-  Ghost1Btn = Bind<UiButton>(self, "background/Ghost/3001BT");
-  Ghost2Btn = Bind<UiButton>(self, "background/Ghost/3002BT");
-  _checkBig = Bind<engine::Node>(self, "background/back2/check");
-  _checkSmall = Bind<engine::Node>(self, "background/back2/smallCheck");
-  _forceBtn = Bind<UiButton>(self, "background/forceRoot");
+  Menmory0Btn = WindowParts::Require<UiButton>(self, memory + "1000BT");
+  Menmory1Btn = WindowParts::Require<UiButton>(self, memory + "1001BT");
+  Menmory2Btn = WindowParts::Require<UiButton>(self, memory + "1002BT");
+  Hive0Btn = WindowParts::Require<UiButton>(self, hive + "2000BT");
+  Hive1Btn = WindowParts::Require<UiButton>(self, hive + "2001BT");
+  Hive2Btn = WindowParts::Require<UiButton>(self, hive + "2002BT");
+  Ghost0Btn = WindowParts::Require<UiButton>(self, "background/Ghost/3000BT");
+  Ghost1Btn = WindowParts::Require<UiButton>(self, "background/Ghost/3001BT");
+  Ghost2Btn = WindowParts::Require<UiButton>(self, "background/Ghost/3002BT");
+  _checkBig = WindowParts::RequireNode(self, "background/back2/check");
+  _checkSmall = WindowParts::RequireNode(self, "background/back2/smallCheck");
+  _forceBtn = WindowParts::Require<UiButton>(self, "background/forceRoot");
   if (!GmaGameMapRewardBoxItem)
     throw std::runtime_error(self->Path() + ": GmaGameMapRewardBoxItem is not set in the level map template");
 
@@ -305,9 +272,9 @@ bool GameMapUi::OnBack() {
 
 void GameMapUi::SetCoinAndGem() {
   const GameMineModel& m = GameMineModel::Ins();
-  SetText(_coinText, std::to_string(m.Coin));
-  SetText(_gemText, std::to_string(m.Gem));
-  SetText(_strengthText, std::to_string(m.Strength) + "/" + std::to_string(m.StrengthMax));
+  WindowParts::SetText(_coinText, std::to_string(m.Coin));
+  WindowParts::SetText(_gemText, std::to_string(m.Gem));
+  WindowParts::SetText(_strengthText, std::to_string(m.Strength) + "/" + std::to_string(m.StrengthMax));
 }
 
 void GameMapUi::OnUpdateProfile(const MsgArgs&) {
@@ -388,15 +355,15 @@ void GameMapUi::ShowStarCounts() {
   for (int i = 0; i < 4; ++i) {
     const int earned = WeightedStars(first, ends[i]);
     const int possible = PossibleStars(first, ends[i]);
-    SetText(*labels[i], Fraction(earned, possible));
+    WindowParts::SetText(*labels[i], Fraction(earned, possible));
     earnedAll += earned;
     possibleAll += possible;
     first = ends[i] + 1;
   }
-  SetText(_normalTotalText, Fraction(earnedAll, possibleAll));
-  SetText(HiveStart_, Fraction(WeightedStars(2000, 2002), 9));
-  SetText(_menmery, Fraction(WeightedStars(1000, 1002), 9));
-  SetText(GhostStart_, Fraction(WeightedStars(3000, 3002), 9));
+  WindowParts::SetText(_normalTotalText, Fraction(earnedAll, possibleAll));
+  WindowParts::SetText(HiveStart_, Fraction(WeightedStars(2000, 2002), 9));
+  WindowParts::SetText(_menmery, Fraction(WeightedStars(1000, 1002), 9));
+  WindowParts::SetText(GhostStart_, Fraction(WeightedStars(3000, 3002), 9));
 }
 
 // ---- modes ----

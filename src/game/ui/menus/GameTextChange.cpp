@@ -60,3 +60,14 @@ void GameTextChange::VisitFields(engine::FieldVisitor& v) {
   ViewBase::VisitFields(v);
   v.Visit("Special", Special);
 }
+
+void GameTextChange::ShowKey(const engine::Handle<engine::Text>& label, const std::string& key) {
+  engine::Text* t = label.Get();
+  if (!t) return;
+  if (auto* follow = t->GetNode()->GetComponent<GameTextChange>()) {
+    t->SetText(key);
+    follow->SetLanguage(GameLocalSave::GetLanguage(GameLocalSave::Key::GameLanguage));
+  } else {
+    t->SetText(GameLanguageModel::Ins().GetRealLanguage(key));
+  }
+}

@@ -17,6 +17,11 @@ class GameTextChange : public ViewBase {
   /// Renders the label for language `val` (0 simplified Chinese, 1 traditional Chinese, 2 English).
   void SetLanguage(int val);
 
+  /// Writes the key `key` into `label`: a label that follows the language gets the key and renders it at
+  /// once in the stored language (so a later switch renders it from the key again); a plain label gets
+  /// the localised text. A missing label is skipped.
+  static void ShowKey(const engine::Handle<engine::Text>& label, const std::string& key);
+
   /// The template text (the localisation key), captured when the label is first rendered.
   const std::string& OriginStr() const { return _originStr; }
 

@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/GameAudioPlayer.h"
 #include "game/core/MSG.h"
+#include "game/core/WindowParts.h"
 #include "game/profile/GameLocalSave.h"
 
 namespace {
@@ -14,22 +15,14 @@ constexpr float kKnobOffset = 54.0f;
 constexpr float kHiddenX = -1000.0f;
 constexpr float kSlideSeconds = 0.2f;
 
-template <class T>
-T* Bind(engine::Node* window, std::string_view path) {
-  engine::Node* n = window->Find(path);
-  T* c = n ? n->GetComponent<T>() : nullptr;
-  if (!c) engine::Log::Error("SetUi: '{}' is missing or lacks its widget", path);
-  return c;
-}
-
 }  // namespace
 
 void SetUi::Awake() {
   engine::Node* self = GetNode();
-  _closeBtn = Bind<UiButton>(self, "root/btns/close");
-  _musicToggle = Bind<engine::Toggle>(self, "root/btns/music");
-  _audioToggle = Bind<engine::Toggle>(self, "root/btns/audio");
-  _dropdown = Bind<engine::Dropdown>(self, "root/Dropdown");
+  _closeBtn = WindowParts::Get<UiButton>(self, "root/btns/close");
+  _musicToggle = WindowParts::Get<engine::Toggle>(self, "root/btns/music");
+  _audioToggle = WindowParts::Get<engine::Toggle>(self, "root/btns/audio");
+  _dropdown = WindowParts::Get<engine::Dropdown>(self, "root/Dropdown");
   _root = self->Find("root");
 
   if (UiButton* close = _closeBtn.Get()) close->onClick.AddListener([this] { OnClickCloseBtn(); });
