@@ -30,8 +30,9 @@ const std::string& GameTextChange::Source() {
   const std::string& current = t->GetText();
   if (!captured_) {
     // Captured on the first render, not only in Start: a language change can arrive before this label's
-    // first frame, and the template key must not be lost to an already translated text.
-    _originStr = current;
+    // first frame, and the template key must not be lost to an already translated text. A copy of a
+    // rendered label (written out and instantiated again) brings the key along in its fields.
+    if (_originStr.empty()) _originStr = current;
     specialSource_ = current;
     rendered_ = current;
     captured_ = true;
@@ -59,6 +60,7 @@ void GameTextChange::SetLanguage(int val) {
 void GameTextChange::VisitFields(engine::FieldVisitor& v) {
   ViewBase::VisitFields(v);
   v.Visit("Special", Special);
+  v.Visit("_originStr", _originStr);
 }
 
 void GameTextChange::ShowKey(const engine::Handle<engine::Text>& label, const std::string& key) {

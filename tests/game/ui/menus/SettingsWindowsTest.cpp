@@ -8,6 +8,8 @@
 #include "SettingsWindowsFixture.h"
 #include "engine/core/Node.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/resources/TemplateWriter.h"
+#include "engine/resources/Templates.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
@@ -217,6 +219,20 @@ TEST_F(SettingsWindows, ALanguageSwitchReRendersTheLabelsOfEveryOpenWindowAndBac
   set->OnDropDownChange(0);
   EXPECT_EQ(early->text, "关闭");
   EXPECT_EQ(late->text, "关闭");
+
+  // A copy of a label rendered in English (a window lifting a widget onto a cover) keeps the key, so it
+  // does not translate the English text again (which would drop its spaces).
+  set->OnDropDownChange(2);
+  engine::Text* tab = label("tab", "记忆挑战", false);
+  Frames(1);
+  ASSERT_EQ(tab->text, "Memory Challenge");
+  engine::Node* copy = engine::Templates::InstantiateValue(engine::ResourceStore::Instance(),
+                                                           engine::TemplateWriter::Write(*tab->GetNode()), panel,
+                                                           "label copy");
+  Frames(1);
+  EXPECT_EQ(copy->GetComponent<engine::Text>()->text, "Memory Challenge");
+  set->OnDropDownChange(1);
+  EXPECT_EQ(copy->GetComponent<engine::Text>()->text, "記憶挑戰");
 }
 
 TEST_F(SettingsWindows, ALanguageImageSwapsItsSpriteAndTakesItsSize) {
