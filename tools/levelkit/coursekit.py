@@ -11,12 +11,18 @@ piece at (-28, top, z) where the previous one ended, so a piece never needs to k
 with parameters is written once per parameter set that some recipe uses (e.g. Straight_24, Gap_4); the
 defaults are always written so the whole kit exists even when no level uses a piece yet.
 
+Obstacle sections ("obstacles" pieces) place the obstacle templates of Prefab/Obstacles/ in their standard
+arrangement with the trigger volumes the computer runners need there; the seesaw bridge, the vanishing-tile
+bridge, the rising platforms and the wall of bursting doors are built by their own makers (SPECIAL_SECTIONS).
+Running this file works like levelkit.py (same --check).
+
 A recipe (tools/levelkit/recipes/<level>.json) is {"difficulty": d, "pieces": [[kind, {params}], ...]};
 it always starts with "start" and ends with "finish". Everything is deterministic: same recipes, same bytes.
 """
 import json
 import math
 import os
+import sys
 
 import levelkit as lk
 
@@ -205,12 +211,215 @@ OBSTACLE_SECTIONS = {
     "RockDropper": (24, [("RockDropper", -8, -8, 0), ("RockDropper", 0, -14, 0), ("RockDropper", 8, -20, 0)],
                     None),
     "Cannon": (24, [("Cannon", -11, -22, 0), ("Cannon", 11, -22, 0)], None),
-    "Turnstile": (24, [("Turnstile", -6.5, -8, 0), ("Turnstile", 6.5, -8, 0), ("Turnstile", 0, -17, 0)], None),
+    # Two rows, the second pushing runners back towards the middle lane the first leaves open.
+    "Turnstile": (24, [("Turnstile", -6.5, -8, 0), ("Turnstile", 6.5, -8, 0), ("Turnstile", -9.5, -17, 0),
+                       ("Turnstile", 9.5, -17, 0)], None),
 }
+
+
+def template_at(slot, kind, pos, scale=None, components=None, children=None, overrides=None):
+    """A slot node holding one obstacle template; extra components / children / overrides go on the instance."""
+    inst = {"template": "Prefab/Obstacles/" + kind}
+    if scale is not None:
+        inst["transform"] = {"scale": lk.vec(*scale)}
+    if components:
+        inst["components"] = components
+    if children:
+        inst["children"] = children
+    if overrides:
+        inst["overrides"] = overrides
+    return lk.node(slot, pos=pos, children=[inst])
+
+
+def chasm_edges(c, z_near, z_far, top=0.0):
+    c.add(edge_stripes(z_near - 0.4, top, "EdgeNear"))
+    c.add(edge_stripes(z_far + 0.4, top, "EdgeFar"))
+
+
+def pillar(name, x, z, top_y, colour="#37415a"):
+    """A support post standing up out of the void under a piece (looks only)."""
+    return lk.deco(name, (x, top_y - 4, z), (0.9, 8, 0.9), colour, "cylinder")
+
+
+SEESAW_STRETCH = 1.25          # the planks are stretched across so that two of them span the course
+SEESAW_DEPTH = 4.0             # the plank's extent along the course
+
+
+def section_seesaw(p):
+    """Two rows of seesaw planks bridge a gap, two planks a row, each tilting sideways under the runners on
+    it. The computer runners read the planks by their layer: they wait at the edge while a plank is steep,
+    and on a plank they walk to its high side, jumping off the low one."""
+    near, pitch, rows = -8.0, SEESAW_DEPTH + 0.2, 2
+    far = near - pitch * rows
+    length = 26.0
+    c = course("SeesawSection")
+    colour = colour_of(int(p.get("colour", 1)))
+    c.floor(0, near, 0, colour)
+    c.floor(far, -length, 0, colour)
+    chasm_edges(c, near, far)
+    half = 6.0 * SEESAW_STRETCH
+    for row in range(rows):
+        z = near - pitch * (row + 0.5)
+        for side, x in (("L", -half - 0.05), ("R", half + 0.05)):
+            c.add(template_at("Plank%d%s" % (row, side), "Seesaw", (x, -0.25, z),
+                              scale=(SEESAW_STRETCH, 1, 1)))
+            c.add(pillar("Post%d%s" % (row, side), x, z, -1.4))
+    return c.template(), length, 0.0
+
+
+VANISH_PITCH = 4.2
+VANISH_CYCLE = 7.0             # a fallen tile is back within this many seconds
+
+
+def vanish_tile(slot, pos):
+    """A vanishing tile that comes back. The tile's own sensor is switched off; a sensor of ours takes its
+    place, and both the tile and our sensor re-show themselves at the start of every cycle (the move keeps
+    them where they are), so a tile that gave way under the player is there again for the next try."""
+    keep = {"type": "GameMoveItem", "StartPos": [0, -0.25, 0], "EndPos": [0, -0.25, 0], "Time": VANISH_CYCLE,
+            "Interval": 0, "Delay": 0}
+    sensor = lk.node("trap", layer="Ignore Raycast", components=[
+        lk.box_collider(trigger=True, size=(3.6, 0.6, 3.6), center=(0, 0.55, 0)),
+        {"type": "GameGridHide", "Second": 0.6},
+        {"type": "GameMoveItem", "StartPos": [0, 0, 0], "EndPos": [0, 0, 0], "Time": VANISH_CYCLE, "Interval": 0,
+         "Delay": 0}])
+    return template_at(slot, "VanishTile", pos, components=[keep], children=[sensor],
+                       overrides=[{"path": "sensor", "type": "BoxCollider", "enabled": False}])
+
+
+def section_vanish(p):
+    """A bridge of vanishing tiles over a gap, seven across and four deep. The player's tiles give way
+    under them; computer runners do not set them off and simply run across."""
+    rows = int(p.get("rows", 4))
+    near = -6.0
+    far = near - VANISH_PITCH * rows
+    length = -far + 6.0
+    c = course("VanishTileSection" + ("" if rows == 4 else "_%d" % rows))
+    colour = colour_of(int(p.get("colour", 2)))
+    c.floor(0, near, 0, colour)
+    c.floor(far, -length, 0, colour)
+    chasm_edges(c, near, far)
+    for row in range(rows):
+        z = near - VANISH_PITCH * (row + 0.5)
+        for col in range(7):
+            x = (col - 3) * VANISH_PITCH
+            c.add(vanish_tile("Tile%d_%d" % (row, col), (x, 0, z)))
+    return c.template(), length, 0.0
+
+
+LIFT_RISE = 1.8               # low enough that a runner jumping from the edge still lands on a raised platform
+
+
+def section_updown(p):
+    """A row of platforms rising and sinking across a gap: five across, neighbours out of step. A runner
+    steps on while a platform is low and rides it, or jumps on; one that mistimes the jump falls short."""
+    near, size = -8.0, 6.0
+    far = near - size - 0.4
+    length = 24.0
+    c = course("UpDownPlatformSection")
+    colour = colour_of(int(p.get("colour", 0)))
+    c.floor(0, near, 0, colour)
+    c.floor(far, -length, 0, colour)
+    chasm_edges(c, near, far)
+    z = (near + far) / 2
+    for col in range(5):
+        x = (col - 2) * size
+        # Alternate pauses put the neighbours out of step, so some platform is always low.
+        pause = 0.6 if col % 2 == 0 else 1.3
+        c.add(template_at("Lift%d" % col, "UpDownPlatform", (x, 0, z), overrides=[
+            {"path": ".", "type": "UpAndDownAnima", "fields": {"Interval": pause, "YMoveSize": LIFT_RISE}}]))
+    # Runners run straight at the row and take off 1.5 m before the edge: high in the air when they reach
+    # it, they come down on a platform wherever it is in its bob, and a low one is still within reach.
+    c.add(exit_jump(near + 1.5 + JUMP_RUN_UP, near + 1.5, 0, "JumpOn"))
+    return c.template(), length, 0.0
+
+
+DOOR_PITCH = 6.0
+DOOR_WALL = "#ef3e36"
+DOOR_PANEL = "#4fb3ff"
+
+
+def false_door(slot, pos):
+    """A door that looks like the bursting kind but does not give: its panels are fixed. Runners that bump
+    into one mark the whole door as solid for every computer runner (they look for an untried door then)."""
+    def panel(name, x):
+        return lk.node(name, layer="StaticDoor", pos=(x, 1.6, 0), components=[lk.box_collider(size=(2.4, 3.2, 0.3))],
+                       children=[lk.deco("m", (0, 0, 0), (2.4, 3.2, 0.3), DOOR_PANEL, "roundedbox"),
+                                 lk.deco("knob", (0, 0, 0.2), (0.3, 0.3, 0.3), "#ffd23f", "sphere")])
+    frame = lk.node("frame", children=[
+        lk.deco("top", (0, 3.4, 0), (5.4, 0.4, 0.5), DOOR_WALL, "roundedbox"),
+        lk.node("postL", pos=(-2.55, 1.8, 0), components=[lk.box_collider(size=(0.3, 3.6, 0.5))],
+                children=[lk.deco("m", (0, 0, 0), (0.3, 3.6, 0.5), DOOR_WALL)]),
+        lk.node("postR", pos=(2.55, 1.8, 0), components=[lk.box_collider(size=(0.3, 3.6, 0.5))],
+                children=[lk.deco("m", (0, 0, 0), (0.3, 3.6, 0.5), DOOR_WALL)])])
+    door = lk.node("door", children=[lk.node("panels", children=[panel("对象001", -1.2), panel("对象003", 1.2)])])
+    # Behind the panels, the false-wall face the computer runners' probes read: a runner facing it walks
+    # sideways along the wall, the way the guide beyond the wall says (see section_burst).
+    backing = lk.node("back", layer="FalseWall", pos=(0, 2.5, -0.3), scale=(4.8, 5, 0.2),
+                      components=[lk.box_collider(trigger=True)])
+    return lk.node(slot, pos=pos, children=[lk.node("FalseDoor", children=[door, frame, backing])])
+
+
+# T: bursting door, F: false door, from -x to +x. A computer runner that bumps into a door panel marks its
+# door for all of them; a false door's face also tells them which way to walk along the wall.
+BURST_LAYOUTS = {1: "TTFTT", 2: "FTFTT", 3: "FTFTF"}
+
+
+def section_burst(p):
+    """A wall across the course with five doors. Bursting doors fly open at the first runner; false doors
+    look the same but hold. The wall is too high to jump."""
+    layout = BURST_LAYOUTS[int(p.get("layout", 1))]
+    wall_z, length = -12.0, 24.0
+    name = "BurstDoorSection" + ("" if int(p.get("layout", 1)) == 1 else "_%d" % int(p["layout"]))
+    c = course(name)
+    c.floor(0, -length, 0, colour_of(int(p.get("colour", 0))))
+    xs = [(i - 2) * DOOR_PITCH for i in range(5)]
+    for i, (x, kind) in enumerate(zip(xs, layout)):
+        if kind == "T":
+            # The panels stand under gravity, so a panel knocked out of its frame topples and lies on the
+            # floor instead of drifting off over the course.
+            c.add(template_at("Door%d" % i, "BurstDoor", (x, 0, wall_z), overrides=[
+                {"path": "door/panels/" + panel, "type": "RigidBody", "fields": {"useGravity": True, "mass": 0.15}}
+                for panel in ("对象001", "对象003")]))
+        else:
+            c.add(false_door("Door%d" % i, (x, 0, wall_z)))
+    # The guide: an invisible false-wall post 5 m beyond the wall. A runner facing a false door looks along
+    # x at that depth and walks towards the side where the guide stands, so it goes to the nearest bursting
+    # door (ties towards -x). One post serves when every door that must send runners towards +x lies left
+    # of every door that must send them towards -x; it stands behind a wall piece, off every runner's line.
+    trues = [x for x, k in zip(xs, layout) if k == "T"]
+    go_minus = [x for x, k in zip(xs, layout) if k == "F" and min(trues, key=lambda t: (abs(t - x), t)) < x]
+    go_plus = [x for x, k in zip(xs, layout) if k == "F" and x not in go_minus]
+    guide_x = min(go_minus) - DOOR_PITCH / 2 if go_minus else max(go_plus) + DOOR_PITCH / 2
+    if any(x >= guide_x for x in go_plus) or any(x <= guide_x for x in go_minus):
+        raise SystemExit("coursekit: door layout %s cannot be guided by one post" % layout)
+    c.add(lk.node("Guide", layer="FalseWall", pos=(guide_x, 4, wall_z - 5.3), scale=(0.2, 8, 1.2),
+                  components=[lk.box_collider(trigger=True)]))
+    # Wall pieces between the door frames and out to the rails, and a lintel over the whole row.
+    edges = [-HW] + [v for x in xs for v in (x - 2.7, x + 2.7)] + [HW]
+    for i in range(0, len(edges), 2):
+        x0, x1 = edges[i], edges[i + 1]
+        c.add(lk.node("Wall%d" % (i // 2), pos=((x0 + x1) / 2, 1.8, wall_z), scale=(x1 - x0, 3.6, 0.5),
+                      components=[lk.renderer(DOOR_WALL, "box"), lk.box_collider()]))
+    c.add(lk.node("Lintel", pos=(0, 4.1, wall_z), scale=(2 * HW, 1.0, 0.7),
+                  components=[lk.renderer("#ffd23f", "roundedbox"), lk.box_collider()]))
+    return c.template(), length, 0.0
+
+
+SPECIAL_SECTIONS = {
+    "Seesaw": (section_seesaw, []),
+    "VanishTile": (section_vanish, ["rows"]),
+    "UpDownPlatform": (section_updown, []),
+    "BurstDoor": (section_burst, ["layout"]),
+}
+
+
+SECTION_KINDS = list(OBSTACLE_SECTIONS) + list(SPECIAL_SECTIONS)
 
 
 def piece_obstacles(p):
     kind = p["kind"]
+    if kind in SPECIAL_SECTIONS:
+        return SPECIAL_SECTIONS[kind][0](p)
     length, slots, lane = OBSTACLE_SECTIONS[kind]
     c = course(kind + "Section")
     c.floor(0, -length, 0, colour_of(int(p.get("colour", 1))))
@@ -232,7 +441,7 @@ PIECES = {
     "platform": ("CarriedPlatform", piece_platform, ["gap", "deck"]),
     "checkpoint": ("Checkpoint", piece_checkpoint, []),
     "finish": ("Finish", piece_finish, []),
-    "obstacles": ("", piece_obstacles, ["kind"]),
+    "obstacles": ("", piece_obstacles, ["kind", "rows", "layout"]),
 }
 
 
@@ -248,7 +457,9 @@ def piece_path(kind, params):
     """Resource path of the piece template for these parameters (the defaults give the plain name)."""
     base, _, keys = PIECES[kind]
     if kind == "obstacles":
-        return "Prefab/Course/%sSection" % params["kind"] + ("_c%d" % params["colour"] if "colour" in params else "")
+        extra = "".join("_%s" % param_text(params[k]) for k in ("rows", "layout") if k in params)
+        return ("Prefab/Course/%sSection" % params["kind"] + extra
+                + ("_c%d" % params["colour"] if "colour" in params else ""))
     suffix = "".join("_" + param_text(params[k]) for k in keys if k in params)
     if "colour" in params:
         suffix += "_c" + param_text(params["colour"])
@@ -284,9 +495,15 @@ def validate(level, recipe):
         for k in params:
             if k not in allowed:
                 raise SystemExit("%s: piece %d (%s): unknown parameter \"%s\"" % (where, i, kind, k))
-        if kind == "obstacles" and params.get("kind") not in OBSTACLE_SECTIONS:
+        if kind == "obstacles" and params.get("kind") not in SECTION_KINDS:
             raise SystemExit("%s: piece %d: unknown obstacle section \"%s\" (sections: %s)"
-                             % (where, i, params.get("kind"), ", ".join(OBSTACLE_SECTIONS)))
+                             % (where, i, params.get("kind"), ", ".join(SECTION_KINDS)))
+        if kind == "obstacles":
+            takes = SPECIAL_SECTIONS[params["kind"]][1] if params["kind"] in SPECIAL_SECTIONS else []
+            for k in ("rows", "layout"):
+                if k in params and k not in takes:
+                    raise SystemExit("%s: piece %d (%s section): unknown parameter \"%s\""
+                                     % (where, i, params["kind"], k))
     if not isinstance(recipe.get("difficulty"), int):
         raise SystemExit(where + ": \"difficulty\" must be an integer")
 
@@ -319,7 +536,7 @@ def outputs():
     pieces = {}
     for kind in PIECES:
         if kind == "obstacles":
-            for k in OBSTACLE_SECTIONS:
+            for k in SECTION_KINDS:
                 pieces[piece_path(kind, {"kind": k})] = make_piece(kind, {"kind": k})[0]
         else:
             pieces[piece_path(kind, {})] = make_piece(kind, {})[0]
@@ -329,3 +546,7 @@ def outputs():
     out = {p + ".json": t for p, t in pieces.items()}
     out.update({p + ".json": t for p, t in levels.items()})
     return out
+
+
+if __name__ == "__main__":
+    sys.exit(lk.main(sys.argv[1:]))

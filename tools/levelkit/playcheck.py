@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """playcheck: plays race levels headless and says where the computer runners are left when a level fails.
 
-    python3 tools/levelkit/playcheck.py build/<dir>/src/app/quorvale [LEVEL ...]
+    python3 tools/levelkit/playcheck.py [--assets DIR] build/<dir>/src/app/quorvale [LEVEL ...]
+
+The game reads the resources of this work tree (assets/ here, or --assets DIR, or $QV_ASSETS), so a game
+binary built elsewhere plays the levels as generated here.
 
 For each level (default: every level made from a recipe) it runs the round twice with --seed 1: with the
 player standing still (passes when the tenth computer runner qualifies within the 7-minute clock) and with
@@ -45,7 +48,7 @@ def piece_at(pieces, z):
     return "beyond the course" if z < pieces[-1][1] else "behind the start"
 
 
-def play(exe, level, autoplay):
+def play(exe, level, autoplay, assets):
     """Plays the round; returns the last round fields and the bodies of the last look before the map was
     cleared (every 5 s of game time: the round's end clears the map, so the last look with runners in it
     shows where the ones who did not get through were)."""
@@ -53,8 +56,8 @@ def play(exe, level, autoplay):
     script = "level %d; wait 6; autoplay %s; %s; quit" % (level, "on" if autoplay else "off", steps)
     with tempfile.TemporaryDirectory() as data:
         run = subprocess.run([exe, "--headless", "--fixed-dt", "0.016666", "--seed", "1", "--data-dir", data,
-                              "--fresh-data", "--exec", script], cwd=ROOT, capture_output=True, text=True,
-                             env=dict(os.environ, SDL_AUDIODRIVER="dummy"), timeout=900)
+                              "--fresh-data", "--assets", assets, "--exec", script], cwd=ROOT, capture_output=True,
+                             text=True, env=dict(os.environ, SDL_AUDIODRIVER="dummy"), timeout=900)
     fields, bodies, look = {}, [], []
     for line in run.stdout.splitlines():
         m = POS.match(line)
@@ -74,6 +77,13 @@ def main(argv):
     if not argv:
         print(__doc__, file=sys.stderr)
         return 2
+    assets = os.environ.get("QV_ASSETS") or os.path.join(ROOT, "assets")
+    if argv[0] == "--assets":
+        if len(argv) < 3:
+            print(__doc__, file=sys.stderr)
+            return 2
+        assets, argv = argv[1], argv[2:]
+    assets = os.path.abspath(assets)
     exe = os.path.abspath(argv[0])
     levels = [int(a) for a in argv[1:]] or sorted(coursekit.load_recipes())
     for level in levels:
@@ -86,7 +96,7 @@ def main(argv):
         pieces = pieces_of(level)
         goal_z = pieces[-1][0] - 20
         for autoplay in (False, True):
-            fields, bodies = play(exe, level, autoplay)
+            fields, bodies = play(exe, level, autoplay, assets)
             wins = int(fields.get("CurrentWinCount", "0"))
             mine = int(fields.get("CurrentSelfWinNum", "0"))
             ok = mine > 0 if autoplay else wins >= 10
