@@ -302,5 +302,21 @@ TEST_F(SpawnerTest, RockDropperDropsUnderItsParentAtScaleTwelveAndTheRocksFallAn
   EXPECT_EQ(spot->ChildCount(), 1u);
 }
 
+TEST_F(DoorTest, AKinematicRunnerMovedByItsTransformBurstsASleepingPanel) {
+  // Computer runners move by transform writes; the panel has been still long enough to sleep.
+  Box("floor", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+  Node* panel = Panel(Vec3(0, 1.6f, -3));
+  engine::RigidBody* runner = Runner("Ai", Vec3(0, 0.01f, 0));
+  Until(3.0);  // the panel falls asleep
+  runner->SetKinematic(true);
+  auto* burst = panel->GetComponent<AddForceToDoor>();
+  for (int i = 0; i < 120 && !burst->Burst(); ++i) {
+    auto& t = runner->GetNode()->GetTransform();
+    t.SetPosition(t.Position() + Vec3(0, 0, -0.1f));
+    Frames(1);
+  }
+  EXPECT_TRUE(burst->Burst());
+}
+
 }  // namespace
 }  // namespace obstacletest
