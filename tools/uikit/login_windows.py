@@ -14,12 +14,13 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from uikit import ATLAS, WHITE, image, node, outline, shadow, text  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 UI_DIR = os.path.join(ROOT, "assets", "Prefab", "Ui")
-ATLAS = "Atlas/commonAtlas/"
 
 INK = "#3d3560ff"        # body text on light panels
-WHITE = "#ffffffff"
 STRETCH = ([0, 0], [1, 1])
 CENTRE = ([0.5, 0.5], [0.5, 0.5])
 
@@ -36,46 +37,6 @@ def rect(size=(100, 100), pos=(0, 0), anchors=CENTRE, pivot=None):
 
 def stretch(inset=(0, 0), pos=(0, 0)):
     return rect(size=(-inset[0], -inset[1]), pos=pos, anchors=STRETCH)
-
-
-def image(sprite=None, color=WHITE, sliced=False, raycast=False, preserve=False):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = ATLAS + sprite if "/" not in sprite else sprite
-    if sliced:
-        c["fields"] = {"type": 1}
-    if preserve:
-        c["preserveAspect"] = True
-    return c
-
-
-def text(value, size, color=WHITE, align=4, bold=True, overflow=True):
-    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False}
-    if bold:
-        c["fontStyle"] = 1
-    if overflow:
-        c["horizontalOverflow"] = 1
-    return c
-
-
-def outline(color="#1f2a5cd0", dist=3):
-    return {"type": "Outline", "effectColor": color, "effectDistance": [dist, -dist]}
-
-
-def shadow(color="#00000066", dist=(2, -3)):
-    return {"type": "Shadow", "effectColor": color, "effectDistance": list(dist)}
-
-
-def node(name, components, children=None, active=None, comment=None):
-    n = {"name": name, "layer": "UI", "components": components}
-    if comment:
-        n["comment"] = comment
-    if active is not None:
-        n["active"] = active
-    if children:
-        n["children"] = children
-    return n
 
 
 def label(name, key, size, r, color=WHITE, align=4, special=False, effects=None, bold=True):
@@ -187,7 +148,7 @@ def login_window():
                 icon("eyeR", "circle", (18, 22), (12, 8), "#202040ff"),
             ]),
             node("name", [rect((420, 80), (110, 0), ([0, 0.5], [0, 0.5]), pivot=(0, 0.5)),
-                          text("", 46, align=3), shadow()]),
+                          text("", 46, align=3), shadow("#00000066")]),
         ]),
     ])
     account = node("accountRoot", [stretch()], [

@@ -10,11 +10,12 @@ import json
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from uikit import ATLAS, WHITE, image, node, outline, shadow, text  # noqa: E402
+
 ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "Prefab" / "Ui"
-ATLAS = "Atlas/commonAtlas/"
 
-WHITE = "#ffffffff"
 INK = "#3d3560ff"
 GOLD = "#ffd23aff"
 
@@ -31,35 +32,6 @@ def stretch(inset=(0, 0), pos=(0, 0)):
     return rt(size=inset, pos=pos, amin=(0, 0), amax=(1, 1))
 
 
-def image(sprite=None, color=WHITE, sliced=False, raycast=False, **fields):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = ATLAS + sprite
-    if sliced:
-        fields["type"] = 1
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def text(value, size, color=WHITE, align=4, bold=True, overflow=True):
-    c = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
-         "raycastTarget": False}
-    if bold:
-        c["fontStyle"] = 1
-    if overflow:
-        c["horizontalOverflow"] = 1
-    return c
-
-
-def outline(color="#00000070", d=2):
-    return {"type": "Outline", "effectColor": color, "effectDistance": [d, -d]}
-
-
-def shadow():
-    return {"type": "Shadow", "effectColor": "#00000080", "effectDistance": [2, -3]}
-
-
 def localised(special=False):
     c = {"type": "GameTextChange"}
     if special:
@@ -67,19 +39,10 @@ def localised(special=False):
     return c
 
 
-def node(name, comps, children=None, active=None):
-    n = {"name": name, "layer": "UI", "components": comps}
-    if children:
-        n["children"] = children
-    if active is not None:
-        n["active"] = active
-    return n
-
-
 def label(name, value, size, rect, color=WHITE, key=False, special=False, align=4, edge="#00000070"):
     comps = [rect, text(value, size, color, align)]
     if edge:
-        comps.append(outline(edge))
+        comps.append(outline(edge, 2))
     if key or special:
         comps.append(localised(special))
     return node(name, comps)

@@ -13,9 +13,12 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from uikit import ATLAS, WHITE, image, node, outline, text  # noqa: E402
+import sys
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "Prefab", "Ui", "GameMapUi.json")
-ATLAS = "Atlas/commonAtlas/"
 
 CHAPTER_ENDS = [30, 40, 60, 65]
 PANELS = ["normal", "normal2", "normal3", "normal4"]
@@ -30,7 +33,6 @@ PAGES = {
 }
 
 # Colours of the house look.
-WHITE = "#ffffffff"
 INK = "#2b3a67ff"
 GOLD = "#ffd23fff"
 
@@ -51,42 +53,11 @@ def stretch(l=0, b=0, r=0, t=0):
             "sizeDelta": [-(l + r), -(b + t)], "anchoredPosition": [(l - r) / 2, (b - t) / 2]}
 
 
-def node(name, comps, children=None, active=True):
-    n = {"name": name, "layer": "UI", "components": comps}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    return n
-
-
-def image(sprite=None, color=WHITE, sliced=False, raycast=False):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = ATLAS + sprite
-    if sliced:
-        c["fields"] = {"type": 1}
-    return c
-
-
-def text(s, size, color=WHITE, align=4, bold=True, wrap=False):
-    c = {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False}
-    if bold:
-        c["fontStyle"] = 1
-    if not wrap:
-        c["horizontalOverflow"] = 1
-    return c
-
-
-def outline(color="#1f2a55c0", d=2):
-    return {"type": "Outline", "effectColor": color, "effectDistance": [d, -d]}
-
-
 def label(name, key, size, rect, color=WHITE, align=4, special=False, edge="#1f2a55c0", wrap=False):
     """A text node; static labels carry their localisation key and follow the language setting."""
-    comps = [rect, text(key, size, color, align, wrap=wrap)]
+    comps = [rect, text(key, size, color, align, overflow=not wrap)]
     if edge:
-        comps.append(outline(edge))
+        comps.append(outline(edge, 2))
     change = {"type": "GameTextChange"}
     if special:
         change["Special"] = True
@@ -105,7 +76,7 @@ def value(name, s, size, rect, color=WHITE, align=4, edge="#1f2a55c0"):
     """A text node the code fills with numbers (no localisation)."""
     comps = [rect, text(s, size, color, align)]
     if edge:
-        comps.append(outline(edge))
+        comps.append(outline(edge, 2))
     return node(name, comps)
 
 
