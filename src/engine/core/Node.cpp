@@ -118,9 +118,15 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   Vec3 worldPos = transform_.Position();
   Quat worldRot = transform_.Rotation();
   Vec3 worldScale = transform_.LossyScale();
+  // The watch counts of the old ancestors go with the subtree to the new ones.
+  const int watched = transform_.WatchedBelow();
+  if (watched)
+    for (Transform* t = transform_.Parent(); t; t = t->Parent()) t->watched_ -= watched;
   std::unique_ptr<Node> self = parent_->DetachChild(this);
   parent_ = target;
   target->children_.push_back(std::move(self));
+  if (watched)
+    for (Transform* t = transform_.Parent(); t; t = t->Parent()) t->watched_ += watched;
   if (worldPositionStays) {
     Transform* p = transform_.Parent();
     Vec3 ps = p ? p->LossyScale() : Vec3(1);

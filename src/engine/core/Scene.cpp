@@ -81,6 +81,21 @@ std::vector<Node*> Scene::FindNodesWithTag(std::string_view tag) const {
   return out;
 }
 
+void Scene::TrackMovedTransforms(bool on) {
+  if (!on) TakeMovedTransforms();
+  trackMoves_ = on;
+}
+
+void Scene::NoteMoved(Node& node) { moved_.emplace_back(&node); }
+
+std::vector<Handle<Node>> Scene::TakeMovedTransforms() {
+  std::vector<Handle<Node>> out;
+  out.swap(moved_);
+  for (const Handle<Node>& h : out)
+    if (Node* n = h.Get()) n->GetTransform().journaled_ = false;
+  return out;
+}
+
 Node* Scene::FindPath(std::string_view path) const {
   if (path.empty()) return nullptr;
   return root_->Find(path);

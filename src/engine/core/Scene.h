@@ -54,6 +54,15 @@ class Scene {
   /// Node at a path from the top level ("Canvas/GameMainUi/back").
   Node* FindPath(std::string_view path) const;
 
+  /// The moved-transform journal: while tracking is on, every node whose transform is written (or that is
+  /// re-parented) is noted once until the journal is taken, so a mirror of poses (the physics world) visits
+  /// the moved subtrees instead of scanning all it mirrors. One consumer takes it; nodes destroyed
+  /// meanwhile come back as gone handles.
+  void TrackMovedTransforms(bool on);
+  bool TracksMovedTransforms() const { return trackMoves_; }
+  void NoteMoved(Node& node);
+  std::vector<Handle<Node>> TakeMovedTransforms();
+
   /// One frame (see the order above). `unscaledDelta` in seconds.
   void RunFrame(float unscaledDelta);
   int64_t FramesRun() const { return framesRun_; }
@@ -120,6 +129,8 @@ class Scene {
   double physicsAccumulator_ = 0.0;
   int64_t framesRun_ = 0;
   bool tearingDown_ = false;
+  bool trackMoves_ = false;
+  std::vector<Handle<Node>> moved_;
   SequenceScheduler scheduler_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -21,6 +22,13 @@ Transform* Transform::Parent() const {
 void Transform::Invalidate() {
   version_ = ++g_poseStamp;
   MarkDirty();
+  if (!journaled_ && watched_ > 0) {
+    Scene& scene = node_.GetScene();
+    if (scene.TracksMovedTransforms()) {
+      journaled_ = true;
+      scene.NoteMoved(node_);
+    }
+  }
 }
 
 void Transform::MarkDirty() {
@@ -29,6 +37,10 @@ void Transform::MarkDirty() {
   if (dirty_) return;
   dirty_ = true;
   for (size_t i = 0; i < node_.ChildCount(); ++i) node_.Child(i)->GetTransform().MarkDirty();
+}
+
+void Transform::AddWatch(Node& node, int delta) {
+  for (Transform* t = &node.GetTransform(); t; t = t->Parent()) t->watched_ += delta;
 }
 
 uint64_t Transform::WorldVersion() const {

@@ -74,8 +74,16 @@ class Transform {
   /// lets mirrors (physics queries) skip their scan.
   static uint64_t LatestWorldVersion();
 
+  /// Mirrors of poses (the physics world) watch the nodes they mirror: `delta` +1 when one starts, -1 when
+  /// it stops. A write to a transform with nothing watched at or below it is left out of the scene's
+  /// moved-transform journal, and a mirror's walk over a moved subtree skips the unwatched branches.
+  static void AddWatch(Node& node, int delta);
+  /// Watched nodes at or below this one.
+  int WatchedBelow() const { return watched_; }
+
  private:
   friend class Node;
+  friend class Scene;
   void Invalidate();
   void MarkDirty();
   void Refresh() const;
@@ -90,6 +98,8 @@ class Transform {
   mutable Vec3 worldPosition_{0, 0, 0};
   mutable Quat worldRotation_{1, 0, 0, 0};
   uint64_t version_ = 1;
+  bool journaled_ = false;  // noted in the scene's moved-transform journal since it was last taken
+  int watched_ = 0;         // watched nodes at or below this one (kept by Node::SetParent when it moves)
 };
 
 }  // namespace engine

@@ -153,17 +153,13 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-  const Scene* scene = nullptr;  // the scene of the registered components
+  Scene* scene = nullptr;  // the scene of the registered components
   std::vector<RigidBody*> bodies;
   std::vector<Collider*> colliders;
-  // The colliders again, with their transforms and the versions seen last, side by side: the walk that looks
-  // for transform writes then reads one transform per collider and touches the collider only when it moved.
-  struct Slot {
-    Collider* collider;
-    const Transform* transform;
-    uint64_t seen;
-  };
-  std::vector<Slot> slots;
+  // The colliders by node: transform writes reach the mirror through the scene's moved-transform journal,
+  // whose moved subtrees are looked up here instead of scanning every collider.
+  std::unordered_map<const Node*, std::vector<Collider*>> collidersByNode;
+  std::unordered_map<const Node*, RigidBody*> bodiesByNode;
   std::map<PairKey, Pair> pairs;
   std::vector<Collider*> fresh;    // registered since the last step
   std::vector<Collider*> changed;  // field changes found by SyncForStep
@@ -171,7 +167,6 @@ struct PhysicsWorld::Impl {
   size_t queueHead = 0;
   bool dispatching = false;
   uint64_t syncedStamp = 0;
-  uint64_t writeBackStamp = 0;  // the newest pose version right after the last write-back
   int64_t steps = 0;
   float lastStep = 0.02f;
 
@@ -757,29 +752,45 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // True when the slot's transform moved since the collider was last synced (and marks it seen).
-  static bool Moved(Slot& s) {
-    const uint64_t v = s.transform->WorldVersion();
-    if (v == s.seen) return false;
-    s.seen = v;
-    Collider& c = *s.collider;
-    if (v == c.seenVersion_) return false;
-    c.seenVersion_ = v;
-    return true;
+  // The colliders in the subtree of a node whose transform was written: their poses follow it. With
+  // `fieldChanges`, a static collider is also checked for field changes (and rebuilt by the caller).
+  void SyncMovedSubtree(const Node& n, std::vector<Collider*>* fieldChanges) {
+    if (auto it = bodiesByNode.find(&n); it != bodiesByNode.end()) {
+      RigidBody& b = *it->second;
+      const uint64_t v = n.GetTransform().WorldVersion();
+      if (b.body_ && v != b.seenVersion_) {
+        b.seenVersion_ = v;
+        TeleportBody(b);
+      }
+    }
+    if (auto it = collidersByNode.find(&n); it != collidersByNode.end()) {
+      const uint64_t v = n.GetTransform().WorldVersion();
+      for (Collider* c : it->second) {
+        if (v == c->seenVersion_) continue;
+        c->seenVersion_ = v;
+        if (fieldChanges && !c->body_ && CheckFields(*c) != FieldChange::None) {
+          fieldChanges->push_back(c);
+          continue;
+        }
+        if (c->shape_) SyncColliderPose(*c);
+      }
+    }
+    for (size_t i = 0; i < n.ChildCount(); ++i) {
+      const Node& child = *n.Child(i);
+      if (child.GetTransform().WatchedBelow() > 0) SyncMovedSubtree(child, fieldChanges);
+    }
+  }
+
+  void SyncJournal(std::vector<Collider*>* fieldChanges) {
+    if (!scene) return;
+    for (const Handle<Node>& h : scene->TakeMovedTransforms())
+      if (const Node* n = h.Get()) SyncMovedSubtree(*n, fieldChanges);
   }
 
   void SyncTransforms() {
     const uint64_t stamp = Transform::LatestWorldVersion();
     if (stamp == syncedStamp) return;
-    for (RigidBody* b : bodies) {
-      if (!b->body_) continue;
-      const uint64_t v = b->GetNode()->GetTransform().WorldVersion();
-      if (v == b->seenVersion_) continue;
-      b->seenVersion_ = v;
-      TeleportBody(*b);
-    }
-    for (Slot& s : slots)
-      if (Moved(s) && s.collider->shape_) SyncColliderPose(*s.collider);
+    SyncJournal(nullptr);
     syncedStamp = Transform::LatestWorldVersion();
   }
 
@@ -838,7 +849,6 @@ struct PhysicsWorld::Impl {
   void SyncForStep(PhysicsWorld* self) {
     fresh.clear();
     changed.clear();
-    const bool gameMoved = Transform::LatestWorldVersion() != writeBackStamp;
     for (RigidBody* b : bodies) {
       if (!b->body_) continue;
       if (ApplyBodyFields(*b, false)) {
@@ -849,25 +859,18 @@ struct PhysicsWorld::Impl {
         if (CheckFields(*c) != FieldChange::None) changed.push_back(c);
       for (Collider* c : b->triggers_)
         if (CheckFields(*c) != FieldChange::None) changed.push_back(c);
-      if (!gameMoved) continue;
-      const uint64_t v = b->GetNode()->GetTransform().WorldVersion();
-      if (v == b->seenVersion_) continue;
-      b->seenVersion_ = v;
-      TeleportBody(*b);
     }
+    // Transform writes since the last sync: bodies teleport, colliders follow.
+    SyncJournal(&changed);
+    // Field changes of static colliders that did not move: an eighth of them per step.
     const size_t phase = static_cast<size_t>(steps) % kStaticPollSteps;
-    for (size_t i = 0; i < slots.size(); ++i) {
-      Slot& s = slots[i];
-      const bool moved = gameMoved && Moved(s);
-      if (!moved && i % kStaticPollSteps != phase) continue;
-      Collider& c = *s.collider;
-      if (!c.body_ && CheckFields(c) != FieldChange::None) {
-        changed.push_back(&c);
-        continue;
-      }
-      if (moved && c.shape_) SyncColliderPose(c);
+    for (size_t i = phase; i < colliders.size(); i += kStaticPollSteps) {
+      Collider& c = *colliders[i];
+      if (!c.body_ && CheckFields(c) != FieldChange::None) changed.push_back(&c);
     }
     if (!changed.empty()) {
+      std::sort(changed.begin(), changed.end());
+      changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
       const std::vector<Collider*> list = changed;
       ApplyFieldChanges(list, self);
     }
@@ -945,9 +948,10 @@ struct PhysicsWorld::Impl {
       b->seenVersion_ = v;
       TeleportBody(*b);
     }
-    // Everything Bullet mirrors now matches the nodes: until game code writes a pose, the next sync can skip
-    // its walk over the colliders' transforms.
-    writeBackStamp = syncedStamp = Transform::LatestWorldVersion();
+    // Everything Bullet mirrors now matches the nodes: the poses just written need no sync, and until game
+    // code writes a pose, the next sync has nothing to do.
+    if (scene) scene->TakeMovedTransforms();
+    syncedStamp = Transform::LatestWorldVersion();
   }
 };
 
@@ -1231,7 +1235,10 @@ void PhysicsWorld::Register(RigidBody& b) {
   if (b.world_) return;
   b.world_ = this;
   m.scene = &b.GetScene();
+  m.scene->TrackMovedTransforms(true);
   m.bodies.push_back(&b);
+  m.bodiesByNode[b.GetNode()] = &b;
+  Transform::AddWatch(*b.GetNode(), +1);
   b.colliders_.clear();
   b.triggers_.clear();
   b.appliedMass_ = -1.0f;
@@ -1255,6 +1262,8 @@ void PhysicsWorld::Unregister(RigidBody& b) {
   }
   b.world_ = nullptr;  // from here its colliders detach without rebuilding it
   std::erase(m.bodies, &b);
+  m.bodiesByNode.erase(b.GetNode());
+  Transform::AddWatch(*b.GetNode(), -1);
   std::vector<Collider*> members = b.colliders_;
   members.insert(members.end(), b.triggers_.begin(), b.triggers_.end());
   for (Collider* c : members) {
@@ -1273,8 +1282,10 @@ void PhysicsWorld::Register(Collider& c) {
   if (c.world_) return;
   c.world_ = this;
   m.scene = &c.GetScene();
+  m.scene->TrackMovedTransforms(true);
   m.colliders.push_back(&c);
-  m.slots.push_back({&c, &c.GetNode()->GetTransform(), 0});
+  m.collidersByNode[c.GetNode()].push_back(&c);
+  Transform::AddWatch(*c.GetNode(), +1);
   m.fresh.push_back(&c);
   m.Attach(c, m.FindBody(c, this));
 }
@@ -1284,7 +1295,11 @@ void PhysicsWorld::Unregister(Collider& c) {
   if (c.world_ != this) return;
   m.Detach(c);
   std::erase(m.colliders, &c);
-  std::erase_if(m.slots, [&c](const Impl::Slot& s) { return s.collider == &c; });
+  if (auto it = m.collidersByNode.find(c.GetNode()); it != m.collidersByNode.end()) {
+    std::erase(it->second, &c);
+    if (it->second.empty()) m.collidersByNode.erase(it);
+  }
+  Transform::AddWatch(*c.GetNode(), -1);
   std::erase(m.fresh, &c);
   c.world_ = nullptr;
   std::vector<Event> exits = m.EndPairsOf(c);

@@ -111,6 +111,33 @@ TEST_F(QueryTest, TransformWritesAreSeenByTheNextCastWithoutAStep) {
   EXPECT_NEAR(hit.distance, 17.0f, 1e-3f);
 }
 
+TEST_F(QueryTest, MovingAnAncestorOrReparentingMovesTheCollidersBelowForTheNextCast) {
+  auto cast = [this](Vec3 dir) {
+    RaycastHit hit;
+    return World().Raycast(Vec3(0, 0, 0), dir, &hit, 50.0f, 1u, QueryTriggerInteraction::Ignore) ? hit.distance
+                                                                                                  : -1.0f;
+  };
+  // A wall two levels below a carrier node that holds no physics of its own.
+  Node* carrier = scene.CreateNode("carrier");
+  Node* arm = scene.CreateNode("arm", carrier);
+  Node* wall = Box("wall", Vec3(0, 0, 10), Vec3(4, 4, 1), 0);
+  wall->SetParent(arm);
+  EXPECT_NEAR(cast(Vec3(0, 0, 1)), 9.5f, 1e-3f);
+  carrier->GetTransform().SetPosition(Vec3(0, 0, 5));
+  EXPECT_NEAR(cast(Vec3(0, 0, 1)), 14.5f, 1e-3f) << "the grandparent's move reaches the wall";
+  // Moved under another parent that then moves: the wall goes with its new parent, not the old one.
+  Node* other = scene.CreateNode("other");
+  wall->SetParent(other, false);  // keeps its local pose: z = 10 under "other" at the origin
+  EXPECT_NEAR(cast(Vec3(0, 0, 1)), 9.5f, 1e-3f);
+  carrier->GetTransform().SetPosition(Vec3(0, 0, 30));
+  EXPECT_NEAR(cast(Vec3(0, 0, 1)), 9.5f, 1e-3f) << "the old parent's moves no longer carry it";
+  other->GetTransform().SetPosition(Vec3(0, 0, -20));
+  EXPECT_LT(cast(Vec3(0, 0, 1)), 0.0f);
+  EXPECT_NEAR(cast(Vec3(0, 0, -1)), 9.5f, 1e-3f);
+  EXPECT_EQ(carrier->GetTransform().WatchedBelow(), 0);
+  EXPECT_EQ(other->GetTransform().WatchedBelow(), 1);
+}
+
 TEST_F(QueryTest, BodiesAreHitThroughTheirOwnCollidersLayers) {
   Node* runner = scene.CreateNode("runner");
   runner->GetTransform().SetPosition(Vec3(0, 5, 0));
