@@ -32,13 +32,17 @@ class LoginAndSettings : public ::testing::Test {
     app.reset();
     std::filesystem::remove_all(dataDir);
   }
-  void Boot() {
+  /// Starts the game; `fresh` empties the data folder first, as a first install would find it.
+  void Boot(bool fresh = true, const char* clock = "2031-03-05T10:00:00+00:00") {
     app::AppOptions o;
     o.headless = true;
     o.dataDir = dataDir.string();
-    o.freshData = true;
-    o.clock = "2031-03-05T10:00:00+00:00";
+    o.freshData = fresh;
+    o.clock = clock;
     o.seed = 7;
+    app.reset();
+    // The profile is a process-wide singleton: each start begins from an unloaded one, as a new process would.
+    GameMineModel::Ins().ResetForTests();
     app = std::make_unique<app::QuorvaleApp>(o, out, err);
     app->Start();
     Run(0.2f);
@@ -96,6 +100,27 @@ TEST_F(LoginAndSettings, TheTitleScreenEntersTheMainMenuWithTheGuestProfile) {
   EXPECT_TRUE(GameMineModel::Ins().Initialised());
   EXPECT_TRUE(Showing("GameMainUi")) << "the main menu opens in the title screen's place";
   EXPECT_EQ(GameLocalSave::GetInt(GameLocalSave::Key::LoginTotalCount, 0), 1);
+}
+
+TEST_F(LoginAndSettings, ASecondStartGoesFromTheTitleToTheMainMenuWithTheSavedProfile) {
+  // First start: the tap enters the game, and the very first main menu sends the player into the tutorial.
+  Boot();
+  Run(3.5f);
+  TapNode("LoginWindow/background/startRoot");
+  Run(1.0f);
+  EXPECT_EQ(GameModel::Ins().LevelCurrent, 0) << "the first run plays the tutorial";
+  GameMineModel::Ins().AddCoin(250);
+
+  // Next day, same data folder: the same guest, straight to the main menu, the coins still there.
+  Boot(false, "2031-03-06T09:00:00+00:00");
+  Run(3.5f);
+  EXPECT_EQ(Ui("LoginWindow/background/startRoot/id/name")->GetComponent<engine::Text>()->text, "Mine2031");
+  TapNode("LoginWindow/background/startRoot");
+  Run(1.0f);
+  EXPECT_TRUE(Showing("GameMainUi")) << "no second tutorial";
+  EXPECT_EQ(GameMineModel::Ins().Coin, 250);
+  EXPECT_EQ(Ui("GameMainUi/back/coinCount/val")->GetComponent<engine::Text>()->text, "250");
+  EXPECT_EQ(GameLocalSave::GetInt(GameLocalSave::Key::LoginTotalCount, 0), 2) << "two days with a start";
 }
 
 TEST_F(LoginAndSettings, ChoosingALanguageInTheSettingsReRendersTheWindowsBeneath) {
