@@ -4,7 +4,6 @@
 //   BM_ObstacleKitFrameGl         the same drawn by OpenGL off-screen at 1280 x 720 (needs a display: run
 //                                 under xvfb-run -a -s "-screen 0 1280x720x24"); with QV_SCREENSHOT_DIR set
 //                                 it first writes obstacles-<page>.png, nine templates per picture.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGlWindow.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -131,30 +131,9 @@ BENCHMARK(BM_ObstacleKitFrameHeadless)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-struct GlWindow {
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
-  bool ok = false;
-  GlWindow() {
-    const char* d = std::getenv("DISPLAY");
-    if (!d || !*d || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) gl = SDL_GL_CreateContext(window);
-    ok = gl != nullptr;
-  }
-  ~GlWindow() {
-    if (gl) SDL_GL_DeleteContext(gl);
-    if (window) SDL_DestroyWindow(window);
-  }
-};
-
 void BM_ObstacleKitFrameGl(benchmark::State& state) {
   Prepare();
-  static GlWindow window;
+  static BenchGlWindow window;
   if (!window.ok) {
     state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
     return;

@@ -6,12 +6,12 @@
 //                           on its own threads and is not waited for)
 //   BM_RenderFrameFinished  the same plus glFinish: the frame rate a window reaches on this machine
 // The GL cases need a display (run under xvfb-run -a -s "-screen 0 1280x720x24") and skip without one.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
 
+#include "BenchGlWindow.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,28 +23,6 @@ namespace {
 using namespace engine;
 
 constexpr RenderShowcaseOptions kRound{24, 400, true};
-
-struct GlWindow {
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
-  bool ok = false;
-  GlWindow() {
-    const char* d = std::getenv("DISPLAY");
-    if (!d || !*d || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) gl = SDL_GL_CreateContext(window);
-    ok = gl != nullptr;
-    if (ok) SDL_GL_SetSwapInterval(0);
-  }
-  ~GlWindow() {
-    if (gl) SDL_GL_DeleteContext(gl);
-    if (window) SDL_DestroyWindow(window);
-  }
-};
 
 void BM_SceneFrameHeadless(benchmark::State& state) {
   Log::SetLevel(LogLevel::Warn);
@@ -62,7 +40,7 @@ enum class GlPart { Build, Submit, Finish };
 
 void GlCase(benchmark::State& state, GlPart part) {
   Log::SetLevel(LogLevel::Warn);
-  static GlWindow window;
+  static BenchGlWindow window;
   if (!window.ok) {
     state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
     return;

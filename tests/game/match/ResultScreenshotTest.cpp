@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "support/ScreenshotSupport.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -37,27 +38,10 @@
 
 namespace {
 
-double CentreDifference(const engine::Bitmap& a, const engine::Bitmap& b) {
-  double sum = 0;
-  int n = 0;
-  for (int y = a.Height() / 4; y < a.Height() * 3 / 4; y += 2)
-    for (int x = a.Width() / 4; x < a.Width() * 3 / 4; x += 2) {
-      for (int c = 0; c < 3; ++c) sum += std::abs(int(a.Row(y)[x * 4 + c]) - int(b.Row(y)[x * 4 + c]));
-      ++n;
-    }
-  return sum / (3.0 * n);
-}
-
 TEST(ResultScreenshot, WindowsDrawAtSixteenNineAndFourThree) {
-  if (!engine::SdlDisplay::HasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
-  engine::SdlDisplayConfig config;
-  config.hidden = true;
-  std::unique_ptr<engine::SdlDisplay> display;
-  try {
-    display = engine::SdlDisplay::Open(config);
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << e.what();
-  }
+  std::string why;
+  const std::unique_ptr<engine::SdlDisplay> display = testsupport::OpenHiddenDisplay(why);
+  if (!display) GTEST_SKIP() << why;
   engine::RegisterUiComponents();
   RegisterGameCoreComponents();
   RegisterCommonWindowComponents();
@@ -135,7 +119,7 @@ TEST(ResultScreenshot, WindowsDrawAtSixteenNineAndFourThree) {
         ASSERT_TRUE(picture.has_value());
         const std::string file = (dir / (std::string(shot.name) + "-" + size.tag + ".png")).string();
         rs.Screenshot(file);
-        EXPECT_GT(CentreDifference(*bare, *picture), 8.0) << file << " looks like the bare scene";
+        EXPECT_GT(testsupport::CentreDifference(*bare, *picture), 8.0) << file << " looks like the bare scene";
         engine::Time::SetTimeScale(1.0f);
         for (size_t i = 0; i < uiRoot->ChildCount(); ++i) engine::Node::Destroy(uiRoot->Child(i));
         frames(2);

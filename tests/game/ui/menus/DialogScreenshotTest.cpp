@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DialogFixture.h"
+#include "support/ScreenshotSupport.h"
 #include "engine/platform/SdlDisplay.h"
 #include "engine/render/RenderShowcase.h"
 #include "engine/render/RenderSystem.h"
@@ -24,31 +25,12 @@ struct Shot {
   float seconds;  // played before the picture
 };
 
-class DialogScreenshot : public DialogFixture {
- protected:
-  // Mean absolute difference of two pictures inside a centred box of half the width and height.
-  static double CentreDifference(const engine::Bitmap& a, const engine::Bitmap& b) {
-    double sum = 0;
-    int n = 0;
-    for (int y = a.Height() / 4; y < a.Height() * 3 / 4; y += 2)
-      for (int x = a.Width() / 4; x < a.Width() * 3 / 4; x += 2) {
-        for (int c = 0; c < 3; ++c) sum += std::abs(int(a.Row(y)[x * 4 + c]) - int(b.Row(y)[x * 4 + c]));
-        ++n;
-      }
-    return sum / (3.0 * n);
-  }
-};
+class DialogScreenshot : public DialogFixture {};
 
 TEST_F(DialogScreenshot, EveryPresentationDrawsAtSixteenNineAndFourThree) {
-  if (!engine::SdlDisplay::HasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
-  engine::SdlDisplayConfig config;
-  config.hidden = true;
-  std::unique_ptr<engine::SdlDisplay> display;
-  try {
-    display = engine::SdlDisplay::Open(config);
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << e.what();
-  }
+  std::string why;
+  const std::unique_ptr<engine::SdlDisplay> display = testsupport::OpenHiddenDisplay(why);
+  if (!display) GTEST_SKIP() << why;
   // Its own scene, made after the window and so gone before it: the renderer frees its GL objects while
   // the context is still there.
   engine::Scene shots_scene;
@@ -105,7 +87,7 @@ TEST_F(DialogScreenshot, EveryPresentationDrawsAtSixteenNineAndFourThree) {
       ASSERT_TRUE(picture.has_value());
       const std::string file = (dir / (std::string(shot.name) + "-" + size.tag + ".png")).string();
       rs.Screenshot(file);
-      EXPECT_GT(CentreDifference(*bare, *picture), 8.0) << file << " looks like the bare scene";
+      EXPECT_GT(testsupport::CentreDifference(*bare, *picture), 8.0) << file << " looks like the bare scene";
       // Clean up for the next picture.
       engine::RewardedVideo::CloseNow();
       engine::Time::SetTimeScale(1.0f);
