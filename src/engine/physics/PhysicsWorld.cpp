@@ -52,6 +52,7 @@ struct PhysicsWorld::Impl {
   PoseSync sync;
   ContactEvents events;
   int64_t steps = 0;
+  std::function<void(float)> beforeBulletStep;
 };
 
 PhysicsWorld::PhysicsWorld() : PhysicsWorld(PhysicsSettings::Project()) {}
@@ -79,6 +80,7 @@ void PhysicsWorld::Step(float seconds) {
   Impl& m = *impl_;
   if (seconds <= 0.0f) return;
   m.sync.BeforeStep(*this, m.steps);
+  if (m.beforeBulletStep) m.beforeBulletStep(seconds);
   m.mirror.world.stepSimulation(seconds, 0, seconds);
   m.sync.AfterStep(seconds);
   ++m.steps;
@@ -305,6 +307,10 @@ int64_t PhysicsWorld::StepCount() const {
 size_t PhysicsWorld::ContactPairCount() const {
   return impl_->events.Tracker().Count();
 }
+void PhysicsWorld::SetBeforeBulletStep(std::function<void(float)> observer) {
+  impl_->beforeBulletStep = std::move(observer);
+}
+
 btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() {
   return impl_->mirror.world;
 }

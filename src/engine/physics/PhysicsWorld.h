@@ -27,6 +27,7 @@
 // Queries see transform writes made since the last step. They take a layer mask (bit i = layer i; the
 // default skips the ignore-ray-cast layer 2) and say whether triggers are hit.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -98,6 +99,10 @@ class PhysicsWorld : public EngineSystem {
   std::string Describe() const;
   /// The Bullet world itself, for tools and benchmarks; do not add or remove objects through it.
   btDiscreteDynamicsWorld& BulletWorld();
+  /// Called in every step right before Bullet steps, with the step length (s): everything game code changed
+  /// has reached Bullet then. For tools that mirror the world (a benchmark's bare-Bullet replay); empty by
+  /// default.
+  void SetBeforeBulletStep(std::function<void(float)> observer);
 
   // Called by the components (OnEnable / OnDisable / OnDestroy).
   void Register(RigidBody& body);
