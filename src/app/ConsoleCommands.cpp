@@ -21,6 +21,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "game/core/MSG.h"
 #include "game/core/ViewBase.h"
+#include "game/ui/menus/BackAction.h"
 #include "game/ui/menus/ComingSoon.h"
 #include "game/core/MsgManager.h"
 #include "game/profile/GameLanguageModel.h"
@@ -215,8 +216,7 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
       {"back", "", "The back action (Escape): the topmost window's close action",
        [c, a](const Args& args) {
          ExpectArgs(args, 0, 0, "back");
-         ViewBase* view = ViewBase::BackTopmost(a->UiRoot());
-         c->Out() << (view ? "back: " + view->GetNode()->Path() : std::string("back: no window took it")) << "\n" << std::flush;
+         c->Out() << "back: " << BackAction::Run(a->UiRoot()) << "\n" << std::flush;
        }},
       {"screenshot", "FILE", "Write a PNG of the next drawn frame (needs the window)",
        [a](const Args& args) {
