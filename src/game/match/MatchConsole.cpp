@@ -10,12 +10,14 @@
 #include "engine/resources/ResourceStore.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/core/ShowLogo.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
 #include "game/match/GameWindowCountTimeItem.h"
 #include "game/match/LoadingWindow.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameMineModel.h"
+#include "game/ui/menus/LoginWindow.h"
 
 namespace {
 
@@ -29,6 +31,17 @@ std::string Join(const std::vector<int32_t>& v) {
 
 // Tag used to identify the console's start action on the bus's callback type.
 const int kConsoleStartKey = 0;
+
+// A script may start a round straight from the splash or the title screen, which a player always leaves
+// before reaching a card: they go too, so nothing of the menus is drawn over the round.
+void CloseTitleScreens(engine::Node& uiRoot) {
+  for (size_t i = 0; i < uiRoot.ChildCount(); ++i) {
+    engine::Node* child = uiRoot.Child(i);
+    if (child->IsDestroying() || !(child->GetComponent<LoginWindow>() || child->GetComponent<ShowLogo>())) continue;
+    child->SetActive(false);
+    engine::Node::Destroy(child);
+  }
+}
 
 }  // namespace
 
@@ -46,6 +59,10 @@ std::string MatchConsole::Level(const std::string& arg) {
 
   model.LevelCurrent = level;
   model.SetAiCountAndRandom();
+  // The menus close as they do for a card's start (main menu, tab bar, level map).
+  MsgManager::Ins().ExecuteMsg(MSG::OnCloseMainUi);
+  MsgManager::Ins().ExecuteMsg(MSG::OnCloseMapUi);
+  CloseTitleScreens(*uiRoot);
   engine::Node* window = WindowOpener::TryOpen("Prefab/Ui/LoadingWindow", uiRoot);
   LoadingWindow* loading = window ? window->GetComponent<LoadingWindow>() : nullptr;
   if (!loading) throw std::logic_error("the loading screen Prefab/Ui/LoadingWindow did not open");
@@ -59,7 +76,8 @@ std::string MatchConsole::Level(const std::string& arg) {
                                 MsgManager::Ins().ExecuteMsg(MSG::OnLoadNewMap);
                             }),
                    false, true);
-  return fmt::format("level {}: loading screen open, {} runners", level, model.MaxAiLoadCount);
+  return fmt::format("level {}: menus closed, loading screen open, {} runners (strength check skipped, no strength spent)",
+                     level, model.MaxAiLoadCount);
 }
 
 std::string MatchConsole::Round() {
