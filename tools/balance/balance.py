@@ -489,6 +489,7 @@ def report(rows, out_dir, gate):
             else:
                 ax.text(0.5, 0.5, "none", ha="center", va="center", transform=ax.transAxes, color="#555555")
                 ax.set_yticks([])
+                ax.set_xlim(0, 1.5 * limit)
             ax.axvline(limit, color="#c0392b", linestyle="--", linewidth=1)
             ax.set_title("level %d (%d runs)" % (level, len(mine)), fontsize=9)
             ax.set_xlabel(unit, fontsize=8)

@@ -93,7 +93,7 @@ int RaceStats::PieceAt(const std::vector<Piece>& pieces, float z) {
   float best = std::numeric_limits<float>::infinity();
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
-    if (z >= p.zMin && z <= p.zMax) return static_cast<int>(i);
+    if (z > p.zMin && z <= p.zMax) return static_cast<int>(i);  // a section begins at its entrance
     const float d = z > p.zMax ? z - p.zMax : p.zMin - z;
     if (d < best) {
       best = d;

@@ -42,7 +42,8 @@ class RaceStats : public MonoBase {
 
   /// The course pieces of a level template, front to back.
   static std::vector<Piece> PiecesOf(const engine::Node& map);
-  /// Index of the piece at depth z: the one that holds it, else the nearest; -1 without pieces.
+  /// Index of the piece at depth z: the one that holds it (a piece begins at its entrance, zMax), else the
+  /// nearest; -1 without pieces.
   static int PieceAt(const std::vector<Piece>& pieces, float z);
 
   /// A runner entered a respawn volume (the fall probe calls it).
