@@ -20,6 +20,10 @@
 // exit hooks: delivered right away, or, when it happens inside a hook, after the hooks already queued.
 // Enter/stay records of a collider that left are dropped, never delivered with a dangling pointer.
 //
+// Inside, the world has three parts (internal headers beside this one): PhysicsMirror builds the Bullet
+// objects of bodies and colliders, PoseSync moves poses between them and the nodes, ContactEvents turns
+// Bullet's contacts into hooks through the ContactPairTracker, which is plain bookkeeping.
+//
 // Queries see transform writes made since the last step. They take a layer mask (bit i = layer i; the
 // default skips the ignore-ray-cast layer 2) and say whether triggers are hit.
 #include <cstdint>
