@@ -379,13 +379,15 @@ def summary_table(rows):
     return "\n".join(out) + "\n"
 
 
-def per_piece(rows, column):
-    """{piece: [values per run]} of a "name:value;..." column."""
+def per_piece(rows, column, per_rival=False):
+    """{piece: [value of each run that has one]} of a "name:value;..." column; per_rival divides by the
+    run's rivals."""
     out = {}
     for r in rows:
+        share = int(r["rivals"] or 1) if per_rival else 1
         for item in filter(None, (r[column] or "").split(";")):
             name, _, value = item.rpartition(":")
-            out.setdefault(name, []).append(float(value))
+            out.setdefault(name, []).append(float(value) / share)
     return out
 
 
@@ -466,24 +468,16 @@ def report(rows, out_dir, gate):
         for idx, level in enumerate(levels):
             ax = axes[idx // cols][idx % cols]
             mine = [r for r in rows if int(r["level"]) == level]
-            values = per_piece(mine, column)
-            if column == "falls_per_piece":
-                rivals = {id(r): int(r["rivals"] or 1) for r in mine}
-                values = {}
-                for r in mine:
-                    for item in filter(None, (r[column] or "").split(";")):
-                        piece, _, v = item.rpartition(":")
-                        values.setdefault(piece, []).append(float(v) / rivals[id(r)])
-                means = {p: sum(v) / len(mine) for p, v in values.items()}
-                worst = {p: max(v) for p, v in values.items()}
-            else:
-                means = {p: max(v) for p, v in values.items()}
-                worst = {p: len(v) for p, v in values.items()}
-            pieces = sorted(means, key=lambda p: p)
+            falls = column == "falls_per_piece"
+            values = per_piece(mine, column, per_rival=falls)
+            # Falls: the mean over all runs (a run without falls there counts as 0); stalls: the longest.
+            bars = {p: (sum(v) / len(mine) if falls else max(v)) for p, v in values.items()}
+            pieces = sorted(bars)
             if pieces:
-                ax.barh(range(len(pieces)), [means[p] for p in pieces], color="#3b7dd8")
-                if column == "falls_per_piece":
-                    ax.plot([worst[p] for p in pieces], range(len(pieces)), "o", color="#e8743b", markersize=4)
+                ax.barh(range(len(pieces)), [bars[p] for p in pieces], color="#3b7dd8")
+                if falls:
+                    ax.plot([max(values[p]) for p in pieces], range(len(pieces)), "o", color="#e8743b",
+                            markersize=4)
                 ax.set_yticks(range(len(pieces)), pieces, fontsize=7)
                 ax.invert_yaxis()
             else:
