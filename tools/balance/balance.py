@@ -473,6 +473,11 @@ def report(rows, out_dir, gate):
             # Falls: the mean over all runs (a run without falls there counts as 0); stalls: the longest.
             bars = {p: (sum(v) / len(mine) if falls else max(v)) for p, v in values.items()}
             pieces = sorted(bars)
+            shown = "%d runs" % len(mine)
+            if len(pieces) > 12:  # a long course: the twelve worst pieces, in course order
+                worst = sorted(pieces, key=lambda p: max(values[p]), reverse=True)[:12]
+                pieces = [p for p in pieces if p in worst]
+                shown += ", the 12 worst of %d pieces" % len(bars)
             if pieces:
                 ax.barh(range(len(pieces)), [bars[p] for p in pieces], color="#3b7dd8")
                 if falls:
@@ -485,7 +490,7 @@ def report(rows, out_dir, gate):
                 ax.set_yticks([])
                 ax.set_xlim(0, 1.5 * limit)
             ax.axvline(limit, color="#c0392b", linestyle="--", linewidth=1)
-            ax.set_title("level %d (%d runs)" % (level, len(mine)), fontsize=9)
+            ax.set_title("level %d (%s)" % (level, shown), fontsize=9)
             ax.set_xlabel(unit, fontsize=8)
             ax.tick_params(axis="x", labelsize=7)
         for idx in range(len(levels), rows_n * cols):

@@ -79,12 +79,21 @@ std::vector<RaceStats::Piece> RaceStats::PiecesOf(const engine::Node& map) {
     for (size_t i = 0; i + 1 < pieces.size(); ++i) pieces[i].zMin = pieces[i + 1].zMax;
     return pieces;
   }
-  // Hand-made levels: the children that hold floors, over the depth their floors cover.
+  // Hand-made levels: the children that hold floors, over the depth their floors cover, and the holes
+  // between them as pieces of their own ("Gap_Floor1_Floor2").
+  std::vector<Piece> floors;
   for (size_t i = 0; i < map.ChildCount(); ++i) {
     Piece p{map.Child(i)->Name(), 0, 0};
-    if (FloorExtent(*map.Child(i), p.zMin, p.zMax)) pieces.push_back(std::move(p));
+    if (FloorExtent(*map.Child(i), p.zMin, p.zMax)) floors.push_back(std::move(p));
   }
-  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.zMax > b.zMax; });
+  std::stable_sort(floors.begin(), floors.end(), [](const Piece& a, const Piece& b) { return a.zMax > b.zMax; });
+  float covered = std::numeric_limits<float>::infinity();  // the lowest z covered by the floors so far
+  for (size_t i = 0; i < floors.size(); ++i) {
+    if (i > 0 && floors[i].zMax < covered - 0.05f)
+      pieces.push_back({"Gap_" + pieces.back().name + "_" + floors[i].name, floors[i].zMax, covered});
+    covered = std::min(covered, floors[i].zMin);
+    pieces.push_back(floors[i]);
+  }
   return pieces;
 }
 
@@ -211,12 +220,14 @@ void RaceStats::OnFall(engine::Node& runner) {
   Runner* r = RunnerOfNode(runner);
   if (!r) return;
   ++r->falls;
-  // The respawn moves it: a runner that keeps falling at one spot is not standing still there.
+  // The respawn moves it: a runner that keeps falling at one spot is not standing still there, and the
+  // height it runs at is to be found again.
   r->anchor = runner.GetTransform().Position();
   r->anchorTime = Now();
+  r->footed = false;
   const int piece = r->footPiece;
   if (piece >= 0) (r->player ? _playerFalls : _rivalFalls)[static_cast<size_t>(piece)]++;
-  if (_falls.size() < kFallLines) _falls.push_back({Now(), static_cast<int>(r - _runners.data()), piece});
+  if (_falls.size() < kFallLines) _falls.push_back({Now(), static_cast<int>(r - _runners.data()), piece, r->footAt});
 }
 
 void RaceStats::Update() {
@@ -235,14 +246,25 @@ void RaceStats::Update() {
 }
 
 void RaceStats::LookAtFooting() {
-  // A runner dropping faster than 2.5 m/s has left the course (or is coming down from a jump): its fall,
-  // if it ends in a respawn volume, belongs to the piece where it was last seen not dropping.
-  const float dropPerLook = static_cast<float>(2.5 * kFootingStep);
+  // A fall belongs to the piece where the runner went down off the course: the last look at which it was
+  // not yet a metre below the height it last ran at. That height is taken where the runner has moved less
+  // than 0.1 m up or down between each of three looks (0.3 s), which the top of a jump's arc is not: a jump
+  // that comes down short belongs to the gap, not to the piece it was taken from, and a runner carried on
+  // forwards while it drops has left the course already.
+  const float level = static_cast<float>(1.0 * kFootingStep);  // at most 1 m/s up or down
   for (Runner& r : _runners) {
     engine::Node* n = r.node.Get();
     if (!n || !n->ActiveInHierarchy() || r.qualifiedAt >= 0) continue;
     const engine::Vec3 p = n->GetTransform().Position();
-    if (!r.seen || p.y >= r.lastY - dropPerLook) r.footPiece = PieceAt(_pieces, p.z);
+    r.levelLooks = r.footed && std::abs(p.y - r.lastY) <= level ? r.levelLooks + 1 : 0;
+    if (!r.footed || r.levelLooks >= 3) {
+      r.groundY = p.y;
+      r.footed = true;
+    }
+    if (p.y >= r.groundY - kOffCourseDrop) {
+      r.footPiece = PieceAt(_pieces, p.z);
+      r.footAt = p;
+    }
     r.lastY = p.y;
   }
 }
@@ -256,7 +278,6 @@ void RaceStats::LookForStalls(double t) {
       r.seen = true;
       r.anchor = p;
       r.anchorTime = t;
-      r.lastY = p.y;
       continue;
     }
     const bool moved = Ground(p, r.anchor) > kStallRadius;
@@ -293,8 +314,8 @@ std::string RaceStats::Report() const {
                        pieceName(r.stallPiece), r.stallAt.x, r.stallAt.z);
   for (const Fall& f : _falls) {
     const Runner& r = _runners[static_cast<size_t>(f.runner)];
-    out += fmt::format("fall t={:.2f} id={} kind={} piece={}\n", f.t, r.id, r.player ? "player" : "rival",
-                       pieceName(f.piece));
+    out += fmt::format("fall t={:.2f} id={} kind={} piece={} x={:.1f} z={:.1f}\n", f.t, r.id,
+                       r.player ? "player" : "rival", pieceName(f.piece), f.at.x, f.at.z);
   }
   return out;
 }

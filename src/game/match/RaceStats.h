@@ -2,17 +2,17 @@
 // RaceStats: the race recorder of the balancing runs. It sits on the scene root's node and listens to the
 // round as it is played: "go" starts a record, qualifications and the round's end close it, and a fall
 // probe on each respawn volume under the course reports the runners that drop into it. Between those it
-// looks at every runner ten times a second (where it last stood on the course, for the fall's piece) and
+// looks at every runner ten times a second (where it was last up on the course, for the fall's piece) and
 // once a second (who stays within a metre of one spot: a stall). A piece is one section of the course: a
 // child of the level template named "NN_Kind" as the level kit makes them, or, in hand-made levels, a
-// child that holds floor colliders. Everything is sized at "go", so a running round allocates nothing.
+// child that holds floor colliders and each hole between two of them. Everything is sized at "go", so a running round allocates nothing.
 //
 // `Report()` prints the record as "key=value" lines for tools (the balancing simulator):
 //   race level=N state=running|ended outcome=win|fail|timeout|running t=S qualified=Q place=P
 //        player_time=S|- tenth_time=S|- rivals=R
 //   piece i=I name=NAME zmin=Z zmax=Z rival_falls=F player_falls=F
 //   runner id=ID kind=rival|player qualified=S|- falls=F stall=S stall_piece=NAME|- stall_x=X stall_z=Z
-//   fall t=S id=ID kind=rival|player piece=NAME
+//   fall t=S id=ID kind=rival|player piece=NAME x=X z=Z
 #include <string>
 #include <vector>
 
@@ -25,6 +25,8 @@ class RaceStats : public MonoBase {
   static constexpr float kStallRadius = 1.0f;
   /// Seconds between the footing looks (fall pieces) and between the stall looks.
   static constexpr double kFootingStep = 0.1;
+  /// A runner this far below the height it last ran at has left the course (jumps come down to it again).
+  static constexpr float kOffCourseDrop = 1.0f;
   static constexpr double kStallStep = 1.0;
   /// Falls kept as separate lines; more are still counted per piece.
   static constexpr size_t kFallLines = 400;
@@ -66,9 +68,13 @@ class RaceStats : public MonoBase {
     bool player = false;
     double qualifiedAt = -1;
     int falls = 0;
-    int footPiece = -1;  // piece of the last look at which the runner was not dropping
+    int footPiece = -1;   // piece of the last look at which the runner was still up on the course
+    engine::Vec3 footAt{0.0f};  // and where it was then
+    float groundY = 0;    // height at which it last ran level (not rising or dropping)
     float lastY = 0;
-    bool seen = false;
+    int levelLooks = 0;   // looks in a row at which it moved less than 0.1 m up or down
+    bool footed = false;  // groundY holds (false before the first look and after a respawn)
+    bool seen = false;    // the stall anchor holds
     engine::Vec3 anchor{0.0f};
     double anchorTime = 0;
     double longestStall = 0;
@@ -79,6 +85,7 @@ class RaceStats : public MonoBase {
     double t = 0;
     int runner = 0;
     int piece = -1;
+    engine::Vec3 at{0.0f};  // where the runner was last up on the course
   };
 
   void OnGo(const MsgArgs&);

@@ -46,13 +46,20 @@ TEST(RaceStatsPieces, HandMadeLevelsArePiecedByTheirFloors) {
   box("Floor2", "Floor", -30, 20);  // z -40 .. -20
   box("Floor1", "Floor", 0, 20);    // z -10 .. 10
   box("Wall", "Default", 0, 80);
+  box("Bridge", "Floor", -30, 4);  // z -32 .. -28, inside Floor2's depth: no hole
   const std::vector<RaceStats::Piece> pieces = RaceStats::PiecesOf(*map);
-  ASSERT_EQ(pieces.size(), 2u);
+  ASSERT_EQ(pieces.size(), 4u);
   EXPECT_EQ(pieces[0].name, "Floor1");
   EXPECT_FLOAT_EQ(pieces[0].zMax, 10);
-  EXPECT_FLOAT_EQ(pieces[1].zMin, -40);
-  EXPECT_EQ(RaceStats::PieceAt(pieces, -14), 0) << "between two floors, the nearer one";
-  EXPECT_EQ(RaceStats::PieceAt(pieces, -17), 1);
+  EXPECT_EQ(pieces[1].name, "Gap_Floor1_Floor2") << "the hole between two floors is a piece";
+  EXPECT_FLOAT_EQ(pieces[1].zMin, -20);
+  EXPECT_FLOAT_EQ(pieces[1].zMax, -10);
+  EXPECT_EQ(pieces[2].name, "Floor2");
+  EXPECT_EQ(pieces[3].name, "Bridge");
+  EXPECT_EQ(RaceStats::PieceAt(pieces, -14), 1);
+  EXPECT_EQ(RaceStats::PieceAt(pieces, -25), 2);
+  EXPECT_EQ(RaceStats::PieceAt(pieces, -30), 2) << "overlapping floors: the one further front";
+  EXPECT_EQ(RaceStats::PieceAt(pieces, -60), 2) << "beyond the course: the nearest floor";
 }
 
 class RaceStatsRound : public MatchFixture {
@@ -101,11 +108,22 @@ TEST_F(RaceStatsRound, AStallAFallIntoTheGapAQualifierAndTheClockRunningOut) {
   ASSERT_TRUE(stats && stats->Recording());
 
   // 25 s: rival 0 stands at (-20, 0, 70); rival 1 walks to the gap's lip, drops in at 6 s, respawns at the
-  // start and walks on; rival 2 walks all the time and qualifies at 20 s. Frames of 0.05 s.
+  // start and walks on; rival 2 walks all the time and qualifies at 20 s; rival 3 jumps at 10 s from 8 m
+  // before the gap, tops out 4 m before it and comes down into it. Frames of 0.05 s.
   Put(Ai(0), -20, 0, 70);
   float z1 = 60, z2 = 60, y1 = 0;
+  bool jumped = false;
   for (int frame = 1; frame <= 500; ++frame) {
     const float t = frame * 0.05f;
+    if (t < 10) {
+      Put(Ai(3), -25, 0, 48 + (10 - t) * 0.5f);
+    } else if (const float j = t - 10; j < 1.9f) {
+      Put(Ai(3), -25, 5 * j - 5 * j * j, 48 - 8 * j);
+    } else if (!jumped) {
+      stats->OnFall(*Ai(3));
+      Put(Ai(3), -25, 0, 80);
+      jumped = true;
+    }
     if (t < 6) {
       z1 = 60 - (60 - 39) * t / 6;
     } else if (t < 7) {
@@ -135,9 +153,10 @@ TEST_F(RaceStatsRound, AStallAFallIntoTheGapAQualifierAndTheClockRunningOut) {
   EXPECT_EQ(race.at("qualified"), "1");
   EXPECT_EQ(race.at("tenth_time"), "-");
   EXPECT_NEAR(std::stod(race.at("t")), 25.0, 0.1);
-  EXPECT_EQ(Line(report, "piece", "name=01_Gap_4").at("rival_falls"), "1") << report;
+  EXPECT_EQ(Line(report, "piece", "name=01_Gap_4").at("rival_falls"), "2") << report;
   EXPECT_EQ(Line(report, "piece", "name=00_Start").at("rival_falls"), "0");
-  EXPECT_EQ(Line(report, "fall").at("piece"), "01_Gap_4");
+  EXPECT_EQ(Line(report, "fall", "id=1 ").at("piece"), "01_Gap_4") << "it walked off the lip";
+  EXPECT_EQ(Line(report, "fall", "id=3 ").at("piece"), "01_Gap_4") << "its jump came down short";
 
   const auto still = Line(report, "runner", "id=0 ");
   EXPECT_NEAR(std::stod(still.at("stall")), 25.0, 1.01) << report;
