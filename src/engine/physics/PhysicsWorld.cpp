@@ -52,6 +52,7 @@ struct PhysicsWorld::Impl {
   PoseSync sync;
   ContactEvents events;
   int64_t steps = 0;
+  std::function<void(float)> beforeBulletStep;
 };
 
 PhysicsWorld::PhysicsWorld() : PhysicsWorld(PhysicsSettings::Project()) {}
@@ -79,6 +80,7 @@ void PhysicsWorld::Step(float seconds) {
   Impl& m = *impl_;
   if (seconds <= 0.0f) return;
   m.sync.BeforeStep(*this, m.steps);
+  if (m.beforeBulletStep) m.beforeBulletStep(seconds);
   m.mirror.world.stepSimulation(seconds, 0, seconds);
   m.sync.AfterStep(seconds);
   ++m.steps;
@@ -135,21 +137,26 @@ namespace {
 
 class RayCollector : public btCollisionWorld::RayResultCallback {
  public:
-  RayCollector(uint32_t mask, bool hitTriggers, bool all, const btVector3& from, const btVector3& to)
-      : mask_(mask), hitTriggers_(hitTriggers), all_(all), from_(from), to_(to) {}
+  RayCollector(uint32_t mask, bool hitTriggers, bool all, const btVector3& from, const btVector3& to,
+               const Node* ignore = nullptr)
+      : mask_(mask), hitTriggers_(hitTriggers), all_(all), from_(from), to_(to), ignore_(ignore) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* info = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!info) return false;
-    if (info->collider) return Accept(*info->collider, mask_, hitTriggers_);
-    return info->body != nullptr;  // a body's colliders are checked one by one in addSingleResult
+    if (info->collider) return Accept(*info->collider, mask_, hitTriggers_) && !Ignored(*info->collider->GetNode());
+    // A body's colliders are checked one by one in addSingleResult; all of them sit under the body's node.
+    return info->body != nullptr && !Ignored(*info->body->GetNode());
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const auto* info = InfoOf(r.m_collisionObject);
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = ColliderOf(info, child);
-    if (!c || !Accept(*c, mask_, hitTriggers_)) return m_closestHitFraction;
+    if (!c || !Accept(*c, mask_, hitTriggers_) || Ignored(*c->GetNode())) return m_closestHitFraction;
+    if (!all_ && found_ && (r.m_hitFraction > best_.fraction ||
+                            (r.m_hitFraction == best_.fraction && c->InstanceId() > best_.id)))
+      return m_closestHitFraction;
     const btVector3 normal = normalInWorldSpace
                                  ? r.m_hitNormalLocal
                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -165,18 +172,31 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
       hits.push_back(hit);
       return m_closestHitFraction;
     }
-    m_closestHitFraction = r.m_hitFraction;
-    hits.assign(1, hit);
-    return r.m_hitFraction;
+    found_ = true;
+    best_ = {r.m_hitFraction, c->InstanceId()};
+    closest = hit;
+    // Bullet reports only hits nearer than this: keep hits at the same distance coming, for the tie-break.
+    m_closestHitFraction = std::nextafter(r.m_hitFraction, btScalar(2));
+    return m_closestHitFraction;
   }
 
-  std::vector<RaycastHit> hits;
+  bool Found() const { return found_; }
+  std::vector<RaycastHit> hits;  // every hit (all mode)
+  RaycastHit closest;            // the winner (closest mode)
 
  private:
+  bool Ignored(const Node& n) const { return ignore_ && (&n == ignore_ || n.IsChildOf(ignore_)); }
+
   uint32_t mask_;
   bool hitTriggers_;
   bool all_;
   btVector3 from_, to_;
+  const Node* ignore_;
+  bool found_ = false;
+  struct {
+    btScalar fraction = 1;
+    uint64_t id = 0;
+  } best_;
 };
 
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
@@ -220,7 +240,7 @@ bool HitTriggers(const PhysicsSettings& s, QueryTriggerInteraction q) {
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
-                           uint32_t layerMask, QueryTriggerInteraction triggers) {
+                           uint32_t layerMask, QueryTriggerInteraction triggers, const Node* ignore) {
   const float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
   impl_->mirror.SyncFreshColliders(*this);
@@ -228,10 +248,10 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   const float dist = std::min(maxDistance, kLongestRay);
   const btVector3 from = bt::ToBt(origin);
   const btVector3 to = bt::ToBt(origin + direction / len * dist);
-  RayCollector cb(layerMask, HitTriggers(impl_->mirror.settings, triggers), false, from, to);
+  RayCollector cb(layerMask, HitTriggers(impl_->mirror.settings, triggers), false, from, to, ignore);
   impl_->mirror.world.rayTest(from, to, cb);
-  if (cb.hits.empty()) return false;
-  if (hit) *hit = cb.hits.front();
+  if (!cb.Found()) return false;
+  if (hit) *hit = cb.closest;
   return true;
 }
 
@@ -254,9 +274,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
 }
 
 bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, RaycastHit* hit, uint32_t layerMask,
-                            QueryTriggerInteraction triggers) {
+                            QueryTriggerInteraction triggers, const Node* ignore) {
   const Vec3 d = end - start;
-  return Raycast(start, d, hit, glm::length(d), layerMask, triggers);
+  return Raycast(start, d, hit, glm::length(d), layerMask, triggers, ignore);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
@@ -287,6 +307,10 @@ int64_t PhysicsWorld::StepCount() const {
 size_t PhysicsWorld::ContactPairCount() const {
   return impl_->events.Tracker().Count();
 }
+void PhysicsWorld::SetBeforeBulletStep(std::function<void(float)> observer) {
+  impl_->beforeBulletStep = std::move(observer);
+}
+
 btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() {
   return impl_->mirror.world;
 }
