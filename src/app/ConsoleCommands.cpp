@@ -422,6 +422,18 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          }
          throw ConsoleError("the round has no field '" + args[0] + "'");
        }},
+      {"race-stats", "[on | wait SECONDS]",
+       "Record rounds from their go (on), wait until the recorded round ends, or print its record",
+       [c, a](const Args& args) {
+         if (args.size() == 2 && args[0] == "wait") {
+           const float s = ParseFloat(args[1], "SECONDS");
+           if (s < 0) throw ConsoleError("SECONDS must not be negative");
+           auto left = std::make_shared<int>(FramesFor(*a, s));
+           c->HoldWhile([left] { return --*left >= 0 && !MatchConsole::RaceEnded(); });
+           return;
+         }
+         Report(c, [&] { return MatchConsole::RaceStats(Joined(args)); });
+       }},
       {"stick", "H V | off", "Hold the movement stick at a direction (-1..1 each), or let it go",
        [c](const Args& args) { Report(c, [&] { return RunnerConsole::Stick(Joined(args)); }); }},
       {"jump", "", "Press the jump button once",

@@ -15,6 +15,7 @@
 #include "game/match/GameRoot.h"
 #include "game/match/GameWindowCountTimeItem.h"
 #include "game/match/LoadingWindow.h"
+#include "game/match/RaceStats.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/menus/LoginWindow.h"
@@ -109,4 +110,26 @@ std::string MatchConsole::Round() {
       out << "RoundClock: " << GameWindowCountTimeItem::Format(clock->SecondsLeft()) << "\n";
   out << "Outcome: " << GameRoot::LastOutcome();
   return out.str();
+}
+
+std::string MatchConsole::RaceStats(const std::string& arg) {
+  if (arg == "on") {
+    engine::Node* ui = GameModel::Ins().UiRoot.Get();
+    if (!ui) throw std::logic_error("the scene root has not published the window root yet");
+    engine::Node* host = nullptr;
+    for (engine::Node* n = ui; n && !host; n = n->Parent())
+      if (n->GetComponent<GameRoot>()) host = n;
+    if (!host) throw std::logic_error("no node above the window root holds the scene root (GameRoot)");
+    ::RaceStats::On(*host);
+    return "race-stats: recording every round from its go";
+  }
+  if (!arg.empty()) throw std::invalid_argument("expected 'race-stats', 'race-stats on' or 'race-stats wait SECONDS'");
+  const ::RaceStats* stats = ::RaceStats::Current();
+  if (!stats) throw std::logic_error("nothing records: give 'race-stats on' before the level starts");
+  return stats->Report();
+}
+
+bool MatchConsole::RaceEnded() {
+  const ::RaceStats* stats = ::RaceStats::Current();
+  return stats && stats->Ended();
 }

@@ -12,4 +12,10 @@ class MatchConsole {
   static std::string Level(const std::string& arg);
   /// `round`: one "Name: value" line per round field of GameModel, then the round clock and the outcome.
   static std::string Round();
+  /// `race-stats on`: puts the race recorder on the scene root's node; it records every round from its
+  /// "go". `race-stats`: the record of the last round as "key=value" lines (see RaceStats.h). Throws
+  /// std::invalid_argument for another argument, std::logic_error when nothing records.
+  static std::string RaceStats(const std::string& arg);
+  /// Whether the recorded round has ended (false when nothing records).
+  static bool RaceEnded();
 };
