@@ -27,13 +27,14 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   cli.add_flag("--gles", o.gles, "Draw through OpenGL ES 3.0 (default: desktop OpenGL 3.3, ES where only ES exists)");
   cli.add_option("--width", o.width, "Window width in pixels (default 1280)")->check(CLI::Range(320, 7680));
   cli.add_option("--height", o.height, "Window height in pixels (default 720)")->check(CLI::Range(240, 4320));
+  cli.add_option("--replay", o.replay, "Play a recorded round back and quit (exit code 3 when it ends differently)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
   // Headless runs read standard input when no script was given (commands can be piped in).
-  o.readStdin = o.headless && o.exec.empty() && o.scripts.empty() && o.screenshot.empty();
+  o.readStdin = o.headless && o.exec.empty() && o.scripts.empty() && o.screenshot.empty() && o.replay.empty();
   return std::nullopt;
 }
 

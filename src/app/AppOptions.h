@@ -20,6 +20,7 @@ struct AppOptions {
   int screenshotFrames = 60;
   int width = 1280, height = 720;
   bool gles = false;  // draw through OpenGL ES 3.0 instead of desktop OpenGL 3.3
+  std::string replay;  // play this replay back, then quit
   bool readStdin = false;
 };
 

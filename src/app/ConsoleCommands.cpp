@@ -1,5 +1,7 @@
 #include "app/ConsoleCommands.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -30,6 +32,9 @@
 #include "game/profile/ProfileConsole.h"
 #include "game/match/GameModel.h"
 #include "game/match/MatchConsole.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/runner/GameRoleContorll.h"
 #include "game/runner/RunnerConsole.h"
 #include "game/services/AdsConsole.h"
 
@@ -121,6 +126,61 @@ void TapAt(Console* c, engine::Vec2 p) {
     engine::Input::InjectTouchUp(0, p);
     *released = true;
     return true;
+  });
+}
+
+void ReplayCommand(Console& c, QuorvaleApp& app, const Args& args) {
+  if (args.size() == 1 && args[0] == "cost") {
+    const auto& rec = ReplayRecorder::Ins();
+    const double perFrame = rec.FramesSeen() ? rec.SecondsSpent() / static_cast<double>(rec.FramesSeen()) : 0.0;
+    c.Out() << fmt::format("replay cost: {} recorded frames, {:.3f} us per frame ({:.4f} % of {:.2f} ms)\n",
+                           rec.FramesSeen(), perFrame * 1e6, perFrame / app.FrameTime() * 100.0,
+                           app.FrameTime() * 1000.0)
+            << std::flush;
+    return;
+  }
+  if (args.size() != 2 || (args[0] != "save" && args[0] != "play")) throw ConsoleError("expected: replay save FILE | play FILE | cost");
+  if (args[0] == "save") {
+    const ReplayFile* last = ReplayRecorder::Ins().LastRound();
+    if (!last) throw ConsoleError("no round has ended yet: nothing to save", 1);
+    try {
+      last->Save(args[1]);
+    } catch (const ReplayError& e) {
+      throw ConsoleError(e.what(), 1);
+    }
+    c.Out() << "replay: saved level " << last->level << ", " << last->frames.size() << " frames to " << args[1] << "\n"
+            << std::flush;
+    return;
+  }
+  ReplayFile file;
+  try {
+    file = ReplayFile::Load(args[1]);
+  } catch (const ReplayError& e) {
+    throw ConsoleError(e.what(), 2);
+  }
+  auto start = [&c, &app, file]() mutable {
+    Report(&c, [&] { return ReplayPlayer::Ins().Begin(std::move(file), app.GetScene()); });
+    app.Shell().SetFrameTimeFilter([](float live) { return ReplayPlayer::Ins().FrameTime(live); });
+  };
+  auto started = std::make_shared<bool>(false);
+  auto frames = std::make_shared<int>(0);
+  Console* con = &c;
+  c.HoldWhile([con, start, started, frames]() mutable {
+    if (!*started) {
+      // Right at start-up the scene root publishes the window root in its first frame: wait for it.
+      if (!GameModel::Ins().UiRoot) {
+        if (++*frames > 120) throw ConsoleError("the scene root never published the window root", 1);
+        return true;
+      }
+      if (!GameMineModel::Ins().Initialised()) GameMineModel::Ins().InitData();
+      start();
+      *started = true;
+    }
+    if (ReplayPlayer::Ins().BeforeFrame()) return true;
+    const std::string report = ReplayPlayer::Ins().Report();
+    if (!ReplayPlayer::Ins().Matched()) throw ConsoleError(report, 3);
+    con->Out() << report << std::flush;
+    return false;
   });
 }
 
@@ -435,16 +495,30 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          Report(c, [&] { return MatchConsole::RaceStats(Joined(args)); });
        }},
       {"stick", "H V | off", "Hold the movement stick at a direction (-1..1 each), or let it go",
-       [c](const Args& args) { Report(c, [&] { return RunnerConsole::Stick(Joined(args)); }); }},
+       [c](const Args& args) {
+         Report(c, [&] { return RunnerConsole::Stick(Joined(args)); });
+         const auto held = GameRoleContorll::HeldStick();
+         ReplayRecorder::Ins().NoteControl(held ? ReplayControl{ReplayControl::Kind::Stick, *held}
+                                                : ReplayControl{ReplayControl::Kind::StickOff});
+       }},
       {"jump", "", "Press the jump button once",
        [c](const Args& args) {
          ExpectArgs(args, 0, 0, "jump");
          Report(c, [] { return RunnerConsole::Jump(); });
+         ReplayRecorder::Ins().NoteControl({ReplayControl::Kind::Jump});
        }},
       {"key", "NAME down|up", "Press or release a key (W A S D Up Down Left Right Space Escape Return F11)",
        [c](const Args& args) { Report(c, [&] { return RunnerConsole::Key(Joined(args)); }); }},
       {"autoplay", "on|off", "Let the player's runner steer itself toward the goal",
-       [c](const Args& args) { Report(c, [&] { return RunnerConsole::Autoplay(Joined(args)); }); }},
+       [c](const Args& args) {
+         Report(c, [&] { return RunnerConsole::Autoplay(Joined(args)); });
+         ReplayRecorder::Ins().NoteControl(
+             {GameRoleContorll::Autoplay() ? ReplayControl::Kind::AutoplayOn : ReplayControl::Kind::AutoplayOff});
+       }},
+      {"replay", "save FILE | play FILE | cost",
+       "Save the last finished round as a replay, play a replay back (holds until its round ends; exit code 3 "
+       "when it ends differently), or print what recording costs per frame",
+       [c, a](const Args& args) { ReplayCommand(*c, *a, args); }},
       {"camera", "", "Print the active camera's pose",
        [c, a](const Args& args) {
          ExpectArgs(args, 0, 0, "camera");

@@ -34,7 +34,10 @@
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/services/AnalyticsSink.h"
+
+#include <unistd.h>
 
 namespace app {
 
@@ -47,6 +50,11 @@ QuorvaleApp::~QuorvaleApp() {
   // The scene's renderer frees GL objects, so it goes while the window's context still exists.
   scene_.reset();
   shell_.reset();
+  if (!replayDataDir_.empty()) {
+    engine::KeyValueStore::SetDefault(nullptr);
+    std::error_code ec;
+    fs::remove_all(replayDataDir_, ec);
+  }
 }
 
 float QuorvaleApp::FrameTime() const {
@@ -55,6 +63,12 @@ float QuorvaleApp::FrameTime() const {
 }
 
 void QuorvaleApp::SetUpDataFolder() {
+  // A replay plays in a folder of its own: it must not touch the player's saves.
+  if (!options_.replay.empty() && options_.dataDir.empty()) {
+    options_.dataDir = (fs::temp_directory_path() / ("quorvale-replay-" + std::to_string(::getpid()))).string();
+    options_.freshData = true;
+    replayDataDir_ = options_.dataDir;
+  }
   dataDir_ = engine::DataFolder::Resolve(options_.dataDir);
   if (options_.freshData) {
     // Only ever on a folder named on the command line: a player's own saves are never wiped.
@@ -76,7 +90,7 @@ void QuorvaleApp::SetUpDataFolder() {
 void QuorvaleApp::SetUpClockAndRandom() {
   // Headless runs (and any run given --clock) use a manual wall clock that moves with the frames, so a
   // script can set and advance it and a seeded run repeats exactly.
-  if (options_.headless || !options_.clock.empty()) {
+  if (options_.headless || !options_.clock.empty() || !options_.replay.empty()) {
     engine::SystemClock system;
     int64_t startMs = system.NowUnixMillis();
     int offset = system.OffsetSecondsAt(startMs);
@@ -171,6 +185,7 @@ void QuorvaleApp::SetUpScene() {
     if (auto* manual = engine::Clock::Manual()) manual->AdvanceSeconds(engine::Time::UnscaledDeltaTime());
   });
 
+  ReplayRecorder::Ins().Install(*scene_);
   engine::Templates::Instantiate("Scenes/Main", *scene_);
 }
 
@@ -202,6 +217,13 @@ void QuorvaleApp::Start() {
   RegisterConsoleCommands(console_, *this);
   for (const auto& e : options_.exec) console_.Queue(e, "--exec");
   for (const auto& s : options_.scripts) console_.QueueFile(s);
+  if (!options_.replay.empty()) {
+    if (options_.replay.find_first_of("; \n#") != std::string::npos)
+      throw std::runtime_error("--replay: the file name must not contain ';', '#', spaces or line breaks: " + options_.replay);
+    console_.Queue(options_.headless ? "replay play " + options_.replay + "; quit"
+                                     : "replay play " + options_.replay + "; wait 3; quit",
+                   "--replay");
+  }
   console_.SetReadStdin(options_.readStdin);
 }
 

@@ -53,6 +53,7 @@ class QuorvaleApp {
   std::unique_ptr<engine::AppShell> shell_;
   std::string pendingScreenshot_;
   int screenshotCountdown_ = -1;
+  std::filesystem::path replayDataDir_;  // the throw-away data folder of a --replay run
 };
 
 /// The whole program: options, start-up, loop. Used by main() and by tests.

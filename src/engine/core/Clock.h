@@ -48,6 +48,9 @@ class ManualClock final : public ClockSource {
   int OffsetSecondsAt(int64_t) override { return offset_; }
   void Set(int64_t unixMillis) { now_ = unixMillis; }
   void SetOffset(int offsetSeconds) { offset_ = offsetSeconds; }
+  /// The fraction of a millisecond carried to the next advance (replays restore it with the time).
+  double CarryMs() const { return carryMs_; }
+  void SetCarryMs(double ms) { carryMs_ = ms; }
   /// Moves on by `seconds`; fractions of a millisecond add up over many small steps (frames).
   void AdvanceSeconds(double seconds) {
     const double ms = seconds * 1000.0 + carryMs_;

@@ -6,14 +6,7 @@
 namespace engine {
 
 namespace {
-struct RawEvent {
-  enum class Kind { Down, Move, Up, Key, Scroll } kind;
-  int finger = 0;
-  Vec2 position{0, 0};
-  Key key = Key::Space;
-  bool keyDown = false;
-  Vec2 scroll{0, 0};
-};
+using RawEvent = InputEvent;
 
 struct InputState {
   std::vector<RawEvent> queue;
@@ -25,6 +18,8 @@ struct InputState {
   Vec2 scrollDelta{0, 0};
   Vec2 scrollPosition{0, 0};
   int width = 1280, height = 720;
+  bool sourcesClosed = false;
+  std::function<void(const std::vector<InputEvent>&)> tap;
 };
 InputState& S() {
   static InputState s;
@@ -35,21 +30,24 @@ Touch* FindTouch(int finger) {
     if (t.fingerId == finger) return &t;
   return nullptr;
 }
+
+// Every source goes through here, so a closed input (playback) hears none of them.
+void Enqueue(const RawEvent& e) {
+  if (!S().sourcesClosed) S().queue.push_back(e);
+}
 }  // namespace
 
-void Input::InjectTouchDown(int fingerId, Vec2 position) {
-  S().queue.push_back({RawEvent::Kind::Down, fingerId, position});
-}
-void Input::InjectTouchMove(int fingerId, Vec2 position) {
-  S().queue.push_back({RawEvent::Kind::Move, fingerId, position});
-}
-void Input::InjectTouchUp(int fingerId, Vec2 position) {
-  S().queue.push_back({RawEvent::Kind::Up, fingerId, position});
-}
-void Input::InjectKey(Key key, bool down) { S().queue.push_back({RawEvent::Kind::Key, 0, {}, key, down}); }
+void Input::InjectTouchDown(int fingerId, Vec2 position) { Enqueue({RawEvent::Kind::Down, fingerId, position}); }
+void Input::InjectTouchMove(int fingerId, Vec2 position) { Enqueue({RawEvent::Kind::Move, fingerId, position}); }
+void Input::InjectTouchUp(int fingerId, Vec2 position) { Enqueue({RawEvent::Kind::Up, fingerId, position}); }
+void Input::InjectKey(Key key, bool down) { Enqueue({RawEvent::Kind::Key, 0, {}, key, down}); }
 void Input::InjectScroll(Vec2 position, Vec2 delta) {
-  S().queue.push_back({RawEvent::Kind::Scroll, 0, position, Key::Space, false, delta});
+  Enqueue({RawEvent::Kind::Scroll, 0, position, Key::Space, false, delta});
 }
+
+void Input::SetFrameTap(std::function<void(const std::vector<InputEvent>&)> tap) { S().tap = std::move(tap); }
+void Input::SetSourcesClosed(bool closed) { S().sourcesClosed = closed; }
+void Input::InjectRecorded(const InputEvent& event) { S().queue.push_back(event); }
 
 void Input::SetScreenSize(int width, int height) {
   S().width = std::max(1, width);
@@ -58,9 +56,13 @@ void Input::SetScreenSize(int width, int height) {
 
 void Input::Reset() {
   int w = S().width, h = S().height;
+  auto tap = std::move(S().tap);
+  const bool closed = S().sourcesClosed;
   S() = InputState{};
   S().width = w;
   S().height = h;
+  S().tap = std::move(tap);
+  S().sourcesClosed = closed;
 }
 
 void Input::BeginFrame() {
@@ -74,6 +76,7 @@ void Input::BeginFrame() {
   s.pressed.fill(false);
   s.released.fill(false);
   s.scrollDelta = Vec2(0);
+  if (s.tap) s.tap(s.queue);
   for (const RawEvent& e : s.queue) {
     switch (e.kind) {
       case RawEvent::Kind::Down: {

@@ -3,6 +3,7 @@
 // Platform-independent state: sources (the SDL window, the automation console, tests) inject raw events; BeginFrame() turns them into
 // this frame's state. Screen positions are in window pixels with (0, 0) at the bottom-left corner, like
 // the UI's screen space.
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,16 @@ enum class Key {
   Count
 };
 
+/// One raw event as a source injected it; the input phase applies a frame's events in order.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, Key, Scroll } kind = Kind::Down;
+  int finger = 0;
+  Vec2 position{0, 0};
+  Key key = Key::Space;
+  bool keyDown = false;
+  Vec2 scroll{0, 0};
+};
+
 class Input {
  public:
   // --- sources ---
@@ -39,6 +50,14 @@ class Input {
   static void SetScreenSize(int width, int height);
   /// Forget everything (tests, scene reload).
   static void Reset();
+
+  // --- recording and playback ---
+  /// Called at every BeginFrame with the events that frame applies, before they are applied (recorders).
+  /// One tap at a time; an empty function removes it.
+  static void SetFrameTap(std::function<void(const std::vector<InputEvent>&)> tap);
+  /// While closed, the sources above are ignored and only InjectRecorded reaches the frame (playback).
+  static void SetSourcesClosed(bool closed);
+  static void InjectRecorded(const InputEvent& event);
 
   // --- frame ---
   /// Applies the events injected since the last call; called once per frame by the input phase.

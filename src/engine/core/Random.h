@@ -18,6 +18,12 @@ class Rng {
   float Range(float minInclusive, float maxInclusive);
   /// Uniform in [0, 1], both included.
   float Value();
+  /// The generator's whole state, to continue a stream exactly where it was (replays).
+  struct State {
+    uint64_t state = 0, inc = 0;
+  };
+  State GetState() const { return {state_, inc_}; }
+  void SetState(State s) { state_ = s.state; inc_ = s.inc | 1u; }
 
  private:
   uint64_t state_ = 0;

@@ -107,6 +107,7 @@ void Scene::SortSystems() {
 }
 
 void Scene::RunFrame(float unscaledDelta) {
+  inFrame_ = true;
   Time::BeginFrame(unscaledDelta);
 
   // 1. input and UI pointer events
@@ -150,6 +151,7 @@ void Scene::RunFrame(float unscaledDelta) {
   CompactBehaviours();
   ForEachSystem([this](EngineSystem& s) { s.OnEndOfFrame(*this); });
   ++framesRun_;
+  inFrame_ = false;
 }
 
 void Scene::RunStarts() {

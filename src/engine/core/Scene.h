@@ -69,6 +69,11 @@ class Scene {
   /// One frame (see the order above). `unscaledDelta` in seconds.
   void RunFrame(float unscaledDelta);
   int64_t FramesRun() const { return framesRun_; }
+  /// True while RunFrame runs (work started by a click happens inside a frame, a console command's before one).
+  bool InFrame() const { return inFrame_; }
+  /// Scaled time not yet spent on physics steps (replays start a round with the recorded value).
+  double PhysicsAccumulator() const { return physicsAccumulator_; }
+  void SetPhysicsAccumulator(double seconds) { physicsAccumulator_ = seconds; }
 
   /// Systems: owned by the scene, called in their phases. A system added while the systems of a phase are
   /// being called (a tap that starts the first tween) joins them from the next phase on.
@@ -131,6 +136,7 @@ class Scene {
   bool behavioursDirty_ = false;
   double physicsAccumulator_ = 0.0;
   int64_t framesRun_ = 0;
+  bool inFrame_ = false;
   bool tearingDown_ = false;
   bool trackMoves_ = false;
   std::vector<Handle<Node>> moved_;

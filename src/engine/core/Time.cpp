@@ -28,6 +28,10 @@ void Time::SetFixedDeltaTime(float step) { g_time.fixedStep = std::max(0.0001f, 
 double Time::TimeSinceStart() { return g_time.scaledTime; }
 double Time::RealtimeSinceStartup() { return g_time.realtime; }
 int64_t Time::FrameCount() { return g_time.frame; }
+void Time::SetTimesSinceStart(double scaled, double real) {
+  g_time.scaledTime = scaled;
+  g_time.realtime = real;
+}
 bool Time::InFixedStep() { return g_time.inFixed; }
 int Time::TargetFrameRate() { return g_time.targetFps; }
 void Time::SetTargetFrameRate(int fps) { g_time.targetFps = fps; }

@@ -21,6 +21,9 @@ class Time {
   static double TimeSinceStart();
   /// Unscaled seconds since the scene started (frame-based: deterministic with a fixed frame time).
   static double RealtimeSinceStartup();
+  /// Puts both running times where they were (replays: waits are due at start + seconds, and a sum's
+  /// rounding depends on where it starts).
+  static void SetTimesSinceStart(double scaled, double real);
   static int64_t FrameCount();
   static bool InFixedStep();
   /// Requested frames per second (-1: platform default). The app shell honours it.

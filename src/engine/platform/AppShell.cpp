@@ -43,7 +43,9 @@ bool AppShell::Step() {
   }
   if (beforeFrame_) beforeFrame_();
   const double frameStart = NowSeconds();
-  scene_.RunFrame(NextDelta());
+  float dt = NextDelta();
+  if (frameTimeFilter_) dt = frameTimeFilter_(dt);
+  scene_.RunFrame(dt);
   if (beforePresent_) beforePresent_();
   if (display_) display_->Present();
   if (afterFrame_) afterFrame_();

@@ -34,6 +34,8 @@ class AppShell {
   void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
   /// Called after the scene's frame, before the display presents it (screenshots read the drawn frame).
   void SetBeforePresent(std::function<void()> fn) { beforePresent_ = std::move(fn); }
+  /// Turns each frame's seconds into the ones the frame runs with (a replay's recorded frame times).
+  void SetFrameTimeFilter(std::function<float(float)> fn) { frameTimeFilter_ = std::move(fn); }
   /// Called after every frame (wall-clock advance in headless runs).
   void SetAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
 
@@ -47,6 +49,7 @@ class AppShell {
   std::function<void()> beforeFrame_;
   std::function<void()> beforePresent_;
   std::function<void()> afterFrame_;
+  std::function<float(float)> frameTimeFilter_;
   int quit_ = -1;
   double lastSeconds_ = -1.0;
 };

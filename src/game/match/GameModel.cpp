@@ -55,6 +55,7 @@ GameModel& GameModel::Ins() {
 }
 
 void GameModel::SetAiCountAndRandom() {
+  if (RoundStarting) RoundStarting("draw");
   const int level = LevelCurrent;
   MaxAiLoadCount = level >= 20 ? 24 : (level < 10 ? 12 : 18);
   AiRandomSkin.clear();

@@ -5,6 +5,7 @@
 // InitRoleWin / SetAiCountAndRandom reset parts of it. Main thread only.
 //
 // Time stamps are local wall-clock readings of engine::Clock (DateTime{} is the "zero" stamp).
+#include <functional>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -74,6 +75,9 @@ class GameModel {
   /// MaxAiLoadCount for LevelCurrent (12 below 10, 18 below 20, else 24) and a drawn look for every runner
   /// key 0 .. MaxAiLoadCount-1 (engine::Random). Inside the launch window role family 1 is never drawn.
   void SetAiCountAndRandom();
+  /// Called where a round is asked for (the replay recorder): "draw" first thing in SetAiCountAndRandom
+  /// (level cards, "next", the console), "again" when the result window replays the level.
+  static inline std::function<void(const char* how)> RoundStarting;
   /// First-run language: only when "GameLanguageKey" is not stored, store 1 for traditional Chinese, 0 for
   /// (simplified) Chinese, 2 for anything else (the platform's system language).
   void InitLanguage();

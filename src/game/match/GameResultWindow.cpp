@@ -399,6 +399,7 @@ void GameResultWindow::OnClickAgain() {
 }
 
 void GameResultWindow::BeginReplay() {
+  if (GameModel::RoundStarting) GameModel::RoundStarting("again");
   GameMineModel::Ins().UseHp();
   engine::Node* uiRoot = GameModel::Ins().UiRoot.Get();
   CloseView();

@@ -60,10 +60,7 @@ std::string MatchConsole::Level(const std::string& arg) {
 
   model.LevelCurrent = level;
   model.SetAiCountAndRandom();
-  // The menus close as they do for a card's start (main menu, tab bar, level map).
-  MsgManager::Ins().ExecuteMsg(MSG::OnCloseMainUi);
-  MsgManager::Ins().ExecuteMsg(MSG::OnCloseMapUi);
-  CloseTitleScreens(*uiRoot);
+  CloseMenus(*uiRoot);
   engine::Node* window = WindowOpener::TryOpen("Prefab/Ui/LoadingWindow", uiRoot);
   LoadingWindow* loading = window ? window->GetComponent<LoadingWindow>() : nullptr;
   if (!loading) throw std::logic_error("the loading screen Prefab/Ui/LoadingWindow did not open");
@@ -79,6 +76,13 @@ std::string MatchConsole::Level(const std::string& arg) {
                    false, true);
   return fmt::format("level {}: menus closed, loading screen open, {} runners (strength check skipped, no strength spent)",
                      level, model.MaxAiLoadCount);
+}
+
+void MatchConsole::CloseMenus(engine::Node& uiRoot) {
+  // The menus close as they do for a card's start (main menu, tab bar, level map).
+  MsgManager::Ins().ExecuteMsg(MSG::OnCloseMainUi);
+  MsgManager::Ins().ExecuteMsg(MSG::OnCloseMapUi);
+  CloseTitleScreens(uiRoot);
 }
 
 std::string MatchConsole::Round() {

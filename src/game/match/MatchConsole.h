@@ -2,6 +2,10 @@
 // MatchConsole: the match layer's console commands, as plain functions returning the text to print.
 #include <string>
 
+namespace engine {
+class Node;
+}
+
 class MatchConsole {
  public:
   /// `level N`: the road of one race from the loading screen on, as a card's start takes it without the
@@ -12,6 +16,8 @@ class MatchConsole {
   static std::string Level(const std::string& arg);
   /// `round`: one "Name: value" line per round field of GameModel, then the round clock and the outcome.
   static std::string Round();
+  /// Closes what a round start closes: main menu, tab bar, level map, splash and title screen.
+  static void CloseMenus(engine::Node& uiRoot);
   /// `race-stats on`: puts the race recorder on the scene root's node; it records every round from its
   /// "go". `race-stats`: the record of the last round as "key=value" lines (see RaceStats.h). Throws
   /// std::invalid_argument for another argument, std::logic_error when nothing records.

@@ -1,0 +1,40 @@
+#!/bin/sh
+# A round played through the console is recorded, then played back headless: once at the frame time it was
+# played at, once at another (the file's own frame times count), and a damaged copy is refused (exit 2,
+# the file and line named). The playback itself compares placings, times and every runner's final
+# position and rotation bit for bit with the recorded ones (exit 3 on any difference).
+set -eu
+exe="$1"
+work="$2"
+rm -rf "$work"
+mkdir -p "$work"
+replay="$work/round.qvreplay"
+"$exe" --headless --fixed-dt 0.016666 --seed 11 --data-dir "$work/rec" --fresh-data --exec \
+  "level 1; wait 7; key D down; wait 0.7; key D up; stick 0.2 1; wait 1.2; jump; drag 1000 400 1120 380 0.4; stick off; autoplay on; wait 150; expect-round Outcome win; replay save $replay; quit" \
+  >"$work/record.out" 2>&1 || { cat "$work/record.out"; exit 1; }
+grep -q "replay: saved level 1" "$work/record.out"
+for dt in 0.016666 0.05; do
+  "$exe" --headless --fixed-dt $dt --replay "$replay" >"$work/play-$dt.out" 2>&1 || { cat "$work/play-$dt.out"; exit 1; }
+  grep -q "replay: the round ended as recorded" "$work/play-$dt.out" || { cat "$work/play-$dt.out"; exit 1; }
+done
+# The frame lines are the file's frame times: with them changed, the round ends elsewhere (exit 3).
+sed 's/^r \([0-9]*\) 3c888.*/r \1 3d4ccccd/' "$replay" | awk '/^end /{exit} {print}' >"$work/fast.body"
+sum=$(python3 -c "import sys
+h=2166136261
+for c in open(sys.argv[1],'rb').read(): h=((h^c)*16777619)&0xffffffff
+print('%08x'%h)" "$work/fast.body")
+{ cat "$work/fast.body"; echo "end $sum"; } >"$work/fast.qvreplay"
+set +e
+"$exe" --headless --replay "$work/fast.qvreplay" >"$work/fast.out" 2>&1
+code=$?
+set -e
+[ "$code" -eq 3 ] || { echo "changed frame times: exit $code, expected 3"; cat "$work/fast.out"; exit 1; }
+# A damaged copy: exit 2 with the file and the line.
+sed 's/^level 1$/level one/' "$replay" >"$work/damaged.qvreplay"
+set +e
+"$exe" --headless --replay "$work/damaged.qvreplay" >"$work/damaged.out" 2>&1
+code=$?
+set -e
+[ "$code" -eq 2 ] || { echo "damaged replay: exit $code, expected 2"; cat "$work/damaged.out"; exit 1; }
+grep -q "damaged.qvreplay:2: level: not a number" "$work/damaged.out" || { cat "$work/damaged.out"; exit 1; }
+echo "recorded, replayed at two frame times, changed times and damage caught"
