@@ -47,6 +47,7 @@ engine::Node* Child(engine::Node* under, const char* path) {
 
 GameResultWindow* GameResultWindow::Open(engine::Node* parent) {
   engine::Node* n = WindowOpener::TryOpen(Path, parent);
+  if (n && Opened) Opened(*n);
   return n ? n->GetComponent<GameResultWindow>() : nullptr;
 }
 

@@ -8,6 +8,7 @@
 //    ("back/fail/Foset") for players who already upgraded once.
 // Both forms lead to the next level, a replay (10 strength each) or the main menu. The first frame clears
 // the finished level; the podium (shown by the scene root) hides again when the window goes.
+#include <functional>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,8 @@ class GameResultWindow : public ViewBase {
 
   /// Opens the window under `parent` (the UI root); nullptr, logged, when the template is missing.
   static GameResultWindow* Open(engine::Node* parent);
+  /// Called with the window's node whenever Open made one (the replay layer adds its button).
+  static inline std::function<void(engine::Node&)> Opened;
 
   /// Fills and pays the win form: the level's reward entry (`gem` is shown as 0 and not paid) and the
   /// star count to show (1..3). Pays at most once per window.

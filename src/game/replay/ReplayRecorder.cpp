@@ -13,6 +13,8 @@
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/match/GameModel.h"
+#include "game/match/GameResultWindow.h"
+#include "game/replay/ReplaySaveButton.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/RolePropEnum.h"
@@ -41,6 +43,7 @@ ReplayRecorder& ReplayRecorder::Ins() {
 void ReplayRecorder::Install(engine::Scene& scene) {
   scene_ = &scene;
   GameModel::RoundStarting = [this](const char* how) { BeginRound(how); };
+  GameResultWindow::Opened = [](engine::Node& window) { ReplaySaveButton::Attach(window); };
 }
 
 void ReplayRecorder::NoteControl(const ReplayControl& control) {
