@@ -65,10 +65,8 @@ def price_button(name, sprite, key, sub_icon, sub_text, pos, edge):
 
 def strength_window():
     content = board("background", (860, 660), (0, 0), "体力", [
-        node("valRow", [rect((420, 130), (0, 150))], [
-            icon("icon", "icon_strength", (110, 110), (-150, 0)),
-            node("val", [rect((300, 120), (60, 0)), text("100/100", 80, INK, align=3), shadow("#00000033")]),
-        ]),
+        icon("valIcon", "icon_strength", (110, 110), (-150, 150)),
+        node("val", [rect((300, 120), (60, 150)), text("100/100", 80, INK, align=3), shadow("#00000033")]),
         label("title", "下次恢复", 40, rect((240, 60), (-70, 50)), color=MUTED, align=5, bold=False),
         node("time", [rect((200, 60), (100, 50)), text("0:59", 46, "#e0602aff", align=3)]),
         price_button("adBtn", "btn_green", "观看视频", None, "+10", (-190, -110), "#2d7a23d0"),

@@ -35,6 +35,8 @@ bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Co
 
   const uint64_t showId = engine::RewardedVideo::ShowRewardedVideo();
   if (showId == 0) return false;
+  // A new video: a closed one's late reward is no longer waited for.
+  std::erase_if(_adEvents(), [](const PendingAd& p) { return p.closed; });
   PendingAd pending;
   pending.showId = showId;
   pending.call = std::move(call);
@@ -49,7 +51,10 @@ bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Co
   return true;
 }
 
-size_t AdPlayerManager::PendingCount() { return _adEvents().size(); }
+size_t AdPlayerManager::PendingCount() {
+  const auto& q = _adEvents();
+  return static_cast<size_t>(std::count_if(q.begin(), q.end(), [](const PendingAd& p) { return !p.closed; }));
+}
 
 bool AdPlayerManager::IsShowingVideo() {
   const uint64_t id = engine::RewardedVideo::CurrentShowId();
@@ -85,9 +90,11 @@ void AdPlayerManager::OnRewarded(const engine::RewardedVideo::Placement& placeme
 
 void AdPlayerManager::OnVideoVisibility(bool opened, uint64_t showId) {
   if (opened) return;
-  // Closed without (or after) its reward: whatever is still queued for it is never paid.
-  auto& q = _adEvents();
-  std::erase_if(q, [showId](const PendingAd& p) { return p.showId == showId; });
+  // Closed without its reward (yet): some SDKs report the reward of a watched video after its close, so
+  // the action stays until that video's reward comes or the next video is shown; it never pays a later
+  // video's reward.
+  for (PendingAd& p : _adEvents())
+    if (p.showId == showId) p.closed = true;
 }
 
 void AdPlayerManager::OnEnable() {

@@ -6,8 +6,8 @@
 // rewarded video.
 //
 // Each queued action belongs to the video that was shown for it. It runs at most once, on that video's
-// reward; a video closed early or failing takes its action with it, so a later video never pays an
-// earlier caller (whose window or round may be gone by then). A caller whose action is bound to a window
+// reward (a repeated notification finds nothing); a reward reported just after its video closed still
+// pays, until the next video is shown; a later video never pays an earlier caller. A caller whose action is bound to a window
 // passes that window as the owner: if the owner is destroyed before the reward, the action is dropped
 // instead of running on a dead object. Actions that must pay even after their window closed capture no
 // window and come without an owner.
@@ -61,6 +61,7 @@ class AdPlayerManager : public MonoBase {
     std::optional<CallBack> call;
     bool hasOwner = false;
     engine::Handle<const engine::Component> owner;
+    bool closed = false;  // its video closed without a reward so far: kept for a late reward
   };
   static std::deque<PendingAd>& _adEvents();
   static void OnRewarded(const engine::RewardedVideo::Placement& placement);
