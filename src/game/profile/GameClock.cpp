@@ -13,9 +13,9 @@ namespace {
 
 using Key = GameLocalSave::Key;
 constexpr int64_t kMsPerDay = 86400000LL;
-// Frame time runs a little behind the wall clock (clamped frames, rounding); this much of a wall step
-// beyond it still counts as time that passed, not as a jump.
-constexpr double kSlackSeconds = 2.0;
+// The wall reading and the frame time are taken at slightly different moments; this much of a wall step
+// beyond the frame time still counts as time that passed (only when frames did run since the last reading).
+constexpr double kSlackSeconds = 0.25;
 
 struct RunState {
   const engine::KeyValueStore* store = nullptr;  // the store the reference belongs to
@@ -65,8 +65,8 @@ int64_t GameClock::NowMillis() {
       // Inside a run the frame time says how much of the step really passed; the rest is a jump, and a
       // jump first pays back what an earlier set-back left.
       int64_t passed = 0;
-      if (run.valid) {
-        const double real = std::max(0.0, realtime - run.realtime) + kSlackSeconds;
+      if (run.valid && realtime > run.realtime) {
+        const double real = realtime - run.realtime + kSlackSeconds;
         passed = std::min<int64_t>(step, static_cast<int64_t>(real * 1000.0));
       }
       const int64_t jump = step - passed;
