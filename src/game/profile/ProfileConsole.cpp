@@ -73,7 +73,7 @@ std::string ProfileConsole::Profile() {
   }
   line("SevenDayClaimed", sevenDay);
   line("WatchAdStages", stages);
-  line("GameClockDebt", fmt::format("{} s", GameClock::DebtMillis() / 1000));
+  line("GameClockDebtSeconds", GameClock::DebtMillis() / 1000);
   line("fristOpen", m.fristOpen);
   line("fristFost", m.fristFost);
   line("RoleDefaultProp", fmt::format("{} roles", m.RoleDefaultProp.size()));
