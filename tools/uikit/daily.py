@@ -65,10 +65,10 @@ def price_button(name, sprite, key, sub_icon, sub_text, pos, edge):
 
 def strength_window():
     content = board("background", (860, 660), (0, 0), "体力", [
-        icon("valIcon", "icon_strength", (110, 110), (-150, 150)),
+        icon("valIcon", "icon_strength", (110, 110), (-150, 150), "#ffc531ff"),
         node("val", [rect((300, 120), (60, 150)), text("100/100", 80, INK, align=3), shadow("#00000033")]),
-        label("title", "下次恢复", 40, rect((240, 60), (-70, 50)), color=MUTED, align=5, bold=False),
-        node("time", [rect((200, 60), (100, 50)), text("0:59", 46, "#e0602aff", align=3)]),
+        label("title", "下次恢复", 40, rect((260, 60), (-100, 50)), color=MUTED, align=5, bold=False),
+        node("time", [rect((160, 60), (120, 50)), text("0:59", 46, "#e0602aff", align=3)]),
         price_button("adBtn", "btn_green", "观看视频", None, "+10", (-190, -110), "#2d7a23d0"),
         price_button("gemBtn", "btn_blue", "50", "gem", "+100", (190, -110), "#1f4f9ad0"),
     ])
@@ -104,7 +104,7 @@ def dim_mask_named(name, children):
 
 # ---- GameSevenDayWindow ----------------------------------------------------------------------------------
 
-CARD_SPOTS = [(-495, 110), (-165, 110), (165, 110), (495, 110), (-495, -240), (-165, -240), (330, -240)]
+CARD_SPOTS = [(-495, 156), (-165, 156), (165, 156), (495, 156), (-495, -214), (-165, -214), (330, -214)]
 
 
 def day_card(i):
@@ -139,7 +139,7 @@ def day_card(i):
 
 def seven_day_window():
     back = board("Back", (1480, 900), (0, 0), "七日签到", [close_button("close", (700, 400))], extra=[])
-    rotate = node("rotate", [rect((1480, 900), (0, -20))], [day_card(i) for i in range(7)])
+    rotate = node("rotate", [rect((1480, 900), (0, 0))], [day_card(i) for i in range(7)])
     background = node("background", [stretch(), image(color="#0b0f26ff", raycast=True)], [back, rotate])
     return node("GameSevenDayWindow", [stretch(), {"type": "GameSevenDayWindow"}], [background],
                 comment="Seven daily gifts from the first start: day n opens at midnight n - 1 days after it.")
@@ -171,20 +171,20 @@ def stage_item(i, y):
 
 
 def pop_windos():
-    preview = node("preview", [rect((520, 460), (330, 40)), image("white_round", "#dfe4ffff", sliced=True)], [
-        node("ray", [rect((460, 460)), image("fan", "#ffe68a70")]),
-        icon("look", "icon_wardrobe", (260, 260), (0, 20), "#b26bffff"),
-        label("caption", "免费皮肤", 40, rect((480, 60), (0, -190)), color=INK),
+    preview = node("preview", [rect((520, 400), (330, 80)), image("white_round", "#dfe4ffff", sliced=True)], [
+        node("ray", [rect((400, 400)), image("fan", "#ffc83cb0")]),
+        icon("look", "icon_wardrobe", (230, 230), (0, 20), "#b26bffff"),
+        label("caption", "免费皮肤", 40, rect((480, 60), (0, -160)), color=INK),
     ])
     pop = board("PopUp", (1400, 860), (0, 0), "免费皮肤", [
-        node("timeCaption", [rect((300, 50), (-380, 300)), text("活动倒计时", 36, MUTED, align=5, bold=False),
+        node("timeCaption", [rect((300, 50), (-400, 300)), text("活动倒计时", 36, MUTED, align=5, bold=False),
                              {"type": "GameTextChange"}]),
-        node("timeCount", [rect((420, 60), (-20, 300)), text("00:00:00", 46, "#e0602aff", align=3)]),
+        node("timeCount", [rect((400, 60), (-30, 300)), text("00:00:00", 46, "#e0602aff", align=3)]),
         stage_item(0, 180), stage_item(1, 40), stage_item(2, -100), stage_item(3, -240),
         preview,
-        node("tip", [rect((560, 80), (330, -250)), text("", 40, INK, overflow=True)]),
-        caption_button("watchAd", "btn_green", "观看视频", (420, 120), (330, -350), "icon_video"),
-        caption_button("getIt", "btn_yellow", "领取", (420, 120), (330, -350), "icon_gift", edge="#a0701ad0"),
+        node("tip", [rect((560, 80), (330, -185)), text("", 40, INK, overflow=True)]),
+        caption_button("watchAd", "btn_green", "观看视频", (420, 120), (330, -300), "icon_video"),
+        caption_button("getIt", "btn_yellow", "领取", (420, 120), (330, -300), "icon_gift", edge="#a0701ad0"),
         close_button("closeBtn", (660, 380)),
     ])
     pop["children"][-2]["active"] = False

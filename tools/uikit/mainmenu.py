@@ -118,7 +118,7 @@ def game_main_ui():
     free_skin = right[-1]
     free_skin["components"].append({"type": "GameMainWatchAdIconItem"})
     free_skin["children"] += [
-        node("time", [rt((190, 40), (0, 78)), text("", 28, align=4), outline("#1b1740c0", 2)]),
+        node("time", [rt((190, 40), (0, -128)), text("", 28, "#ffe14dff", align=4), outline("#1b1740e0", 2)]),
         node("point", [rt((36, 36), (52, 52)), image("circle", "#ff3b3bff")], active=False),
     ]
     # Left of the start button, pointing at it: above it the right-hand column's captions would be covered.

@@ -16,6 +16,8 @@ void GameMainWatchAdIconItem::Awake() {
   _pointObj = WindowParts::Node(GetNode(), "point");
   _timeCount = WindowParts::Get<engine::Text>(GetNode(), "time");
   RegisterMsg(MSG::OnPopUpdateIcon, CallBack(this, 1, [this](const MsgArgs&) { Refresh(); }));
+  // The activity window's refreshes settle stages (expired, passed over): the icon follows them too.
+  RegisterMsg(MSG::OnUpdatePopItemState, CallBack(this, 2, [this](const MsgArgs&) { Refresh(); }));
 }
 
 void GameMainWatchAdIconItem::Start() { Refresh(); }

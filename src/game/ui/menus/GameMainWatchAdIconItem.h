@@ -1,7 +1,8 @@
 #pragma once
 // GameMainWatchAdIconItem: the watch-advert activity's main-menu icon: the running stage's time left, and a
 // dot while a claim waits. It refreshes on its first frame, when a video is shown or a stage claimed
-// ("OnPopUpdateIcon"), and when the countdown runs out; once the activity is over it hides the countdown.
+// ("OnPopUpdateIcon"), when the activity window refreshes ("OnUpdatePopItemState") and when the countdown
+// runs out; once the activity is over it hides the countdown.
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "game/core/MonoBase.h"
