@@ -1,6 +1,7 @@
 #include "game/services/AdPlayerManager.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 
 namespace {
 int gRewardedCount = 0;
+AdPlayerManager::RewardOutcome gLastOutcome = AdPlayerManager::RewardOutcome::None;
 }
 
 std::deque<AdPlayerManager::PendingAd>& AdPlayerManager::_adEvents() {
@@ -25,6 +27,11 @@ bool AdPlayerManager::VideoAdIsReady() { return engine::RewardedVideo::IsRewarde
 bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call) { return ShowVideoAd(std::move(call), nullptr); }
 
 bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner) {
+  return ShowVideoAd(std::move(call), owner, std::nullopt);
+}
+
+bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner,
+                                  std::optional<CallBack> ended) {
   if (!VideoAdIsReady()) return false;
   // The overlay speaks the player's language; the table is surely loaded by the time a window asks.
   auto& lang = GameLanguageModel::Ins();
@@ -40,6 +47,7 @@ bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Co
   PendingAd pending;
   pending.showId = showId;
   pending.call = std::move(call);
+  pending.ended = std::move(ended);
   pending.hasOwner = owner != nullptr;
   pending.owner = owner;
   _adEvents().push_back(std::move(pending));
@@ -63,11 +71,19 @@ bool AdPlayerManager::IsShowingVideo() {
   return std::any_of(q.begin(), q.end(), [id](const PendingAd& p) { return p.showId == id; });
 }
 
+uint64_t AdPlayerManager::CloseVideo() {
+  const uint64_t id = engine::RewardedVideo::CurrentShowId();
+  return id != 0 && engine::RewardedVideo::CloseNow() ? id : 0;
+}
+
 int AdPlayerManager::RewardedCount() { return gRewardedCount; }
+
+AdPlayerManager::RewardOutcome AdPlayerManager::LastRewardOutcome() { return gLastOutcome; }
 
 void AdPlayerManager::ResetForTests() {
   _adEvents().clear();
   gRewardedCount = 0;
+  gLastOutcome = RewardOutcome::None;
 }
 
 void AdPlayerManager::OnRewarded(const engine::RewardedVideo::Placement& placement) {
@@ -79,6 +95,9 @@ void AdPlayerManager::OnRewarded(const engine::RewardedVideo::Placement& placeme
   PendingAd pending = std::move(*it);
   q.erase(it);  // off the queue before the action runs, so an action that asks for a new video is safe
   ++gRewardedCount;
+  gLastOutcome = pending.hasOwner && !pending.owner ? RewardOutcome::OwnerGone
+                 : pending.call                    ? RewardOutcome::ActionRun
+                                                   : RewardOutcome::NoAction;
   if (pending.hasOwner && !pending.owner) {
     engine::Log::Info("AdPlayerManager: video #{} paid after its window closed; its action is dropped",
                       placement.showId);
@@ -86,15 +105,22 @@ void AdPlayerManager::OnRewarded(const engine::RewardedVideo::Placement& placeme
     (*pending.call)(MsgArgs{});
   }
   SdkSendManager::SendEvent("all ad times");
+  if (pending.ended) (*pending.ended)(MsgArgs{});
 }
 
 void AdPlayerManager::OnVideoVisibility(bool opened, uint64_t showId) {
   if (opened) return;
   // Closed without its reward (yet): some SDKs report the reward of a watched video after its close, so
   // the action stays until that video's reward comes or the next video is shown; it never pays a later
-  // video's reward.
-  for (PendingAd& p : _adEvents())
-    if (p.showId == showId) p.closed = true;
+  // video's reward. The caller hears now, once, that the video is over.
+  std::vector<CallBack> ended;
+  for (PendingAd& p : _adEvents()) {
+    if (p.showId != showId || p.closed) continue;
+    p.closed = true;
+    if (p.ended) ended.push_back(*p.ended);
+    p.ended.reset();
+  }
+  for (const CallBack& e : ended) e(MsgArgs{});
 }
 
 void AdPlayerManager::OnEnable() {

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
@@ -74,7 +78,12 @@ void PopWindos::Update() {
   if (!_countTime) return;  // over: nothing left to count down or to refresh
   if (_countSecond > 0.0) {
     _countSecond -= engine::Time::DeltaTime();
-    WindowParts::SetText(_timeCount, WatchAdActivity::Format(_countSecond));
+    // Written when the whole second changes, not on every frame (this runs under every round too).
+    const auto whole = static_cast<int64_t>(std::floor(std::max(0.0, _countSecond)));
+    if (whole != _shownSecond) {
+      _shownSecond = whole;
+      WindowParts::SetText(_timeCount, WatchAdActivity::Format(_countSecond));
+    }
   }
   if (_countSecond <= 0.0) {
     _countTime = false;

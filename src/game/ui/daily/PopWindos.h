@@ -5,6 +5,8 @@
 //
 // Unlike the first design, the window does not refresh on every frame after the activity ended: nothing
 // can change then, so it refreshes when a stage's time runs out, on a claim and on a shown video.
+#include <cstdint>
+
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Text.h"
@@ -45,6 +47,7 @@ class PopWindos : public ViewBase {
   engine::Handle<UiButton> _getItBtn;
   bool _countTime = false;
   double _countSecond = 0.0;
+  int64_t _shownSecond = -1;  // the whole second the label shows
   const WatchAdActivityConfig* _currentConfig = nullptr;
   engine::TweenHandle _scale;
   int _refreshes = 0;

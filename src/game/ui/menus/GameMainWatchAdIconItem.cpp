@@ -1,5 +1,8 @@
 #include "game/ui/menus/GameMainWatchAdIconItem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -53,7 +56,12 @@ void GameMainWatchAdIconItem::Update() {
   if (!_countTime) return;
   if (_countSecond > 0.0) {
     _countSecond -= engine::Time::DeltaTime();
-    WindowParts::SetText(_timeCount, WatchAdActivity::Format(_countSecond));
+    // Written when the whole second changes, not on every frame (this runs under every round too).
+    const auto whole = static_cast<int64_t>(std::floor(std::max(0.0, _countSecond)));
+    if (whole != _shownSecond) {
+      _shownSecond = whole;
+      WindowParts::SetText(_timeCount, WatchAdActivity::Format(_countSecond));
+    }
   }
   if (_countSecond <= 0.0) {
     _countTime = false;

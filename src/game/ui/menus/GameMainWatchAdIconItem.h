@@ -3,6 +3,8 @@
 // dot while a claim waits. It refreshes on its first frame, when a video is shown or a stage claimed
 // ("OnPopUpdateIcon"), when the activity window refreshes ("OnUpdatePopItemState") and when the countdown
 // runs out; once the activity is over it hides the countdown.
+#include <cstdint>
+
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "game/core/MonoBase.h"
@@ -24,5 +26,6 @@ class GameMainWatchAdIconItem : public MonoBase {
   engine::Handle<engine::Text> _timeCount;
   bool _countTime = false;
   double _countSecond = 0.0;
+  int64_t _shownSecond = -1;  // the whole second the label shows
   const WatchAdActivityConfig* _currentConfig = nullptr;
 };
