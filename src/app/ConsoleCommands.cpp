@@ -1,5 +1,6 @@
 #include "app/ConsoleCommands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -386,6 +387,16 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
            start();
            return false;
          });
+       }},
+      {"post", "MESSAGE [INT]", "Post a message on the bus (e.g. OnCloseMainUi), with an optional integer argument",
+       [c](const Args& args) {
+         ExpectArgs(args, 1, 2, "post MESSAGE [INT]");
+         const auto known = std::find(MSG::All.begin(), MSG::All.end(), args[0]);
+         if (known == MSG::All.end()) throw ConsoleError("no message named '" + args[0] + "'");
+         MsgArgs payload;
+         if (args.size() == 2) payload.emplace_back(ParseInt(args[1], "INT"));
+         MsgManager::Ins().ExecuteMsg(*known, payload);
+         c->Out() << "posted " << args[0] << "\n" << std::flush;
        }},
       {"round", "", "Print the round state, one 'Name: value' line per field, and the outcome",
        [c](const Args& args) {

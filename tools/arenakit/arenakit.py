@@ -29,7 +29,7 @@ import levelkit as lk  # noqa: E402  (the shared node helpers)
 
 CX, CZ = -28.0, 30.0   # arena centre (world metres)
 HALF = 50.0            # half the side of the square floor
-START_Z = 70.0         # first start row (the runners start near the +z side, facing -z)
+START_Z = 44.0         # first start row: the runners start in the thick of the arena, facing -z
 FENCE_H = 2.6          # taller than the runner's 2 m forward probe, so the runner stops before it
 
 GHOST_COLOR = [0.93, 0.95, 1.0, 0.72]
@@ -55,16 +55,16 @@ box_collider = lk.box_collider
 
 def ghost_template():
     """The ghost: inactive until released; child 0 its look, child 1 its aura, child 2 its puff of smoke."""
-    look = node("model", components=[{"type": "GhostModel", "Color": GHOST_COLOR, "Height": 3.0, "Hover": 0.4},
+    look = node("model", components=[{"type": "GhostModel", "Color": GHOST_COLOR, "Height": 5.5, "Hover": 0.6},
                                      {"type": "GhostFXDo2"}])
-    aura = node("aura", pos=(0, 1.9, 0), scale=(3.4, 3.4, 3.4), active=False, components=[
+    aura = node("aura", pos=(0, 3.4, 0), scale=(6.2, 6.2, 6.2), active=False, components=[
         renderer([0.75, 0.8, 1.0, 0.18], "sphere", Transparent=True, Unlit=True)])
     puff = node("fx", pos=(0, 1.0, 0), active=False, components=[
         {"type": "ParticleBurst", "Count": 40, "Speed": 5, "Spread": 80, "Lifetime": 1.2, "Size": 0.45,
          "Gravity": -1.0, "Color": [0.8, 0.75, 1.0, 0.9], "EmitOnEnable": True, "Seed": 7}])
     return node("Ghost", layer="Ignore Raycast", active=False, components=[
         {"type": "RigidBody", "mass": 1, "useGravity": False, "isKinematic": True, "constraints": 126},
-        {"type": "SphereCollider", "isTrigger": True, "radius": 1.2, "center": lk.vec(0, 1.6, 0)},
+        {"type": "SphereCollider", "isTrigger": True, "radius": 2.0, "center": lk.vec(0, 2.8, 0)},
         {"type": "NavMeshAgent", "speed": 12, "acceleration": 40, "angularSpeed": 720, "radius": 0.6,
          "height": 2.0, "autoBraking": False},
         {"type": "GhostsAi"},
@@ -86,7 +86,7 @@ def canvas():
     return node("Canvas", layer="UI", components=[
         {"type": "RectTransform"},
         {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5, "sortingOrder": 1},
-    ], children=[label("Text", -250, 44, "#ffffff"), label("QT", -175, 40, "#ffd84a")])
+    ], children=[label("Text", -300, 44, "#ffffff"), label("QT", -235, 40, "#ffd84a")])
 
 
 def floor(spec):
@@ -279,19 +279,19 @@ def scenery():
     items = []
     for i in range(10):
         a = 2 * math.pi * i / 10
-        x = CX + math.sin(a) * (HALF + 30)
-        z = CZ + math.cos(a) * (HALF + 30)
-        items.append(deco("Isle%d" % i, (x, -8 - (i % 3) * 2, z), (22 + (i % 3) * 6, 4, 22), 
+        x = CX + math.sin(a) * (HALF + 48)
+        z = CZ + math.cos(a) * (HALF + 48)
+        items.append(deco("Isle%d" % i, (x, -22 - (i % 3) * 3, z), (22 + (i % 3) * 6, 4, 22),
                           ["#7ed957", "#5ec8f2", "#c89bff", "#ffb347"][i % 4], "cylinder"))
-        items.append(deco("Tree%d" % i, (x, -2 - (i % 3) * 2, z), (3, 8, 3), "#6a4a8c", "cylinder"))
-        items.append(deco("Crown%d" % i, (x, 3 - (i % 3) * 2, z), (9, 7, 9), "#9c6bff" if i % 2 else "#5fd0a0", "sphere"))
+        items.append(deco("Tree%d" % i, (x, -16 - (i % 3) * 3, z), (3, 8, 3), "#6a4a8c", "cylinder"))
+        items.append(deco("Crown%d" % i, (x, -11 - (i % 3) * 3, z), (9, 7, 9), "#9c6bff" if i % 2 else "#5fd0a0", "sphere"))
     return node("Scenery", children=items)
 
 
 def reveal_points():
     """The first arena's opening: the camera flies to the ghost waiting behind the start, the ghost grows in
     front of it, then sweeps 120 m forward (-z) onto the arena's far side while the countdown runs."""
-    ghost_z = START_Z + 45          # where the ghost waits (behind the start rows)
+    ghost_z = CZ + HALF + 35        # where the ghost waits, behind the arena's +z fence
     return [
         node("point", pos=(CX + 26, 22, ghost_z + 30)),
         node("CenterPoint", pos=(CX, 5, ghost_z + 20)),

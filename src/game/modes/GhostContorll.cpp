@@ -42,9 +42,9 @@ constexpr float kHardHit = 200.0f;
 engine::Node* GhostContorll::EnsureMarker(engine::Node& runner) {
   if (engine::Node* marker = runner.Find("luloutou")) return marker;
   engine::Node* marker = runner.CreateChild("luloutou");
-  marker->GetTransform().SetLocalPosition(Vec3(0, 2.7f, 0));
+  marker->GetTransform().SetLocalPosition(Vec3(0, 3.0f, 0));
   engine::Node* gem = marker->CreateChild("gem");
-  gem->GetTransform().SetLocalPose(Vec3(0), engine::EulerToQuat(Vec3(45, 0, 45)), Vec3(0.55f));
+  gem->GetTransform().SetLocalPose(Vec3(0), engine::EulerToQuat(Vec3(45, 0, 45)), Vec3(0.9f));
   auto* r = gem->AddComponent<engine::MeshRenderer>();
   r->SetMesh(engine::MeshBuilder::Shared("box"));
   r->GetMaterial().color = engine::Color(1.0f, 0.18f, 0.25f, 1.0f);
@@ -69,6 +69,7 @@ void GhostContorll::Awake() {
   _originPos = t.Position();
   TagTrans = EnsureMarker(*GetNode());
   RegisterMsg(MSG::OnAgentUpdate, &GhostContorll::OnAgentUpdate);
+  RegisterMsg(MSG::OnRoleCanBehaviour, &GhostContorll::OnRoleCanBehaviour);
   RegisterMsg(MSG::OnGameReadyReplay, &GhostContorll::OnGameReadyReplay);
   RegisterMsg(MSG::OnClearMap, &GhostContorll::OnClearMap);
   RegisterMsg(MSG::OnRolePosReset, &GhostContorll::OnRolePosReset);
@@ -287,6 +288,10 @@ void GhostContorll::OnCollisionEnter(const engine::Collision& collision) {
 void GhostContorll::OnAgentUpdate(const MsgArgs& args) {
   engine::Node* chosen = args.empty() || !args[0].IsNode() ? nullptr : args[0].AsNode();
   if (engine::Node* marker = TagTrans.Get()) marker->SetActive(chosen == GetNode());
+}
+
+void GhostContorll::OnRoleCanBehaviour(const MsgArgs&) {
+  if (auto* body = rigidbody.Get()) body->SetKinematic(false);
 }
 
 void GhostContorll::OnGameReadyReplay(const MsgArgs&) {

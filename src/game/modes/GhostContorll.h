@@ -64,6 +64,9 @@ class GhostContorll : public MonoBase {
   void VisitFields(engine::FieldVisitor& v) override;
 
   void OnAgentUpdate(const MsgArgs& args);
+  /// Our runner template is kinematic until a round starts: the body turns dynamic (gravity, jumps, pushes)
+  /// when the start countdown ends.
+  void OnRoleCanBehaviour(const MsgArgs& args);
   void OnGameReadyReplay(const MsgArgs& args);
   void OnClearMap(const MsgArgs& args);
   void OnRolePosReset(const MsgArgs& args);
