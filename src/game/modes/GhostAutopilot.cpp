@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavMesh.h"
 #include "game/modes/GhostContorll.h"
@@ -24,6 +25,17 @@ float SignedYaw(const Vec3& from, const Vec3& to) {
   return d;
 }
 
+// The heading is chosen again ten times a second (the choice casts 24 rays over the mesh); the stick
+// follows the chosen heading every frame.
+struct Choice {
+  engine::Handle<GhostContorll> runner;
+  Vec3 heading{0, 0, 1};
+  float age = 0.0f;
+  bool made = false;
+};
+Choice g_choice;
+constexpr float kChoosePeriod = 0.1f;
+
 }  // namespace
 
 Vec2 GhostAutopilot::Steer(GhostContorll& runner) {
@@ -40,7 +52,14 @@ Vec2 GhostAutopilot::Steer(GhostContorll& runner) {
     if (!mesh->Raycast(pos, pos + dir * kRange, &hit)) return kRange;
     return hit.distance;
   };
-  const Vec3 heading = BestHeading(pos, t.Forward(), ghosts, reach);
+  g_choice.age += engine::Time::DeltaTime();
+  if (!g_choice.made || g_choice.runner.Get() != &runner || g_choice.age >= kChoosePeriod) {
+    g_choice.heading = BestHeading(pos, t.Forward(), ghosts, reach);
+    g_choice.runner = &runner;
+    g_choice.age = 0.0f;
+    g_choice.made = true;
+  }
+  const Vec3 heading = g_choice.heading;
   Vec3 forward = t.Forward();
   forward.y = 0.0f;
   const float yawFront = SignedYaw(forward, heading);

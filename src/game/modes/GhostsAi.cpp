@@ -223,7 +223,8 @@ void GhostsAi::Catch() {
   if (!quarry) return;
   const int n = model.NowPeople;
   if (quarry->CompareTag("Main")) {
-    if (auto* t = HUD.Get()) t->SetText(L("游戏结束，第") + std::to_string(n) + L("名"));
+    // Replaced by the elimination notice below in the same frame, so it is never translated.
+    if (auto* t = HUD.Get()) t->SetText("游戏结束，第" + std::to_string(n) + "名");
     quarry->SetActive(false);
     model.AiRoleControl = false;
     if (model.RoleControl) {
