@@ -46,10 +46,10 @@ Vec2 GhostAutopilot::Steer(GhostContorll& runner) {
   const engine::Transform& t = runner.GetTransform();
   const Vec3 pos = t.Position();
   engine::NavMesh* mesh = runner.GetScene().GetSystem<engine::NavMesh>();
-  auto reach = [&](const Vec3& dir) {
+  auto reach = [&](const Vec3& from, const Vec3& dir) {
     if (!mesh || !mesh->IsBuilt()) return kRange;
     engine::NavMeshHit hit;
-    if (!mesh->Raycast(pos, pos + dir * kRange, &hit)) return kRange;
+    if (!mesh->Raycast(from, from + dir * kRange, &hit)) return kRange;
     return hit.distance;
   };
   g_choice.age += engine::Time::DeltaTime();
