@@ -55,7 +55,8 @@ TEST(GhostRounds, OnTheEasyArenaTheAutopilotSurvivesInAtLeastFourOfFiveSeeds) {
   int survived = 0;
   for (uint64_t seed = 1; seed <= 5; ++seed) {
     GhostSession round(seed, "easy" + std::to_string(seed));
-    round.Run("level 3000; wait 14; autoplay on; wait 586");
+    round.Run("level 3000; wait 14; autoplay on");
+    for (float t = 14; GhostRound::Outcome() == "running" && t < 600; t += 5) round.Run("wait 5");
     const std::string outcome = GhostRound::Outcome();
     EXPECT_NE(outcome, "running") << "seed " << seed;
     survived += outcome == "won";
