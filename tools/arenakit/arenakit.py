@@ -32,7 +32,7 @@ HALF = 50.0            # half the side of the square floor
 START_Z = 44.0         # first start row: the runners start in the thick of the arena, facing -z
 FENCE_H = 2.6          # taller than the runner's 2 m forward probe, so the runner stops before it
 
-GHOST_COLOR = [0.93, 0.95, 1.0, 0.72]
+GHOST_COLOR = [0.94, 0.96, 1.0, 0.82]
 
 # Per arena: floor colours, hunter values, obstacle layout seed and counts, ghost points.
 ARENAS = {
@@ -55,16 +55,16 @@ box_collider = lk.box_collider
 
 def ghost_template():
     """The ghost: inactive until released; child 0 its look, child 1 its aura, child 2 its puff of smoke."""
-    look = node("model", components=[{"type": "GhostModel", "Color": GHOST_COLOR, "Height": 5.5, "Hover": 0.6},
+    look = node("model", components=[{"type": "GhostModel", "Color": GHOST_COLOR, "Height": 6.5, "Hover": 0.7},
                                      {"type": "GhostFXDo2"}])
-    aura = node("aura", pos=(0, 3.4, 0), scale=(6.2, 6.2, 6.2), active=False, components=[
+    aura = node("aura", pos=(0, 4.0, 0), scale=(7.4, 7.4, 7.4), active=False, components=[
         renderer([0.75, 0.8, 1.0, 0.18], "sphere", Transparent=True, Unlit=True)])
     puff = node("fx", pos=(0, 1.0, 0), active=False, components=[
         {"type": "ParticleBurst", "Count": 40, "Speed": 5, "Spread": 80, "Lifetime": 1.2, "Size": 0.45,
          "Gravity": -1.0, "Color": [0.8, 0.75, 1.0, 0.9], "EmitOnEnable": True, "Seed": 7}])
     return node("Ghost", layer="Ignore Raycast", active=False, components=[
         {"type": "RigidBody", "mass": 1, "useGravity": False, "isKinematic": True, "constraints": 126},
-        {"type": "SphereCollider", "isTrigger": True, "radius": 2.0, "center": lk.vec(0, 2.8, 0)},
+        {"type": "SphereCollider", "isTrigger": True, "radius": 2.2, "center": lk.vec(0, 3.3, 0)},
         {"type": "NavMeshAgent", "speed": 12, "acceleration": 40, "angularSpeed": 720, "radius": 0.6,
          "height": 2.0, "autoBraking": False},
         {"type": "GhostsAi"},
