@@ -53,15 +53,20 @@ renderer = lk.renderer
 box_collider = lk.box_collider
 
 
-def ghost_template():
-    """The ghost: inactive until released; child 0 its look, child 1 its aura, child 2 its puff of smoke."""
+def ghost_look(name, aura_active=False):
+    """The ghost's look: child 0 the sheet, child 1 its aura, child 2 its puff of smoke."""
     look = node("model", components=[{"type": "GhostModel", "Color": GHOST_COLOR, "Height": 6.5, "Hover": 0.7},
                                      {"type": "GhostFXDo2"}])
-    aura = node("aura", pos=(0, 4.0, 0), scale=(7.4, 7.4, 7.4), active=False, components=[
+    aura = node("aura", pos=(0, 4.0, 0), scale=(7.4, 7.4, 7.4), active=aura_active, components=[
         renderer([0.75, 0.8, 1.0, 0.18], "sphere", Transparent=True, Unlit=True)])
     puff = node("fx", pos=(0, 1.0, 0), active=False, components=[
         {"type": "ParticleBurst", "Count": 40, "Speed": 5, "Spread": 80, "Lifetime": 1.2, "Size": 0.45,
          "Gravity": -1.0, "Color": [0.8, 0.75, 1.0, 0.9], "EmitOnEnable": True, "Seed": 7}])
+    return [look, aura, puff]
+
+
+def ghost_template():
+    """The hunting ghost: inactive until released."""
     return node("Ghost", layer="Ignore Raycast", active=False, components=[
         {"type": "RigidBody", "mass": 1, "useGravity": False, "isKinematic": True, "constraints": 126},
         {"type": "SphereCollider", "isTrigger": True, "radius": 2.2, "center": lk.vec(0, 3.3, 0)},
@@ -69,7 +74,7 @@ def ghost_template():
          "height": 2.0, "autoBraking": False},
         {"type": "GhostsAi"},
         {"type": "GhostsAi2", "enabled": False},
-    ], children=[look, aura, puff])
+    ], children=ghost_look("Ghost"))
 
 
 def label(name, y, size, color):
@@ -305,17 +310,24 @@ def arena(level):
     reveal, ghost_at = reveal_points()
     hunter = dict(spec["hunter"])
     ghost = {"template": "Prefab/Ghost/Ghost", "name": "Ghost", "active": False,
-             "transform": {"position": lk.vec(*ghost_at), "rotation": [0, 180, 0]},
+             "transform": {"position": lk.vec(CX, 0.05, CZ - 40), "rotation": [0, 180, 0]},
              "overrides": [{"path": ".", "type": "GhostsAi", "fields": hunter}]}
-    if level != 3000:
-        # Released on a ghost point of the arena's edge.
-        ghost["transform"]["position"] = lk.vec(CX, 0.05, CZ - 40)
-    children = floor(spec) + fence() + [obstacle_node] + start_rows() + [points(lay), ghost_points(), ghost] + \
-        ([] if level != 3000 else reveal) + [canvas(), decorations(), scenery(),
+    level_ref = {"Ghost": "Ghost"}
+    extra = []
+    if level == 3000:
+        # The opening shows a ghost that is only a look (the hunter is inactive until released, so it cannot
+        # be seen); it sweeps onto the arena's far side and hands its place to the hunter.
+        shown = node("Ghost", pos=ghost_at, rot=(0, 180, 0), children=ghost_look("Ghost"))
+        extra = reveal + [shown, node("Hunters", children=[ghost])]
+        level_ref = {"Ghost": "Hunters/Ghost", "RevealGhost": "Ghost"}
+    else:
+        extra = [ghost]
+    children = floor(spec) + fence() + [obstacle_node] + start_rows() + [points(lay), ghost_points()] + extra + \
+        [canvas(), decorations(), scenery(),
                                              node("FallZone", pos=(CX, -300, CZ), scale=(600, 4, 600),
                                                   layer="Fall", components=[box_collider(trigger=True)])]
     return node("%d(Clone)" % level, components=[
-        {"type": "Ghostslevel", "Ghost": "Ghost", "CountDownTime": 30},
+        dict({"type": "Ghostslevel", "CountDownTime": 30}, **level_ref),
         {"type": "NavMeshSurface", "agentRadius": 0.5, "agentHeight": 2.0, "cellSize": 0.35, "cellHeight": 0.2,
          "layers": ["Floor", "Default"], "areas": ["Default:-1"]},
     ], children=children)

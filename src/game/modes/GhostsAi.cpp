@@ -13,6 +13,7 @@
 #include "game/modes/GhostContorll.h"
 #include "game/modes/GhostList.h"
 #include "game/modes/GhostRound.h"
+#include "game/modes/Ghostslevel.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/runner/GameRoleAnimation.h"
 
@@ -82,8 +83,11 @@ void GhostsAi::Awake() {
   agent = GetNode()->GetComponent<engine::NavMeshAgent>();
   body_ = GetNode()->GetComponent<engine::RigidBody>();
   _roleAnimation = GetNode()->GetComponentInChildren<GameRoleAnimation>(true);
-  if (engine::Node* parent = GetNode()->Parent())
-    if (engine::Node* label = parent->Find("Canvas/Text")) HUD = label->GetComponent<engine::Text>();
+  // The notice label is the arena's; a ghost placed deeper in the level finds it through the arena root.
+  if (Ghostslevel* level = Ghostslevel::Current()) HUD = level->HUD;
+  if (!HUD)
+    if (engine::Node* parent = GetNode()->Parent())
+      if (engine::Node* label = parent->Find("Canvas/Text")) HUD = label->GetComponent<engine::Text>();
   Registry().emplace_back(this);
 }
 

@@ -26,6 +26,7 @@ Ghostslevel* Ghostslevel::Current() { return g_current.Get(); }
 void Ghostslevel::VisitFields(engine::FieldVisitor& v) {
   MonoBase::VisitFields(v);
   v.Visit("Ghost", Ghost);
+  v.Visit("RevealGhost", RevealGhost);
   v.Visit("GhostPrefab", GhostPrefab);
   v.Visit("CountDownTime", CountDownTime);
 }
@@ -72,7 +73,15 @@ void Ghostslevel::Update() {
     if (Dittime <= 0.0f) {
       Dittime = 0.0f;
       Start_ = true;
-      if (engine::Node* g = Ghost.Get()) g->SetActive(true);
+      if (engine::Node* g = Ghost.Get()) {
+        if (engine::Node* shown = RevealGhost.Get(); shown && shown->ActiveInHierarchy()) {
+          const engine::Vec3 at = shown->GetTransform().Position();
+          g->GetTransform().SetPositionAndRotation(engine::Vec3(at.x, g->GetTransform().Position().y, at.z),
+                                                   shown->GetTransform().Rotation());
+          shown->SetActive(false);
+        }
+        g->SetActive(true);
+      }
       isstart = false;
     }
   }

@@ -8,6 +8,7 @@
 // Level data: "Ghost" (the first ghost, inactive in the template: it carries a GhostsAi, may carry a
 // disabled GhostsAi2, its third child is a particle effect) and `GhostPrefab`, the template every ghost is
 // made from (copies come from it, placed at the first ghost's pose, with the first ghost's hunting values).
+// On the first arena the opening camera shows `RevealGhost`, which hands its place to the first ghost.
 // Labels: "Canvas/Text" (notices) and "Canvas/QT" (survival countdown) under the level root.
 #include <string>
 
@@ -18,6 +19,9 @@
 class Ghostslevel : public MonoBase {
  public:
   engine::Handle<engine::Node> Ghost;
+  /// The ghost the first arena's opening shows (a look only; the inactive hunter cannot be seen): hidden
+  /// when the first ghost is released, which takes its pose.
+  engine::Handle<engine::Node> RevealGhost;
   std::string GhostPrefab = "Prefab/Ghost/Ghost";
   engine::Handle<engine::Text> HUD;    // "Canvas/Text"
   engine::Handle<engine::Text> qTime;  // "Canvas/QT"
