@@ -53,6 +53,9 @@ std::string GhostConsole::Round() {
                        q ? q->Name() + (q->CompareTag("Main") ? " (player)" : "") : std::string("-"));
     ++shown;
   }
+  if (shown == 0)
+    if (const Ghostslevel* level = Ghostslevel::Current(); level && level->Ghost && !level->Ghost->ActiveInHierarchy())
+      out += "Ghost0: waiting (out 3 s after the round opens)\n";
   out += fmt::format("Ghosts: {}", shown);
   return out;
 }
