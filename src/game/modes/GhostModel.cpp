@@ -108,11 +108,11 @@ void GhostModel::Build() {
   // Face parts sit on the sheet's front (+z), in its scaled frame.
   const engine::Color dark(0.08f, 0.07f, 0.16f, 1.0f);
   for (const auto& [name, x] : {std::pair{"eyeL", -0.4f}, std::pair{"eyeR", 0.4f}}) {
-    engine::MeshRenderer* eye = Part(*sheet, name, Vec3(x * 1.05f, 2.2f, 1.0f), Vec3(0.42f, 0.6f, 0.2f), dark);
+    engine::MeshRenderer* eye = Part(*sheet, name, Vec3(x * 1.05f, 2.2f, 1.12f), Vec3(0.42f, 0.6f, 0.16f), dark);
     Part(*eye->GetNode(), "shine", Vec3(-0.18f, 0.22f, 0.42f), Vec3(0.35f, 0.28f, 0.35f), engine::Color(1, 1, 1, 1))
         ->GetMaterial().emission = 0.6f;
   }
-  Part(*sheet, "mouth", Vec3(0, 1.7f, 1.08f), Vec3(0.42f, 0.26f, 0.12f), dark);
+  Part(*sheet, "mouth", Vec3(0, 1.7f, 1.16f), Vec3(0.42f, 0.26f, 0.1f), dark);
   engine::Node* shadow = node.CreateChild("shadow");
   auto* blob = shadow->AddComponent<engine::BlobShadow>();
   blob->radius = 1.2f * k;
