@@ -31,6 +31,9 @@ namespace {
 constexpr float kJumpLockSeconds = 1.2f;
 constexpr float kKnockDownSeconds = 2.0f;
 constexpr float kKnockDownGroundSeconds = 3.0f;
+// A jump asked for just after the floor ended still goes off: the volumes and probes that ask for it see
+// the runner a frame late, and a frame is twice as long at 30 frames per second as at 60.
+constexpr float kCoyoteSeconds = 0.15f;
 
 }  // namespace
 
@@ -53,7 +56,9 @@ void GameAiFool::Awake() {
 
 Vec3 GameAiFool::Centre() const { return GetTransform().Position() + Vec3(0, bodyCentre_, 0); }
 
-RaceAiView GameAiFool::View() const { return RaceAiView{GetNode(), Centre(), Speed, _addSpeed}; }
+RaceAiView GameAiFool::View() const {
+  return RaceAiView{GetNode(), Centre(), Speed, _addSpeed, _sinceGrounded <= kCoyoteSeconds};
+}
 
 bool GameAiFool::IsGrounded() const {
   engine::PhysicsWorld* world = RunnerSceneQuery::Physics(GetScene());
@@ -133,6 +138,7 @@ void GameAiFool::ResetRoleData() {
   _jumping = _wantJump = false;
   _h = _v = 0;
   _controlTime = _controlGroundTime = 0;
+  _sinceGrounded = kNeverGrounded;  // looked at again in its first running frame
 
   const GameModel& model = GameModel::Ins();
   const GameMineModel& mine = GameMineModel::Ins();
@@ -188,7 +194,11 @@ void GameAiFool::Update() {
   Move(dt);
   GetTransform().Translate(Vec3(_addSpeed.x * dt, 0, -_addSpeed.y * dt), engine::Space::World);
   if (auto* anim = _roleAnimation.Get()) anim->SetSpeed(std::abs(_h) + std::abs(_v));
-  if (!_jumping && _wantJump && IsGrounded()) BeginJump();
+  if (IsGrounded())
+    _sinceGrounded = 0;
+  else
+    _sinceGrounded += dt;
+  if (!_jumping && _wantJump && _sinceGrounded <= kCoyoteSeconds) BeginJump();
   _wantJump = false;
 }
 
@@ -258,7 +268,12 @@ void GameAiFool::OnCollisionEnter(const engine::Collision& collision) {
 
 void GameAiFool::KnockDownStep(float dt) {
   _controlTime -= dt;
-  if (IsGrounded()) _controlGroundTime += dt;
+  if (IsGrounded()) {
+    _controlGroundTime += dt;
+    _sinceGrounded = 0;
+  } else {
+    _sinceGrounded += dt;
+  }
   engine::RigidBody* body = _rigidbody.Get();
   const Vec3 velocity = body ? body->Velocity() : Vec3(0);
   const float speed = glm::length(velocity);

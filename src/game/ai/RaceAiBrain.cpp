@@ -49,11 +49,11 @@ void RaceAiBrain::DrawTimes() {
 
 RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiView& runner, const Node* goal, float dt,
                                      const Steer& previous) {
+  _changeTime2 -= dt;
   if (_changeTime2 <= 0) {
     if (world) Think(*world, runner);
-    _changeTime2 = ChangeTime;
-  } else {
-    _changeTime2 -= dt;
+    // The next think is due ChangeTime after this one was due, not after the frame that ran it.
+    _changeTime2 = std::max(_changeTime2 + ChangeTime, 0.0f);
   }
   Steer s = Execute(runner, goal, dt, previous);
   if (Assist && runner.addSpeed.x != 0 && CurrentBehaviour->BehaviourEnum == AiBehaviourEnum::Default) {
@@ -77,7 +77,9 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
       s.v = in.y;
     }
     s.wantJump = b.BehaviourEnum == AiBehaviourEnum::Jump;
-    if (b.BehaviourEnum == AiBehaviourEnum::MoveAndJump) s.wantJump = engine::Random::Range(0, 2) == 0;
+    // "Jumps in each frame with probability 1/2" is a rate: one half per 1/60 s.
+    if (b.BehaviourEnum == AiBehaviourEnum::MoveAndJump)
+      s.wantJump = engine::Random::Range(0.0f, 1.0f) < PerSixtieth(0.5f, dt);
     if (b.DoOnce) b.BehaviourEnum = AiBehaviourEnum::Default;
     return s;
   }
@@ -90,14 +92,18 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
   const float length = glm::length(d);
   s.h = length > 0 ? -(d.x / length) : 0.0f;
   s.v = d.z != 0 ? 1.0f : 0.0f;
+  _jumpTime -= dt;
   if (_jumpTime <= 0) {
-    _jumpTime = JumpTime;
+    _jumpTime = std::max(_jumpTime + JumpTime, 0.0f);
     // The draw happens with the assist too, so that both modes consume the random stream alike.
     s.wantJump = engine::Random::Range(0, 3) == 0 && !Assist;
-  } else {
-    _jumpTime -= dt;
   }
   return s;
+}
+
+float RaceAiBrain::PerSixtieth(float chance, float dt) {
+  if (dt <= 0) return 0.0f;
+  return 1.0f - std::pow(1.0f - std::clamp(chance, 0.0f, 1.0f), dt * 60.0f);
 }
 
 void RaceAiBrain::Choose(AiBehaviourEnum kind, float x, float z) {
@@ -112,7 +118,7 @@ void RaceAiBrain::Think(engine::PhysicsWorld& world, const RaceAiView& runner) {
   ProbeStandingOn(world, runner);
   ProbeDoor(world, runner);
   // With the assist on, a gap ahead is jumped (see Tick) rather than walked round.
-  if (!ProbeFalseWall(world, runner) && !Assist) ProbeGap(world, runner);
+  if (!ProbeFalseWall(world, runner) && !Assist && runner.grounded) ProbeGap(world, runner);
 }
 
 bool RaceAiBrain::LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const {
@@ -206,6 +212,12 @@ void RaceAiBrain::ProbeGap(engine::PhysicsWorld& world, const RaceAiView& runner
                          engine::QueryTriggerInteraction::Ignore)) {
     const Vec3 d = side.node->GetTransform().Position() - runner.position;
     right = glm::dot(d, d);
+  }
+  if (left == 0 && right == 0) {
+    // Nothing on either side either: there is no way round, and walking sideways would pin the runner
+    // against the rail at the edge for the rest of the round. The only way on is across: run and jump.
+    Choose(AiBehaviourEnum::MoveAndJump, 0, 1);
+    return;
   }
   const bool towardsMinusX = left > right || (left != 0 && right != 0 && std::abs(left - right) > 2);
   Choose(AiBehaviourEnum::Move, towardsMinusX ? 1.0f : -1.0f, 0);

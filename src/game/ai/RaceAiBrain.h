@@ -30,6 +30,9 @@ struct RaceAiView {
   /// Run speed (m/s) and the drift of moving floors (x along world x, y along world -z; m/s).
   float speed = 8.0f;
   engine::Vec2 addSpeed{0.0f};
+  /// The runner stands on something (or left it a moment ago). The gap look is for a runner that reaches an
+  /// edge on foot: one in the air over a gap must not turn aside and drop short of the far side.
+  bool grounded = true;
 };
 
 class RaceAiBrain {
@@ -59,7 +62,12 @@ class RaceAiBrain {
 
   /// Draws ChangeTime (and starts the think countdown with it) and JumpTime.
   void DrawTimes();
+  /// A chance given per 1/60 s of game time, for a frame of `dt` seconds: the same chance per second of game
+  /// time at any frame rate (the rules that say "every frame" were written for 60 frames per second).
+  static float PerSixtieth(float chance, float dt);
+
   /// One frame: the think timer (thinking when it ran out), then the current behaviour or the goal heading.
+  /// Both timers keep what a frame overshoots, so they run on game time and not on the frame count.
   /// `previous` is last frame's input, kept when there is no goal. `world` may be null (no probes then).
   Steer Tick(engine::PhysicsWorld* world, const RaceAiView& runner, const engine::Node* goal, float dt,
              const Steer& previous);

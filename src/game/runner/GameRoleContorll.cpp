@@ -35,7 +35,12 @@ std::optional<Vec2> g_heldStick;
 bool g_autoplay = false;
 
 constexpr float kJumpLockSeconds = 1.3f;
-constexpr float kHardHit = 200.0f;  // contact force (N) above which a gear knocks the runner down
+constexpr float kHardHit = 200.0f;
+// A jump pressed just after the floor ended still goes off: at 30 frames per second the floor is looked at
+// half as often as at 60, and the press and the edge rarely fall in the same frame.
+constexpr float kCoyoteSeconds = 0.15f;
+// Since-ground time that no grace covers: set at take-off, so a jump lock ending in the air allows nothing.
+constexpr float kAirborne = 1e6f;  // contact force (N) above which a gear knocks the runner down
 
 uint32_t LayerBit(std::string_view name) {
   const int layer = engine::Layers::NameToLayer(name);
@@ -208,7 +213,13 @@ void GameRoleContorll::Update() {
       }
     }
     if (auto* anim = _roleAnimation.Get()) anim->SetSpeed(std::abs(f) + std::abs(g));
-    if (!_jumping && IsGround() && (_wantJump || engine::Input::GetKeyDown(engine::Key::Space))) BeginJump();
+    if (!_jumping) {
+      if (IsGround())
+        _sinceGround = 0;
+      else
+        _sinceGround += dt;
+      if (_sinceGround <= kCoyoteSeconds && (_wantJump || engine::Input::GetKeyDown(engine::Key::Space))) BeginJump();
+    }
   } else {
     _controlTime -= dt;
     if (IsGround()) _controlGroundTime += dt;
@@ -247,6 +258,7 @@ void GameRoleContorll::Update() {
 void GameRoleContorll::BeginJump() {
   RunnerSceneQuery::PlayAudio("GameJump");
   _jumping = true;
+  _sinceGround = kAirborne;
   if (auto* body = _rigidbody.Get()) body->AddForce(Vec3(0, 1.5f * Jump, 0), engine::ForceMode::Impulse);
   StartSequence(JumpLock());
   if (_controlGroundTime <= 0 && _controlTime <= 0)
@@ -358,6 +370,7 @@ void GameRoleContorll::OnRolePosReset(const MsgArgs&) {
   _jumping = _falling = _wantJump = false;
   _h = _v = 0;
   _controlTime = _controlGroundTime = 0;
+  _sinceGround = 0;
   GetNode()->SetActive(true);
 
   GameMineModel& mine = GameMineModel::Ins();

@@ -106,6 +106,7 @@ class GameRoleContorll : public MonoBase {
   float _defaultSpeed = 0.0f;
   float _controlTime = 0.0f;
   float _controlGroundTime = 0.0f;
+  float _sinceGround = 0.0f;  // seconds since the floor was last under the runner (looked at while not jumping)
   bool _wantJump = false;
   float _h = 0.0f;
   float _v = 0.0f;
