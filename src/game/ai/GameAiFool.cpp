@@ -34,6 +34,9 @@ constexpr float kKnockDownGroundSeconds = 3.0f;
 // A jump asked for just after the floor ended still goes off: the volumes and probes that ask for it see
 // the runner a frame late, and a frame is twice as long at 30 frames per second as at 60.
 constexpr float kCoyoteSeconds = 0.15f;
+// A jump asked for in the air (an exit-jump volume crossed during a random jump) is kept until the runner
+// lands, for this long: landing at the lip, it jumps at once instead of walking over the edge.
+constexpr float kJumpBufferSeconds = 0.35f;
 
 }  // namespace
 
@@ -57,7 +60,11 @@ void GameAiFool::Awake() {
 Vec3 GameAiFool::Centre() const { return GetTransform().Position() + Vec3(0, bodyCentre_, 0); }
 
 RaceAiView GameAiFool::View() const {
-  return RaceAiView{GetNode(), Centre(), Speed, _addSpeed, _sinceGrounded <= kCoyoteSeconds};
+  // A running jump: up at 1.5 x Jump / mass and back down, at the run speed (drag shortens it a little).
+  const engine::RigidBody* body = _rigidbody.Get();
+  const float mass = body && body->mass > 0 ? body->mass : 1.0f;
+  const float reach = 0.9f * Speed * 2.0f * (1.5f * Jump / mass) / 9.81f;
+  return RaceAiView{GetNode(), Centre(), Speed, _addSpeed, _sinceGrounded <= kCoyoteSeconds, reach};
 }
 
 bool GameAiFool::IsGrounded() const {
@@ -139,6 +146,7 @@ void GameAiFool::ResetRoleData() {
   _h = _v = 0;
   _controlTime = _controlGroundTime = 0;
   _sinceGrounded = kNeverGrounded;  // looked at again in its first running frame
+  _jumpBuffer = 0;
 
   const GameModel& model = GameModel::Ins();
   const GameMineModel& mine = GameMineModel::Ins();
@@ -184,8 +192,10 @@ void GameAiFool::Update() {
   if (!_control) {
     KnockDownStep(dt);
     _wantJump = false;
+    _jumpBuffer = 0;
     return;
   }
+  if (_sinceGrounded >= kNeverGrounded) _sinceGrounded = IsGrounded() ? 0.0f : kNeverGrounded;  // first look
   const RaceAiBrain::Steer s = Brain.Tick(RunnerSceneQuery::Physics(GetScene()), View(), _winObj.Get(), dt,
                                           RaceAiBrain::Steer{_h, _v, false});
   _h = s.h;
@@ -198,7 +208,11 @@ void GameAiFool::Update() {
     _sinceGrounded = 0;
   else
     _sinceGrounded += dt;
-  if (!_jumping && _wantJump && _sinceGrounded <= kCoyoteSeconds) BeginJump();
+  if (_wantJump)
+    _jumpBuffer = kJumpBufferSeconds;
+  else
+    _jumpBuffer = std::max(0.0f, _jumpBuffer - dt);
+  if (!_jumping && _jumpBuffer > 0 && _sinceGrounded <= kCoyoteSeconds) BeginJump();
   _wantJump = false;
 }
 
@@ -227,6 +241,7 @@ void GameAiFool::Move(float dt) {
 
 void GameAiFool::BeginJump() {
   _jumping = true;
+  _jumpBuffer = 0;
   if (auto* body = _rigidbody.Get()) body->AddForce(Vec3(0, Jump * 1.5f, 0), engine::ForceMode::Impulse);
   StartSequence(JumpingOver());
   if (auto* anim = _roleAnimation.Get()) anim->Jump();

@@ -111,6 +111,7 @@ class GameAiFool : public MonoBase {
   float _controlGroundTime = 0.0f;
   float _sinceGrounded = kNeverGrounded;  // seconds since the floor was last under the runner
   bool _wantJump = false;
+  float _jumpBuffer = 0.0f;  // seconds a jump wish made in the air is still kept
   float _h = 0.0f;
   float _v = 0.0f;
   engine::Handle<GameRoleAnimation> _roleAnimation;

@@ -25,6 +25,9 @@ constexpr Vec3 kTowardsPlusX(1, 0, 0);
 // The probes start half a metre above the body's middle.
 constexpr Vec3 kProbeLift(0, 0.5f, 0);
 constexpr float kIntoFace = 0.1f;
+// How far ahead the autopilot looks for a moving obstacle to jump: a running jump clears a bar of 1.6 m
+// when it starts between about 3.4 and 8.8 m before it.
+constexpr float kGearJumpLook = 4.0f;
 
 bool Known(const Node* group) {
   if (!group) return false;
@@ -56,6 +59,10 @@ RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiVi
     _changeTime2 = std::max(_changeTime2 + ChangeTime, 0.0f);
   }
   Steer s = Execute(runner, goal, dt, previous);
+  // The goal heading's random jump is skipped where it would come down in a hole (a jump started a few
+  // metres before a gap's edge falls short of the far side); the course's volumes ask for the jump there.
+  if (randomJump_ && s.wantJump && world && runner.jumpReach > 0 && !LandsOnSomething(*world, runner, s))
+    s.wantJump = false;
   if (Assist && runner.addSpeed.x != 0 && CurrentBehaviour->BehaviourEnum == AiBehaviourEnum::Default) {
     // A sideways conveyor: the player's runner has no log volumes to lean for it, so it leans against the
     // drift itself (h > 0 moves towards -x, against a drift towards +x).
@@ -69,6 +76,7 @@ RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiVi
 
 RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* goal, float dt, const Steer& previous) {
   Steer s;
+  randomJump_ = false;
   AiBehaviour& b = *CurrentBehaviour;
   if (b.BehaviourEnum != AiBehaviourEnum::Default) {
     if (b.BehaviourEnum == AiBehaviourEnum::Move || b.BehaviourEnum == AiBehaviourEnum::MoveAndJump) {
@@ -97,6 +105,7 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
     _jumpTime = std::max(_jumpTime + JumpTime, 0.0f);
     // The draw happens with the assist too, so that both modes consume the random stream alike.
     s.wantJump = engine::Random::Range(0, 3) == 0 && !Assist;
+    randomJump_ = s.wantJump;
   }
   return s;
 }
@@ -124,9 +133,23 @@ void RaceAiBrain::Think(engine::PhysicsWorld& world, const RaceAiView& runner) {
 bool RaceAiBrain::LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const {
   // At knee height, 1.2 m along the way the runner goes (it moves by (-h, 0, -v)); other runners count too.
   const Vec3 way = glm::normalize(Vec3(-s.h, 0, -s.v));
+  const RaceAiLayers& L = RaceAiLayers::Get();
   RaycastHit hit;
-  return RaceAiLayers::Cast(world, runner.self, runner.position - Vec3(0, 0.5f, 0), way, 1.2f,
-                            RaceAiLayers::Get().blocking, hit, engine::QueryTriggerInteraction::Ignore);
+  if (RaceAiLayers::Cast(world, runner.self, runner.position - Vec3(0, 0.5f, 0), way, 1.2f, L.blocking, hit,
+                         engine::QueryTriggerInteraction::Ignore))
+    return true;
+  // A moving obstacle at waist height (a rolling bar that a knee-high look passes under): it is cleared
+  // only by a jump that starts a few metres out, so it is looked for further ahead.
+  return RaceAiLayers::Cast(world, runner.self, runner.position, way, kGearJumpLook, L.gear | L.ballGear, hit,
+                            engine::QueryTriggerInteraction::Ignore);
+}
+
+bool RaceAiBrain::LandsOnSomething(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const {
+  if (s.h == 0 && s.v == 0) return true;
+  const Vec3 way = glm::normalize(Vec3(-s.h, 0, -s.v));
+  RaycastHit hit;
+  return RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + way * runner.jumpReach, kDown, 5,
+                            RaceAiLayers::Get().notIgnore2, hit, engine::QueryTriggerInteraction::Ignore);
 }
 
 bool RaceAiBrain::ProbeStandingOn(engine::PhysicsWorld& world, const RaceAiView& runner) {

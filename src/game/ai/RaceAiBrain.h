@@ -33,6 +33,9 @@ struct RaceAiView {
   /// The runner stands on something (or left it a moment ago). The gap look is for a runner that reaches an
   /// edge on foot: one in the air over a gap must not turn aside and drop short of the far side.
   bool grounded = true;
+  /// How far a running jump carries the runner (metres); 0: unknown. A random jump whose landing spot is a
+  /// hole is not taken.
+  float jumpReach = 0.0f;
 };
 
 class RaceAiBrain {
@@ -95,4 +98,6 @@ class RaceAiBrain {
   void AiUpAndDoor(engine::PhysicsWorld& world, const engine::RaycastHit& hit);
   bool FloorAhead(engine::PhysicsWorld& world, const RaceAiView& runner) const;
   bool LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const;
+  bool LandsOnSomething(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const;
+  bool randomJump_ = false;  // this frame's jump wish is the goal heading's random one
 };

@@ -117,6 +117,26 @@ engine::Node* GameRoleContorll::FirstHit(const Vec3& from, const Vec3& to, uint3
   return nullptr;
 }
 
+bool GameRoleContorll::WayBlocked(const Vec3& from, const Vec3& to) const {
+  engine::PhysicsWorld* world = RunnerSceneQuery::Physics(GetScene());
+  if (!world) return false;
+  const Vec3 d = to - from;
+  const float length = glm::length(d);
+  if (length <= 0.0f) return false;
+  for (const engine::RaycastHit& hit :
+       world->RaycastAll(from, d, length, probeMask_, engine::QueryTriggerInteraction::Ignore)) {
+    if (!hit.node || hit.node == GetNode() || hit.node->IsChildOf(GetNode())) continue;
+    // A loose body that gives when pushed (a bursting door's panel, a turnstile's arm) is not a wall: the
+    // runner walks into it and shoves it, as a player holding the stick against it expects. Other runners
+    // still stop it.
+    const engine::RigidBody* body = hit.rigidBody;
+    if (body && !body->isKinematic && !body->GetNode()->CompareTag("Ai") && !body->GetNode()->CompareTag("Main"))
+      continue;
+    return true;
+  }
+  return false;
+}
+
 bool GameRoleContorll::IsGround() {
   const Vec3 p = Centre();
   const bool hit = LineHits(p, p - Vec3(0, 1, 0), floorMask_);
@@ -200,9 +220,9 @@ void GameRoleContorll::Update() {
       const Vec3 p = Centre();
       const Vec3 head = p + Vec3(0, 1, 0);
       const Vec3 side = g > 0 ? Vec3(-1, 0, 0) : Vec3(1, 0, 0);
-      if (LineHits(head, p + side, probeMask_)) g = 0;
+      if (WayBlocked(head, p + side)) g = 0;
       const Vec3 depth = f > 0 ? Vec3(0, 0, -1) : Vec3(0, 0, 1);
-      if (LineHits(head, p + depth, probeMask_)) f = 0;
+      if (WayBlocked(head, p + depth)) f = 0;
 
       engine::Quat frame(1, 0, 0, 0);
       if (engine::Node* cam = _localMoveTrans.Get(); cam && cam->Parent()) frame = cam->Parent()->GetTransform().Rotation();

@@ -90,6 +90,9 @@ class GameRoleContorll : public MonoBase {
   engine::Vec2 AutoSteer(bool& jump);
   /// First solid collider on the segment that is not part of this runner, on the layers of `mask`.
   bool LineHits(const engine::Vec3& from, const engine::Vec3& to, uint32_t mask) const;
+  /// The side and depth probes: a solid collider on the probe layers lies on the segment; loose bodies that a
+  /// push moves (not runners) do not count.
+  bool WayBlocked(const engine::Vec3& from, const engine::Vec3& to) const;
   /// The node (the body's node for a body) of that first collider, or nullptr.
   engine::Node* FirstHit(const engine::Vec3& from, const engine::Vec3& to, uint32_t mask) const;
   void ApplyRoleProperties();

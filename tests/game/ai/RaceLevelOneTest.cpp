@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -91,6 +92,39 @@ TEST_F(RaceLevelOne, SeveralComputerRunnersQualifyWithinTheRoundClockAndASeededR
   ASSERT_EQ(again.arrivals.size(), replayed);
   EXPECT_TRUE(std::equal(again.arrivals.begin(), again.arrivals.end(), first.arrivals.begin()));
   EXPECT_TRUE(std::equal(again.arrivalFrames.begin(), again.arrivalFrames.end(), first.arrivalFrames.begin()));
+}
+
+// The end of level 1's sideways conveyor: a runner there sees no floor 1 m and 5 m ahead (the gap is 5 m
+// long) and nothing on either side below the course. Walking sideways, it used to stay pinned against the
+// right rail by the conveyor's drift for the rest of the round (seed 14 at 0.016666 s: two rivals).
+TEST_F(RaceLevelOne, ARunnerAtTheConveyorsEndGetsAcrossTheGapInsteadOfStayingPinnedAtTheRail) {
+  for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f}) {
+    for (const Vec3 at : {Vec3(-13.95f, 0, 34.07f), Vec3(-13.95f, 0, 34.97f), Vec3(-20, 0, 34.5f)}) {
+      SCOPED_TRACE(testing::Message() << "dt " << dt << ", at " << at.x << " " << at.z);
+      scene_ = std::make_unique<engine::Scene>();
+      engine::Random::Seed(14);
+      GameModel& model = GameModel::Ins();
+      model.ResetForTests();
+      model.LevelCurrent = 1;
+      Node* world = S().CreateNode("world");
+      engine::Templates::Instantiate("Maps/1", world);
+      Frames(1, dt);
+      GameAiFool* ai = Runner(0, at);
+      ai->Brain._changeTime2 = 0;  // it looks at the edge in its first frame, as the pinned runners did
+      Go();
+      bool across = false;
+      bool fell = false;
+      const int frames = static_cast<int>(std::lround(6.0f / dt));
+      for (int f = 0; f < frames && !across && !fell; ++f) {
+        Frames(1, dt);
+        const Vec3 p = ai->GetTransform().Position();
+        across = p.z < 28.0f && p.y > -0.2f;  // standing on the floor beyond the gap (it ends at z = 29)
+        fell = p.y < -1.0f;
+      }
+      EXPECT_TRUE(across) << "at " << ai->GetTransform().Position().z;
+      EXPECT_FALSE(fell);
+    }
+  }
 }
 
 }  // namespace
