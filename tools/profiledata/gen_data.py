@@ -30,6 +30,13 @@ SPECIAL_MODES = (1000, 2000, 3000)
 SPECIAL_SPEED = (6, 14, 22)  # easy, normal, hard
 
 
+# Levels whose pace is measured over many seeds (the tenth rival's time against a clean run of the player's
+# autopilot, at 30 and 60 frames per second): the value holds the rivals back by the margin written after
+# it, largest on the first levels and smallest on the big level 20. Below 0 it slows their run only (the
+# race AI keeps their jump at the role's own).
+MEASURED_PACE = {1: -48, 2: -30, 3: -32, 4: -24, 5: -17, 6: -17, 7: -9, 8: 0, 9: -17, 10: -16, 20: -40}
+
+
 def record(level_id, speed, role, skin):
     speed = min(FOSTER_LEVEL_MAX, speed)
     return json.dumps({"ID": level_id, "Role": role, "skin": skin, "Speed": float(speed), "Mass": 1.0},
@@ -39,7 +46,8 @@ def record(level_id, speed, role, skin):
 def lines():
     out = []
     for level in range(1, 66):
-        out.append(record(level, (level - 1) // 2, (level - 1) % 8 + 1, level % 3 + 1))
+        speed = MEASURED_PACE.get(level, (level - 1) // 2)
+        out.append(record(level, speed, (level - 1) % 8 + 1, level % 3 + 1))
     for mode in SPECIAL_MODES:
         for difficulty, speed in enumerate(SPECIAL_SPEED):
             level = mode + difficulty

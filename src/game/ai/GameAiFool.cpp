@@ -179,8 +179,10 @@ void GameAiFool::ResetRoleData() {
     // The level entry's one Speed value raises both the run speed and the jump.
     Speed = mine.AiRole(RoleId_, static_cast<int>(RolePropEnum::Speed)) +
             PersonInfo_.Speed * mine.GetUpScale(static_cast<int>(RolePropEnum::Speed));
+    // Easy levels give their rivals a negative level value: it slows their run, but never weakens their
+    // jump below the role's own, or they could not clear the gaps every player clears.
     Jump = mine.AiRole(RoleId_, static_cast<int>(RolePropEnum::Jump)) +
-           PersonInfo_.Speed * mine.GetUpScale(static_cast<int>(RolePropEnum::Jump));
+           std::max(PersonInfo_.Speed, 0.0f) * mine.GetUpScale(static_cast<int>(RolePropEnum::Jump));
   }
 }
 
