@@ -5,13 +5,16 @@ One JSON object per line, no empty line, no line feed after the last record (Jso
 between line feeds as a record). Keys:
   ID     level id: race levels 1-65, memory 1000-1002, hive-fall 2000-2002, ghost-chase 3000-3002
          (the tutorial, level 0, races alone)
-  Speed  the foster level (0-39) the race AI adds to both its speed and its jump: the difficulty knob
+  Speed  the foster level (-48..39) the race AI adds to its speed and (when positive) its jump: the
+         difficulty knob
   Role   the role family (1-8) the level's computer runners lean to (designer's note; the game draws the
          runners' looks itself)
   skin   a skin index 1-3 of that family (designer's note)
   Mass   kept at 1.0 (designer's note; the runners' mass comes from the role table)
 
-Difficulty: race levels start at foster level 0 and gain one level every two race levels (level 65: 32),
+Difficulty: levels 1-10 and 20 carry a pace measured over many seeds (MEASURED_PACE below; negative values
+hold the rivals back). The other race levels start at foster level 0 and gain one level every two race
+levels (level 65: 32),
 so the computer runners stay a little behind a player who fosters steadily; each chapter's first level
 (31, 41, 61) keeps the curve instead of jumping. Special rounds: easy 6, normal 14, hard 22.
 
