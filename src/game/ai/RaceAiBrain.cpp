@@ -25,9 +25,12 @@ constexpr Vec3 kTowardsPlusX(1, 0, 0);
 // The probes start half a metre above the body's middle.
 constexpr Vec3 kProbeLift(0, 0.5f, 0);
 constexpr float kIntoFace = 0.1f;
-// How far ahead the autopilot looks for a moving obstacle to jump: a running jump clears a bar of 1.6 m
-// when it starts between about 3.4 and 8.8 m before it.
+// How far ahead a runner looks for a moving obstacle to jump: a running jump clears a bar of 1.6 m when it
+// starts between about 3.4 and 8.8 m before its middle.
 constexpr float kGearJumpLook = 4.0f;
+// Nearer than this (to the obstacle's face) the jump would come down on it: step back for a moment first.
+constexpr float kGearTooClose = 2.7f;
+constexpr float kGearBackOffSeconds = 0.35f;
 
 bool Known(const Node* group) {
   if (!group) return false;
@@ -71,6 +74,8 @@ RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiVi
   if (Assist && world && (s.h != 0 || s.v != 0) &&
       (!FloorAhead(*world, runner) || LowObstacleAhead(*world, runner, s)))
     s.wantJump = true;
+  // The autopilot jumps what it meets (above); a computer runner has to be told how.
+  if (!Assist) MeetMovingObstacle(world, runner, dt, s);
   return s;
 }
 
@@ -142,6 +147,33 @@ bool RaceAiBrain::LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView
   // only by a jump that starts a few metres out, so it is looked for further ahead.
   return RaceAiLayers::Cast(world, runner.self, runner.position, way, kGearJumpLook, L.gear | L.ballGear, hit,
                             engine::QueryTriggerInteraction::Ignore);
+}
+
+void RaceAiBrain::MeetMovingObstacle(engine::PhysicsWorld* world, const RaceAiView& runner, float dt, Steer& s) {
+  // A moving obstacle at waist height straight ahead (a rolling bar): a running jump clears it only when it
+  // starts a few metres out. Standing at it, a runner can only jump into it, be knocked back and walk up to
+  // it again: one that finds itself too close steps back first, then takes the jump from far enough out.
+  if (backOff_ > 0) {
+    backOff_ -= dt;
+    s.h = 0;
+    s.v = -1;
+    s.wantJump = false;
+    return;
+  }
+  if (!world || !runner.grounded || s.v <= 0) return;
+  RaycastHit hit;
+  if (!RaceAiLayers::Cast(*world, runner.self, runner.position, kAhead, kGearJumpLook,
+                          RaceAiLayers::Get().gear | RaceAiLayers::Get().ballGear, hit,
+                          engine::QueryTriggerInteraction::Ignore))
+    return;
+  if (hit.distance < kGearTooClose) {
+    backOff_ = kGearBackOffSeconds;
+    s.h = 0;
+    s.v = -1;
+    s.wantJump = false;
+  } else {
+    s.wantJump = true;
+  }
 }
 
 bool RaceAiBrain::LandsOnSomething(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const {

@@ -98,6 +98,8 @@ class RaceAiBrain {
   void AiUpAndDoor(engine::PhysicsWorld& world, const engine::RaycastHit& hit);
   bool FloorAhead(engine::PhysicsWorld& world, const RaceAiView& runner) const;
   bool LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const;
+  void MeetMovingObstacle(engine::PhysicsWorld* world, const RaceAiView& runner, float dt, Steer& s);
+  float backOff_ = 0.0f;     // seconds left of stepping back from a moving obstacle met too close
   bool LandsOnSomething(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const;
   bool randomJump_ = false;  // this frame's jump wish is the goal heading's random one
 };
