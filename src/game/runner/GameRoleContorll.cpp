@@ -35,12 +35,12 @@ std::optional<Vec2> g_heldStick;
 bool g_autoplay = false;
 
 constexpr float kJumpLockSeconds = 1.3f;
-constexpr float kHardHit = 200.0f;
+constexpr float kHardHit = 200.0f;  // contact force (N) above which a gear knocks the runner down
 // A jump pressed just after the floor ended still goes off: at 30 frames per second the floor is looked at
 // half as often as at 60, and the press and the edge rarely fall in the same frame.
 constexpr float kCoyoteSeconds = 0.15f;
 // Since-ground time that no grace covers: set at take-off, so a jump lock ending in the air allows nothing.
-constexpr float kAirborne = 1e6f;  // contact force (N) above which a gear knocks the runner down
+constexpr float kAirborne = 1e6f;
 
 uint32_t LayerBit(std::string_view name) {
   const int layer = engine::Layers::NameToLayer(name);
@@ -119,18 +119,25 @@ bool GameRoleContorll::WayBlocked(const Vec3& from, const Vec3& to) const {
   engine::PhysicsWorld* world = RunnerSceneQuery::Physics(GetScene());
   if (!world) return false;
   const Vec3 d = to - from;
-  const float length = glm::length(d);
-  if (length <= 0.0f) return false;
-  for (const engine::RaycastHit& hit :
-       world->RaycastAll(from, d, length, probeMask_, engine::QueryTriggerInteraction::Ignore)) {
-    if (!hit.node || hit.node == GetNode() || hit.node->IsChildOf(GetNode())) continue;
-    // A loose body that gives when pushed (a bursting door's panel, a turnstile's arm) is not a wall: the
-    // runner walks into it and shoves it, as a player holding the stick against it expects. Other runners
-    // still stop it.
+  float left = glm::length(d);
+  if (left <= 0.0f) return false;
+  const Vec3 dir = d / left;
+  Vec3 origin = from;
+  // A loose body that gives when pushed (a bursting door's panel, a turnstile's arm) is not a wall: the
+  // runner walks into it and shoves it, as a player holding the stick against it expects. Other runners
+  // still stop it. The cast goes on past such a body (a few at most lie on a metre).
+  for (int passed = 0; passed < 4 && left > 0; ++passed) {
+    engine::RaycastHit hit;
+    if (!world->Raycast(origin, dir, &hit, left, probeMask_, engine::QueryTriggerInteraction::Ignore, GetNode()) ||
+        !hit.node)
+      return false;
     const engine::RigidBody* body = hit.rigidBody;
-    if (body && !body->isKinematic && !body->GetNode()->CompareTag("Ai") && !body->GetNode()->CompareTag("Main"))
-      continue;
-    return true;
+    const bool loose = body && !body->isKinematic && !body->GetNode()->CompareTag("Ai") &&
+                       !body->GetNode()->CompareTag("Main");
+    if (!loose) return true;
+    const float on = hit.distance + 0.01f;
+    origin += dir * on;
+    left -= on;
   }
   return false;
 }
