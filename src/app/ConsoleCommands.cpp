@@ -351,6 +351,19 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "profile");
          Report(c, [] { return ProfileConsole::Profile(); });
        }},
+      {"expect-profile", "NAME VALUE", "Fail with exit code 3 unless the 'profile' line NAME reads VALUE",
+       [](const Args& args) {
+         ExpectArgs(args, 2, 2, "expect-profile NAME VALUE");
+         std::istringstream lines(ProfileConsole::Profile());
+         std::string line, prefix = args[0] + ": ";
+         while (std::getline(lines, line)) {
+           if (line.rfind(prefix, 0) != 0) continue;
+           std::string value = line.substr(prefix.size());
+           if (value != args[1]) throw ConsoleError("profile " + args[0] + " is \"" + value + "\", expected \"" + args[1] + "\"", 3);
+           return;
+         }
+         throw ConsoleError("the profile has no field '" + args[0] + "'");
+       }},
       {"use-strength", "[TIMES]", "Spend one round's strength (TIMES times), as a level card does",
        [c](const Args& args) {
          ExpectArgs(args, 0, 1, "use-strength [TIMES]");
@@ -450,7 +463,7 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "camera");
          Report(c, [&] { return RunnerConsole::Camera(a->GetScene()); });
        }},
-      {"ads", "[state | ready always|never|RATE | show | close | finish | clip SECONDS]",
+      {"ads", "[state | ready always|never|RATE | show | close | finish | late | repeat | clip SECONDS]",
        "The rewarded-video stand-in: its state, its ready setting, and playing a video through",
        [c](const Args& args) { Report(c, [&] { return AdsConsole::Run(args); }); }},
       {"quit", "[CODE]", "End the program with exit code CODE (default 0)",
