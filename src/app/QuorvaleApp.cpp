@@ -31,6 +31,7 @@
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/ui/shop/RegisterShopComponents.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/AnalyticsSink.h"
@@ -125,6 +126,7 @@ void RegisterAllComponents() {
   RegisterObstacleComponents();
   RegisterAiComponents();
   RegisterMenuComponents();
+  RegisterShopComponents();
 }
 
 engine::Node* QuorvaleApp::UiRoot() const { return scene_ ? scene_->FindPath("Main/UiRoot") : nullptr; }
