@@ -253,6 +253,8 @@ def skin_list_item():
         node("img", [rt((160, 160), (0, 20)), image(None, WHITE, preserve=True)]),
     ])
     item["components"] = [c for c in item["components"] if c.get("type") is not None]
+    # The list's toggle group is outside this file: the wardrobe puts each entry into it.
+    del next(c for c in item["components"] if c["type"] == "Toggle")["group"]
     item["comment"] = NOTE + " The wardrobe's skin list is made of instances of this entry."
     return item
 

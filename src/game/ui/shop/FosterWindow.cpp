@@ -66,6 +66,7 @@ void FosterWindow::Start() {
   RegisterMsg(MSG::OnUpdateGem, &FosterWindow::Refresh);
   RegisterMsg(MSG::OnMenuChanged, &FosterWindow::OnMenuChanged);
   RegisterMsg(MSG::OnOpenGameUiMun, &FosterWindow::OnOpenGameUiMun);
+  ShopLook::Relayout(GetNode());
   ShopLook::HoldPreview(GetScene(), true);
   _holdsPreview = true;
   if (GameRoleShowCamera* stage = ShopLook::Preview(GetScene())) stage->ShowDefault(true);

@@ -24,6 +24,10 @@ void GameStoreSkinItem::Awake() {
   _roleId = name.substr(0, std::min<size_t>(4, name.size()));
   _skinId = name.size() > 4 ? name.substr(4, 3) : "";
   _colorId = name.size() > 7 ? name.substr(7, 3) : "";
+  // At once, not in the first frame: the store activates a panel and asks its role item to open in the
+  // same call ("OnStoreFlyTo").
+  RegisterMsg(MSG::OnSkinBought, &GameStoreSkinItem::OnSkinBought);
+  if (Role) RegisterMsg(MSG::OnStoreFlyTo, &GameStoreSkinItem::OnStoreFlyTo);
 }
 
 const SkinData& GameStoreSkinItem::Look() const {
@@ -37,8 +41,6 @@ const SkinData& GameStoreSkinItem::Look() const {
 }
 
 void GameStoreSkinItem::Start() {
-  RegisterMsg(MSG::OnSkinBought, &GameStoreSkinItem::OnSkinBought);
-  if (Role) RegisterMsg(MSG::OnStoreFlyTo, &GameStoreSkinItem::OnStoreFlyTo);
   if (ShopLook::Owned(GetNode()->Name())) {
     GetNode()->SetActive(false);
   } else if (UiButton* b = _btn.Get()) {

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/core/WindowParts.h"
@@ -156,6 +157,10 @@ bool ShopLook::AtlasHas(const std::string& atlas, const std::string& sprite) {
     it = cache.emplace(atlas, std::move(names)).first;
   }
   return it->second.contains(sprite);
+}
+
+void ShopLook::Relayout(engine::Node* node) {
+  if (node) engine::LayoutRebuilder::RebuildSubtree(*node);
 }
 
 std::string ShopLook::L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }

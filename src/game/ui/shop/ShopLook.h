@@ -54,6 +54,9 @@ class ShopLook {
   static void HoldPreview(engine::Scene& scene, bool open);
   /// Whether `sprite` is in the atlas `atlas` ("Atlas/skinAtlas"); false when the atlas does not exist.
   static bool AtlasHas(const std::string& atlas, const std::string& sprite);
+  /// Lays out `node`'s subtree now (layout groups otherwise run when the frame is drawn), so the first tap
+  /// finds every entry where it will be drawn, with or without a window.
+  static void Relayout(engine::Node* node);
   /// The localised text of a key.
   static std::string L(const std::string& key);
 };

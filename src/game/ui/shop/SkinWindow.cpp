@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/core/MSG.h"
 #include "game/core/Utils.h"
 #include "game/core/WindowParts.h"
@@ -56,6 +57,7 @@ void SkinWindow::Start() {
   tab(_typeToggle.Get(), &SkinWindow::OnSkinTab);
   tab(_colorToggle.Get(), &SkinWindow::OnColorTab);
   OnRoleTab();
+  ShopLook::Relayout(GetNode());
   RegisterMsg(MSG::OnUpdateCoin, &SkinWindow::Refresh);
   RegisterMsg(MSG::OnUpdateGem, &SkinWindow::Refresh);
   RegisterMsg(MSG::OnMenuChanged, &SkinWindow::OnMenuChanged);
@@ -111,6 +113,7 @@ void SkinWindow::OnRoleTab() {
   WindowParts::Show(_colorRoot, false);
   WindowParts::Show(_nullObj, false);
   Pop(_roleRoot.Get());
+  ShopLook::Relayout(_roleRoot.Get());
 }
 
 void SkinWindow::OnSkinTab() {
@@ -139,11 +142,13 @@ void SkinWindow::OnSkinTab() {
       if (!item) break;
       item->SetName(sprite);
       item->SetActive(true);
+      if (auto* toggle = item->GetComponent<engine::Toggle>()) toggle->SetGroup(list->GetComponent<engine::ToggleGroup>());
       auto* entry = item->AddComponent<SkinWindowSkinItem>();
       entry->SkinDataVal = skin;
       entry->SetImg(std::string(SkinAtlas) + "/" + sprite);
     }
   }
+  ShopLook::Relayout(_skinRoot.Get());
 }
 
 void SkinWindow::OnColorTab() {
@@ -156,6 +161,7 @@ void SkinWindow::OnColorTab() {
   const SkinData* skin = ShopLook::TryFind(mine.CurrentRoleId, mine.CurrentSkinId, "");
   if (skin && skin->Colors && !skin->Colors->empty()) {
     Pop(_colorRoot.Get());
+    ShopLook::Relayout(_colorRoot.Get());
     ExecuteMsg(MSG::OnUpdateColorSkin);
   } else {
     WindowParts::Show(_nullObj, true);

@@ -103,6 +103,7 @@ void StoreWindow::Start() {
     b->onClick.AddListener([self] {
       if (StoreWindow* w = self.Get()) w->HideDetail();
     });
+  ShopLook::Relayout(GetNode());
   ShopLook::HoldPreview(GetScene(), true);
   _holdsPreview = true;
   if (GameRoleShowCamera* stage = ShopLook::Preview(GetScene())) stage->ShowDefault(true);
@@ -137,6 +138,7 @@ void StoreWindow::OpenCategory(engine::Node* panel) {
   panel->GetTransform().SetLocalPosition(engine::Vec3(kOffPage, 16, 0));
   panel->SetActive(true);
   engine::Tweens::LocalMoveX(panel, kPanelX, 0.2f);
+  ShopLook::Relayout(panel);
 }
 
 void StoreWindow::OnClickBack() {
@@ -224,7 +226,16 @@ void StoreWindow::Buy(bool withGems) {
   const Detail d = _detail;
   const int roleId = ParseInt(d.RoleId);
   const int family = roleId / 1000;
-  if (d.IsSkin && !ShopLook::RoleOwned(family)) {
+  const std::string look = d.RoleId + d.SkinId + d.ColorId;
+  if (ShopLook::Owned(look)) {
+    // Already bought (a stale panel, a role reached through "OnStoreFlyTo"): put it on, charge nothing.
+    HideDetail();
+    Wear(d.RoleId, d.SkinId, d.ColorId);
+    return;
+  }
+  // Roles are sold for gems only: with coins, every look of a family not owned waits for its role.
+  const bool needsRole = withGems ? d.IsSkin : true;
+  if (needsRole && !ShopLook::RoleOwned(family)) {
     CommonWindows::ShowTip(tipParent, "购买角色之后才可以购买皮肤");
     if (engine::Toggle* role = _buyRoleBtn.Get()) {
       if (role->IsOn())
@@ -241,8 +252,8 @@ void StoreWindow::Buy(bool withGems) {
     CommonWindows::ShowTip(tipParent, withGems ? "钻石不够啦!" : "金币不够啦!");
     return;
   }
-  GameLocalSave::SetSkinBought(ShopLook::OwnKey(d.RoleId + d.SkinId + d.ColorId), 1);
-  if (!d.IsSkin) GameLocalSave::SetRoleBought(family);
+  GameLocalSave::SetSkinBought(ShopLook::OwnKey(look), 1);
+  if (withGems && !d.IsSkin) GameLocalSave::SetRoleBought(family);
   HideDetail();
   if (withGems)
     mine.UseGem(price);

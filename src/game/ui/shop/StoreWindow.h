@@ -5,9 +5,10 @@
 // name, description, price and buy button. A purchase records ownership, spends the currency, puts the look
 // on at once and tells every listener ("OnSkinBought", "OnChangeRole").
 //
-// Both currencies follow the same ownership rules: a skin of a role family the player does not own is
-// refused with a tip and the role's own entry is shown instead, and buying an entry that sells a role marks
-// the family as owned, so nothing bought can be worn without its family showing in the wardrobe.
+// Roles are sold for gems: a gem purchase of an entry that sells a role marks its family as owned, and a
+// skin of a family not owned is refused with a tip that leads to the role's own entry. A coin purchase
+// follows the same rule for every look of a family not owned (so nothing bought with coins is worn in a
+// family the wardrobe hides), and a look already owned is put on without charging again.
 #include <string>
 
 #include "engine/core/Object.h"
