@@ -8,6 +8,7 @@
 #include "game/core/MSG.h"
 #include "game/core/Utils.h"
 #include "game/core/WindowParts.h"
+#include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/ui/shop/ShopLook.h"
@@ -146,6 +147,8 @@ void SkinWindow::OnSkinTab() {
       auto* entry = item->AddComponent<SkinWindowSkinItem>();
       entry->SkinDataVal = skin;
       entry->SetImg(std::string(SkinAtlas) + "/" + sprite);
+      // Not owned: out of the list before it is laid out (its first frame would hide it anyway).
+      if (!ShopLook::Owned(entry->OwnKey().substr(GameLocalSave::Key::HadSkin.size()))) item->SetActive(false);
     }
   }
   ShopLook::Relayout(_skinRoot.Get());

@@ -8,16 +8,17 @@ void SkinWindowRoleItem::Awake() {
   BindParts();
   if (engine::Toggle* t = _self.Get())
     t->SetIsOnWithoutNotify(_roleId == std::to_string(GameMineModel::Ins().CurrentRoleId));
-}
-
-void SkinWindowRoleItem::Start() {
-  AddHandler(static_cast<void (SkinWindowItemBase::*)()>(&SkinWindowRoleItem::OnOn));
   int family = 0;
   try {
     family = std::stoi(_roleId) / 1000;
   } catch (const std::exception&) {
   }
-  GetNode()->SetActive(ShopLook::RoleOwned(family));
+  // Hidden as soon as it exists, so the panel lays out the owned roles without gaps.
+  if (!ShopLook::RoleOwned(family)) GetNode()->SetActive(false);
+}
+
+void SkinWindowRoleItem::Start() {
+  AddHandler(static_cast<void (SkinWindowItemBase::*)()>(&SkinWindowRoleItem::OnOn));
   ShowBuyMark(false);
 }
 
