@@ -23,17 +23,29 @@ void MenuRunnerBase::Awake() { GameAnimation = GetNode()->GetComponent<GameRoleA
 
 GameRoleAnimation* MenuRunnerBase::Animation() const { return GameAnimation.Get(); }
 
+namespace {
+
+// The menu's looks come from a stream of their own: they are only for show, and drawing them from the
+// game's stream would change every seeded round that follows a visit to the menu. Seeded from the
+// (injectable) clock, so a run with a manual clock repeats exactly.
+engine::Rng& LookStream() {
+  static engine::Rng rng(static_cast<uint64_t>(engine::Clock::NowUnixMillis()));
+  return rng;
+}
+
+}  // namespace
+
 void MenuRunnerBase::RandomSkin() {
   const bool launch = GameMineModel::InLaunchWindow(engine::Clock::Now(), GameMineModel::Ins().IPhonePlatform);
   const int lowest = launch ? 2 : 1;
-  RoleId = engine::Random::Range(lowest, 4) * 1000;
+  RoleId = LookStream().Range(lowest, 4) * 1000;
   SkinId = "001";
-  ColorId = "00" + std::to_string(engine::Random::Range(1, 4));
+  ColorId = "00" + std::to_string(LookStream().Range(1, 4));
   if (RoleId == 1000) {
-    const int b = engine::Random::Range(0, 3);
+    const int b = LookStream().Range(0, 3);
     RoleId = 1000 + b;
     if (b == 0) {
-      SkinId = "00" + std::to_string(engine::Random::Range(1, 6));
+      SkinId = "00" + std::to_string(LookStream().Range(1, 6));
       if (SkinId != "001") ColorId.clear();
     }
   }

@@ -30,9 +30,11 @@ TEST_F(ComingSoonTest, EveryListedWindowIsStillMissingAndItsButtonShowsTheTip) {
 
 TEST_F(ComingSoonTest, TipIsLocalisedPartByPartAndBuiltWindowsOpen) {
   GameLocalSave::SetLanguage(GameLocalSave::Key::GameLanguage, 2);
-  const ComingSoon::Feature* store = ComingSoon::Find("Prefab/Ui/StoreWindow");
-  ASSERT_NE(store, nullptr);
-  EXPECT_EQ(ComingSoon::TipText(*store), "Store is coming soon");
+  // Whichever features are still listed: name and suffix are translated one by one.
+  EXPECT_EQ(GameLanguageModel::Ins().GetRealLanguage(ComingSoon::SuffixKey), "is coming soon");
+  for (const ComingSoon::Feature& f : ComingSoon::Features())
+    EXPECT_EQ(ComingSoon::TipText(f), GameLanguageModel::Ins().GetRealLanguage(f.nameKey) + " is coming soon");
+  EXPECT_EQ(ComingSoon::TipText({"Prefab/Ui/StoreWindow", "商店"}), "Store is coming soon");
   EXPECT_EQ(ComingSoon::Find("Prefab/Ui/CommonWindow"), nullptr);
   engine::Node* opened = ComingSoon::Open("Prefab/Ui/CommonWindow", uiRoot);
   ASSERT_NE(opened, nullptr);

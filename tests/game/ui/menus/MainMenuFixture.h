@@ -15,6 +15,7 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/ui/menus/CommonTipWindow.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/ui/shop/RegisterShopComponents.h"
 
 class MainMenuFixture : public DialogFixture {
  protected:
@@ -25,6 +26,7 @@ class MainMenuFixture : public DialogFixture {
     DialogFixture::SetUp();
     RegisterMatchComponents();
     RegisterMenuComponents();
+    RegisterShopComponents();  // the tabs open the shop's windows
     clock = std::make_shared<engine::ManualClock>(kStart, 0);
     engine::Clock::SetSource(clock);
     GameModel::Ins().UiRoot = uiRoot;

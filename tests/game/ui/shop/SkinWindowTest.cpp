@@ -67,12 +67,12 @@ TEST_F(Wardrobe, ALookWithoutAPortraitEndsThatLooksPartOfTheList) {
 }
 
 TEST_F(Wardrobe, AColourIsBoughtAfterConfirmingAndPutOnAtOnce) {
-  Money(800, 0);
+  Money(200, 0);
   Open("SkinWindow");
   Tab("color");
   const std::string sky = std::string(kColours) + "002";
   EXPECT_TRUE(Shown(sky + "/buy"));
-  EXPECT_EQ(TextAt(sky + "/buy/val"), "800");
+  EXPECT_EQ(TextAt(sky + "/buy/val"), "200");
   EXPECT_FALSE(Shown(std::string(kColours) + "001/buy")) << "the starting colour is owned";
   Click(sky);
   ASSERT_TRUE(Shown("CommonWindow"));
@@ -87,12 +87,12 @@ TEST_F(Wardrobe, AColourIsBoughtAfterConfirmingAndPutOnAtOnce) {
 }
 
 TEST_F(Wardrobe, ShortOfCoinsAColourStaysUnboughtAndTheWornColourStays) {
-  Money(799, 0);
+  Money(199, 0);
   Open("SkinWindow");
   Tab("color");
   Click(std::string(kColours) + "003");
   Click("CommonWindow/mask/background/okBtn");
-  EXPECT_EQ(GameMineModel::Ins().Coin, 799);
+  EXPECT_EQ(GameMineModel::Ins().Coin, 199);
   EXPECT_FALSE(Owned("1000001003"));
   EXPECT_EQ(Worn(), "1000001001");
   EXPECT_EQ(Tips().back(), "金币不够啦!");
@@ -111,7 +111,7 @@ TEST_F(Wardrobe, ColourPricesFollowTheSkinWornNow) {
   GameLocalSave::SetSkinBought("HadSkinKey1001001001", 1);
   Open("SkinWindow");
   Tab("color");
-  EXPECT_EQ(TextAt(std::string(kColours) + "002/buy/val"), "800");
+  EXPECT_EQ(TextAt(std::string(kColours) + "002/buy/val"), "200");
   Tab("role");
   Click(std::string(kRoles) + "1001001001");
   Tab("color");
