@@ -292,8 +292,8 @@ def skin_window():
     role_items = [wardrobe_card(a, "SkinWindowRoleItem", [portrait(a, 160, (0, 20))]) for a in role_ids]
     colour_ids = sorted({a[7:] for a, _, _, _ in looks() if len(a) == 10})
     colour_items = [wardrobe_card(c, "SkinWindowColorItem", [
-        node("img", [rt((140, 140), (0, 22)), image("circle", WHITE)]),
-        label("name", "颜色" + c, 28, rt((190, 40), (0, -60)), INK, edge=None),
+        node("img", [rt((130, 130), (0, 32)), image("circle", WHITE)]),
+        label("name", "颜色" + c, 28, rt((190, 40), (0, -46)), INK, edge=None),
     ]) for c in colour_ids]
     # The colour swatches are drawn in the colour of their id (the texgen palette of family 1).
     swatch = {"001": "#ff5a6eff", "002": "#4fa8ffff", "003": "#4cd08aff"}
@@ -306,7 +306,7 @@ def skin_window():
                                  {"type": "ToggleGroup", "allowSwitchOff": True}], role_items)
     note = label("null", "这个皮肤没有其他颜色", 40, rt((800, 100), (0, 40)), INK, key=True, edge=None)
     item = {"template": "Prefab/Widgets/SkinWindowItem", "name": "skinAndColorItem", "active": False}
-    content = node("content", [rt((920, 700), (-500, -40), (1, 0.5)), image("panel", "#dfe6ffff", sliced=True,
+    content = node("content", [rt((920, 640), (-500, -70), (1, 0.5)), image("panel", "#dfe6ffff", sliced=True,
                                                                               raycast=True)], [
         roles,
         scroll_panel("skinContent", [], False),
@@ -314,7 +314,7 @@ def skin_window():
         note,
         item,
     ])
-    toggles = node("toggles", [rt((840, 100), (-500, 360), (1, 0.5)),
+    toggles = node("toggles", [rt((840, 100), (-500, 310), (1, 0.5)),
                                {"type": "HorizontalLayoutGroup", "spacing": 20, "childAlignment": 4,
                                 "childControlWidth": False, "childControlHeight": False,
                                 "childForceExpandWidth": False, "childForceExpandHeight": False},
@@ -372,9 +372,10 @@ def foster_window():
         bar("left", (far, hole_h), (-(hole_w + far) / 2, 0)),
         bar("right", (far, hole_h), ((hole_w + far) / 2, 0)),
     ], active=False)
-    tip = node("GameObject", [rt((620, 110), (-480, 290), (1, 0.5)), image("white_round", "#fffdf2ff", sliced=True)], [
-        label("Text", "首次强化免费,选一项试试吧", 38, rt((580, 90), (0, 2)), INK, key=True, edge=None),
-        node("hand", [rt((100, 100), (250, -90)), image("icon_hand")]),
+    # Below the properties, its hand pointing up at them.
+    tip = node("GameObject", [rt((640, 110), (-480, -320), (1, 0.5)), image("white_round", "#fffdf2ff", sliced=True)], [
+        fitted(label("Text", "首次强化免费,选一项试试吧", 38, rt((600, 90), (0, 2)), INK, key=True, edge=None)),
+        node("hand", [rt((100, 100), (260, 80)), image("icon_hand")]),
     ])
     card = node("back", [rt((720, 520), (-480, -20), (1, 0.5)), image("panel", sliced=True, raycast=True),
                          {"type": "UiButton", "targetGraphic": ".", "ScaleEffect": False}], [
@@ -397,7 +398,8 @@ def foster_window():
     ])
     help_panel = node("help", [stretch(), backdrop(), {"type": "UiButton", "targetGraphic": ".",
                                                        "ScaleEffect": False}], [help_card], active=False)
-    help_btn = round_button("helpBtn", "btn_yellow", "icon_mail", (200, -70))
+    help_btn = node("helpBtn", [rt((100, 100), (200, -70), (0, 1)), image("btn_yellow", sliced=True, raycast=True),
+                                *button()], [label("Text", "?", 64, rt((90, 90), (0, 4)), edge="#a05a00d0")])
     return {"name": "FosterWindow", "layer": "UI", "comment": NOTE,
             "components": [rt((0, -150), (0, 75), (0, 0), (1, 1)), {"type": "CanvasGroup"}, {"type": "FosterWindow"}],
             "children": [background, help_btn, mask, tip, content, help_panel]}
@@ -407,23 +409,23 @@ def foster_window():
 
 def try_use_window():
     pop = node("PopUp", [rt((1000, 700), (0, 10)), image("panel", sliced=True, raycast=True)], [
-        node("light", [rt((560, 560), (-250, 40)), image("fan", "#fff3b0a0")]),
-        node("roleShow", [rt((300, 300), (-250, 40)), image(None, WHITE, preserve=True)]),
+        node("light", [rt((440, 440), (-250, 30)), image("fan", "#fff3b0a0")]),
+        node("roleShow", [rt((300, 300), (-250, 30)), image(None, WHITE, preserve=True)]),
         node("bar", [rt((600, 100), (0, -8), (0.5, 1)), image("title_banner", sliced=True)]),
-        label("SkinName", "", 52, rt((560, 88), (0, -52), (0.5, 1)), edge="#a8234fd0"),
+        label("SkinName", "", 52, rt((560, 88), (0, -6), (0.5, 1)), edge="#a8234fd0"),
         node("prop", [rt((460, 260), (210, 60))], [
             label("name", "", 46, rt((440, 70), (0, 90)), "#ff8a1eff", edge="#7a3a0080"),
             label("desc1", "", 34, rt((440, 170), (0, -30)), INK, edge=None, wrap=True),
         ]),
-        node("progress", [rt((600, 44), (0, -150))], [
+        node("progress", [rt((600, 44), (0, -135))], [
             node("bg", [stretch(), image("bar_bg", sliced=True)]),
             node("val", [stretch((-8, -8)), image("bar_fill", "#7ee05aff", type=3, fillMethod=0, fillOrigin=0,
                                                   fillAmount=0.0)]),
         ]),
-        label("progressText", "0/1", 34, rt((200, 50), (0, -150)), edge="#1b1740c0"),
-        label("progressTip", "看完视频即可永久获得", 30, rt((600, 44), (0, -196)), INK, key=True, edge=None),
+        label("progressText", "0/1", 34, rt((200, 50), (0, -135)), edge="#1b1740c0"),
+        label("progressTip", "看完视频即可永久获得", 30, rt((600, 44), (0, -180)), INK, key=True, edge=None),
         round_button("close", "btn_red", "icon_close", (-40, -40), (1, 1), size=90),
-        caption_button("try", "btn_green", "免费试穿", (420, 120), (0, -290), icon="icon_video", text_size=46),
+        caption_button("try", "btn_green", "免费试穿", (420, 116), (0, -262), icon="icon_video", text_size=46),
     ])
     mask = node("mask", [stretch(), backdrop()], [pop])
     return {"name": "TryUseWindow", "layer": "UI", "comment": NOTE,
