@@ -35,6 +35,16 @@ void ArundRunAnimator::NewLooks() {
   RandomSkin();
 }
 
+void ArundRunAnimator::OnEnable() {
+  MenuRunnerBase::OnEnable();
+  _leg.Play();
+}
+
+void ArundRunAnimator::OnDisable() {
+  MenuRunnerBase::OnDisable();
+  _leg.Pause();
+}
+
 void ArundRunAnimator::Leg(float yaw, const engine::Handle<engine::Node>& to, void (ArundRunAnimator::*next)()) {
   engine::Node* target = to.Get();
   if (!target) return;

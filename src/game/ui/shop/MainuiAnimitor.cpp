@@ -22,6 +22,16 @@ void MainuiAnimitor::OnDestroy() {
   _leg.Kill();
 }
 
+void MainuiAnimitor::OnEnable() {
+  MenuRunnerBase::OnEnable();
+  _leg.Play();
+}
+
+void MainuiAnimitor::OnDisable() {
+  MenuRunnerBase::OnDisable();
+  _leg.Pause();
+}
+
 void MainuiAnimitor::Leg(float yaw, const engine::Handle<engine::Node>& to, void (MainuiAnimitor::*next)()) {
   engine::Node* target = to.Get();
   if (!target) return;

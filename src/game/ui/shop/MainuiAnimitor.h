@@ -16,6 +16,10 @@ class MainuiAnimitor : public MenuRunnerBase {
  protected:
   void Start() override;
   void OnDestroy() override;
+  /// A run holds still while its stage is hidden (during a round, behind a shop window): moving a hidden
+  /// figure would cost every frame for nothing.
+  void OnEnable() override;
+  void OnDisable() override;
   const char* KeptChild() const override { return "Ghost"; }
   bool ResetsSpeed() const override { return true; }
 
