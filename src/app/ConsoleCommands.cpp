@@ -470,7 +470,7 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "camera");
          Report(c, [&] { return RunnerConsole::Camera(a->GetScene()); });
        }},
-      {"ads", "[state | ready always|never|RATE | show | close | finish | clip SECONDS]",
+      {"ads", "[state | ready always|never|RATE | show | close | finish | late | repeat | clip SECONDS]",
        "The rewarded-video stand-in: its state, its ready setting, and playing a video through",
        [c](const Args& args) { Report(c, [&] { return AdsConsole::Run(args); }); }},
       {"quit", "[CODE]", "End the program with exit code CODE (default 0)",

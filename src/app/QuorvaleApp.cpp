@@ -31,6 +31,7 @@
 #include "game/obstacles/RegisterObstacleComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
+#include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "game/ui/shop/RegisterShopComponents.h"
 #include "engine/storage/DataFolder.h"
@@ -128,6 +129,7 @@ void RegisterAllComponents() {
   RegisterAiComponents();
   RegisterMenuComponents();
   RegisterShopComponents();
+  RegisterDailyComponents();
 }
 
 engine::Node* QuorvaleApp::UiRoot() const { return scene_ ? scene_->FindPath("Main/UiRoot") : nullptr; }

@@ -13,7 +13,13 @@
 class ComingSoonTest : public DialogFixture {};
 
 TEST_F(ComingSoonTest, EveryListedWindowIsStillMissingAndItsButtonShowsTheTip) {
-  ASSERT_FALSE(ComingSoon::Features().empty());
+  // The menus' windows that were once listed here exist now and open for real.
+  for (const char* built : {"Prefab/Ui/StoreWindow", "Prefab/Ui/SkinWindow", "Prefab/Ui/FosterWindow",
+                            "Prefab/Ui/StrengthWindow", "Prefab/Ui/AddCoinWindow", "Prefab/Ui/PopWindos",
+                            "Prefab/Ui/GameSevenDayWindow"}) {
+    EXPECT_EQ(ComingSoon::Find(built), nullptr) << built;
+    EXPECT_TRUE(engine::ResourceStore::Instance().Exists(built)) << built;
+  }
   for (const ComingSoon::Feature& f : ComingSoon::Features()) {
     SCOPED_TRACE(f.path);
     EXPECT_FALSE(engine::ResourceStore::Instance().Exists(f.path))

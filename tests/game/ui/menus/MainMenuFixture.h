@@ -14,6 +14,7 @@
 #include "game/match/RegisterMatchComponents.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "game/ui/shop/RegisterShopComponents.h"
 
@@ -27,6 +28,7 @@ class MainMenuFixture : public DialogFixture {
     RegisterMatchComponents();
     RegisterMenuComponents();
     RegisterShopComponents();  // the tabs open the shop's windows
+    RegisterDailyComponents();
     clock = std::make_shared<engine::ManualClock>(kStart, 0);
     engine::Clock::SetSource(clock);
     GameModel::Ins().UiRoot = uiRoot;
