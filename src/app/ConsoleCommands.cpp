@@ -1,5 +1,6 @@
 #include "app/ConsoleCommands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "game/profile/ProfileConsole.h"
 #include "game/match/GameModel.h"
 #include "game/match/MatchConsole.h"
+#include "game/modes/GhostConsole.h"
 #include "game/runner/RunnerConsole.h"
 #include "game/services/AdsConsole.h"
 
@@ -122,6 +124,13 @@ void TapAt(Console* c, engine::Vec2 p) {
     *released = true;
     return true;
   });
+}
+
+/// The round report: the match's lines, then those of the mode being played.
+std::string RoundText() {
+  std::string text = MatchConsole::Round();
+  if (std::string ghost = GhostConsole::Round(); !ghost.empty()) text += "\n" + ghost;
+  return text;
 }
 
 int FramesFor(QuorvaleApp& app, float seconds) {
@@ -424,15 +433,25 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
            return false;
          });
        }},
+      {"post", "MESSAGE [INT]", "Post a message on the bus (e.g. OnCloseMainUi), with an optional integer argument",
+       [c](const Args& args) {
+         ExpectArgs(args, 1, 2, "post MESSAGE [INT]");
+         const auto known = std::find(MSG::All.begin(), MSG::All.end(), args[0]);
+         if (known == MSG::All.end()) throw ConsoleError("no message named '" + args[0] + "'");
+         MsgArgs payload;
+         if (args.size() == 2) payload.emplace_back(ParseInt(args[1], "INT"));
+         MsgManager::Ins().ExecuteMsg(*known, payload);
+         c->Out() << "posted " << args[0] << "\n" << std::flush;
+       }},
       {"round", "", "Print the round state, one 'Name: value' line per field, and the outcome",
        [c](const Args& args) {
          ExpectArgs(args, 0, 0, "round");
-         Report(c, [] { return MatchConsole::Round(); });
+         Report(c, [] { return RoundText(); });
        }},
       {"expect-round", "NAME VALUE", "Fail with exit code 3 unless the 'round' line NAME reads VALUE",
        [](const Args& args) {
          ExpectArgs(args, 2, 2, "expect-round NAME VALUE");
-         std::istringstream lines(MatchConsole::Round());
+         std::istringstream lines(RoundText());
          std::string line, prefix = args[0] + ": ";
          while (std::getline(lines, line)) {
            if (line.rfind(prefix, 0) != 0) continue;

@@ -29,6 +29,7 @@
 #include "game/match/RegisterMatchComponents.h"
 #include "game/ai/RegisterAiComponents.h"
 #include "game/obstacles/RegisterObstacleComponents.h"
+#include "game/modes/RegisterGhostComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
@@ -127,6 +128,7 @@ void RegisterAllComponents() {
   RegisterRunnerComponents();
   RegisterObstacleComponents();
   RegisterAiComponents();
+  RegisterGhostComponents();
   RegisterMenuComponents();
   RegisterShopComponents();
   RegisterDailyComponents();
