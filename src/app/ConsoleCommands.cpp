@@ -193,14 +193,19 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          if (shown != args[1])
            throw ConsoleError("'" + args[0] + "' shows \"" + shown + "\", expected \"" + args[1] + "\"", 3);
        }},
-      {"expect-node", "UIPATH active|inactive|absent", "Fail with exit code 3 unless the UI node is in that state",
+      {"expect-node", "UIPATH|/SCENEPATH active|inactive|absent",
+       "Fail with exit code 3 unless the UI node (or, with a leading '/', the scene node) is in that state",
        [a](const Args& args) {
-         ExpectArgs(args, 2, 2, "expect-node UIPATH active|inactive|absent");
+         ExpectArgs(args, 2, 2, "expect-node UIPATH|/SCENEPATH active|inactive|absent");
          const std::string& want = args[1];
          if (want != "active" && want != "inactive" && want != "absent")
            throw ConsoleError("the state must be active, inactive or absent, got '" + want + "'");
          engine::Node* root = a->UiRoot();
-         engine::Node* n = root ? root->Find(args[0]) : nullptr;
+         engine::Node* n = nullptr;
+         if (!args[0].empty() && args[0][0] == '/')
+           n = a->GetScene().FindPath(std::string_view(args[0]).substr(1));
+         else
+           n = root ? root->Find(args[0]) : nullptr;
          std::string state = !n || n->IsDestroying() ? "absent" : n->ActiveInHierarchy() ? "active" : "inactive";
          if (state != want) throw ConsoleError("'" + args[0] + "' is " + state + ", expected " + want, 3);
        }},
@@ -360,15 +365,17 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "profile");
          Report(c, [] { return ProfileConsole::Profile(); });
        }},
-      {"expect-profile", "NAME VALUE", "Fail with exit code 3 unless the 'profile' line NAME reads VALUE",
+      {"expect-profile", "NAME VALUE...", "Fail with exit code 3 unless the 'profile' line NAME reads VALUE (words joined by spaces)",
        [](const Args& args) {
-         ExpectArgs(args, 2, 2, "expect-profile NAME VALUE");
+         if (args.size() < 2) throw ConsoleError("usage: expect-profile NAME VALUE...");
+         std::string want;
+         for (size_t i = 1; i < args.size(); ++i) want += (i > 1 ? " " : "") + args[i];
          std::istringstream lines(ProfileConsole::Profile());
          std::string line, prefix = args[0] + ": ";
          while (std::getline(lines, line)) {
            if (line.rfind(prefix, 0) != 0) continue;
            std::string value = line.substr(prefix.size());
-           if (value != args[1]) throw ConsoleError("profile " + args[0] + " is \"" + value + "\", expected \"" + args[1] + "\"", 3);
+           if (value != want) throw ConsoleError("profile " + args[0] + " is \"" + value + "\", expected \"" + want + "\"", 3);
            return;
          }
          throw ConsoleError("the profile has no field '" + args[0] + "'");

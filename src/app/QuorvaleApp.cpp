@@ -34,6 +34,7 @@
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/ui/shop/RegisterShopComponents.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/AnalyticsSink.h"
@@ -129,6 +130,7 @@ void RegisterAllComponents() {
   RegisterAiComponents();
   RegisterGhostComponents();
   RegisterMenuComponents();
+  RegisterShopComponents();
   RegisterDailyComponents();
 }
 

@@ -513,6 +513,138 @@ void CommonAtlas(const std::filesystem::path& root) {
   WriteAtlas(root, "commonAtlas", c, s);
 }
 
+
+// ---------- look portraits ----------
+
+// A runner's portrait for the shop: the bean body wearing the look's skin texture, the family's head piece
+// and big eyes, on a transparent square of `size` pixels at x0, y0.
+void Portrait(Canvas& c, int x0, int y0, int size, int role, int skin, int colour) {
+  const Canvas tex = Skin(role, skin, colour);
+  const int family = role / 1000;
+  const Rgb base = Base(family, colour, skin);
+  const Rgb deep = Mix(base, Rgb{0.1f, 0.1f, 0.25f}, 0.45f);
+  const float half = size / 2.0f;
+  auto cover = [half](float d) { return std::clamp(0.5f - d * half, 0.0f, 1.0f); };
+  // Head pieces by family, in the square [-1, 1]² (y up).
+  auto piece = [family, role](V2 p) {
+    switch (family) {
+      case 2:  // cat ears
+        return Union(SdPolygon(p, {{-0.52f, 0.5f}, {-0.2f, 0.66f}, {-0.46f, 0.92f}}),
+                     SdPolygon(p, {{0.52f, 0.5f}, {0.46f, 0.92f}, {0.2f, 0.66f}})) - 0.03f;
+      case 3:  // round bear ears
+        return Union(SdCircle(p, {-0.4f, 0.66f}, 0.17f), SdCircle(p, {0.4f, 0.66f}, 0.17f));
+      case 4:  // a little crown
+        return SdPolygon(p, {{-0.3f, 0.6f}, {0.3f, 0.6f}, {0.34f, 0.9f}, {0.15f, 0.75f}, {0.0f, 0.94f},
+                             {-0.15f, 0.75f}, {-0.34f, 0.9f}}) - 0.02f;
+      case 5:  // unicorn horn
+        return SdPolygon(p, {{-0.1f, 0.6f}, {0.1f, 0.6f}, {0.0f, 0.98f}}) - 0.02f;
+      case 6:  // chick tuft
+        return Union(SdCircle(p, {-0.08f, 0.72f}, 0.1f), SdCircle(p, {0.1f, 0.76f}, 0.08f));
+      case 7:  // frog eye bumps
+        return Union(SdCircle(p, {-0.28f, 0.56f}, 0.2f), SdCircle(p, {0.28f, 0.56f}, 0.2f));
+      case 8:  // robot antenna
+        return Union(SdSegment(p, {0.0f, 0.55f}, {0.0f, 0.82f}, 0.04f), SdCircle(p, {0.0f, 0.86f}, 0.08f));
+      default:  // family 1: a leaf for 1001, a bow for 1002, nothing for the plain bean
+        if (role == 1001) return SdSegment(p, {0.0f, 0.6f}, {0.18f, 0.82f}, 0.07f);
+        if (role == 1002)
+          return Union(SdPolygon(p, {{0.0f, 0.66f}, {-0.24f, 0.8f}, {-0.24f, 0.54f}}),
+                       SdPolygon(p, {{0.0f, 0.66f}, {0.24f, 0.54f}, {0.24f, 0.8f}})) - 0.02f;
+        return 10.0f;
+    }
+  };
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const V2 p{(x + 0.5f - half) / half, (half - (y + 0.5f)) / half};
+      // Shadow, feet, body.
+      const float shadow = Len(V2{p.x / 0.62f, (p.y + 0.9f) / 0.08f}) - 1.0f;
+      if (shadow < 0) c.Set(x0 + x, y0 + y, Rgb{0.1f, 0.1f, 0.2f}, 0.25f);
+      const float feet = Union(SdCircle(p, {-0.22f, -0.8f}, 0.13f), SdCircle(p, {0.22f, -0.8f}, 0.13f));
+      if (const float a = cover(feet); a > 0) c.Set(x0 + x, y0 + y, Rgb{0.96f, 0.96f, 1.0f}, a);
+      const float bx = p.x / 0.56f, by = (p.y + 0.08f) / 0.72f;
+      const float body = (std::sqrt(bx * bx + by * by) - 1.0f) * 0.56f;
+      const float pc = piece(p);
+      const float a = cover(std::min(body, pc));
+      if (a <= 0) continue;
+      Rgb col;
+      if (body <= pc) {
+        const int tu = std::clamp(static_cast<int>((p.x / 0.56f * 0.5f + 0.5f) * tex.w), 0, tex.w - 1);
+        const int tv = std::clamp(static_cast<int>((1.0f - (p.y + 0.8f) / 1.44f) * tex.h), 0, tex.h - 1);
+        const uint8_t* t = &tex.px[(static_cast<size_t>(tv) * tex.w + tu) * 4];
+        col = Rgb{t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f};
+        // Rounded shading: darker towards the rim.
+        const float rim = std::clamp((std::sqrt(bx * bx + by * by) - 0.7f) * 1.2f, 0.0f, 0.35f);
+        col = Mix(col, deep, rim);
+      } else {
+        col = family == 4 ? Hex(0xffd54f) : family == 5 ? Hex(0xfff59d) : family == 6 ? Hex(0xffb74d)
+            : family == 8 ? Hex(0x90a4ae) : family == 1 ? Hex(role == 1001 ? 0x66bb6a : 0xff5c8a) : base;
+      }
+      c.Set(x0 + x, y0 + y, col, a);
+    }
+  // Eyes (a visor for the robots).
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const V2 p{(x + 0.5f - half) / half, (half - (y + 0.5f)) / half};
+      if (family == 8) {
+        const float visor = SdBox(p, {0.0f, 0.28f}, {0.36f, 0.12f}, 0.1f);
+        if (const float a = cover(visor); a > 0) c.Set(x0 + x, y0 + y, Hex(0x263238), a);
+        const float glow = Union(SdCircle(p, {-0.16f, 0.28f}, 0.06f), SdCircle(p, {0.16f, 0.28f}, 0.06f));
+        if (const float a = cover(glow); a > 0) c.Set(x0 + x, y0 + y, Hex(0x80deea), a);
+        continue;
+      }
+      const float ey = family == 7 ? 0.56f : 0.3f;
+      const float white = Union(SdCircle(p, {-0.2f, ey}, 0.15f), SdCircle(p, {0.2f, ey}, 0.15f));
+      if (const float a = cover(white); a > 0) c.Set(x0 + x, y0 + y, Rgb{1, 1, 1}, a);
+      const float pupil = Union(SdCircle(p, {-0.17f, ey - 0.02f}, 0.08f), SdCircle(p, {0.23f, ey - 0.02f}, 0.08f));
+      if (const float a = cover(pupil); a > 0) c.Set(x0 + x, y0 + y, Hex(0x1b1740), a);
+      const float shine = Union(SdCircle(p, {-0.14f, ey + 0.02f}, 0.03f), SdCircle(p, {0.26f, ey + 0.02f}, 0.03f));
+      if (const float a = cover(shine); a > 0) c.Set(x0 + x, y0 + y, Rgb{1, 1, 1}, a);
+    }
+}
+
+const int kRoles[] = {1000, 1001, 1002, 2000, 3000, 4000, 5000, 6000, 7000, 8000};
+
+std::string LookId(int role, int skin, int colour) {
+  char id[32];
+  if (colour == 0)
+    std::snprintf(id, sizeof id, "%d%03d", role, skin);
+  else
+    std::snprintf(id, sizeof id, "%d%03d%03d", role, skin, colour);
+  return id;
+}
+
+// "Atlas/skinAtlas": one portrait per look, named by its appearance id (role + skin, + colour).
+void SkinAtlas(const std::filesystem::path& root) {
+  constexpr int cell = 128;
+  Canvas c(2048, 1664);  // 200 portraits, 16 a row
+  std::vector<Sprite> s;
+  int i = 0;
+  for (int role : kRoles)
+    for (int skin = 1; skin <= 5; ++skin)
+      for (int colour = 0; colour <= 3; ++colour, ++i) {
+        const int x = (i % 16) * cell, y = (i / 16) * cell;
+        Portrait(c, x, y, cell, role, skin, colour);
+        s.push_back({LookId(role, skin, colour), x, y, cell, cell, {0, 0, 0, 0}});
+      }
+  WriteAtlas(root, "skinAtlas", c, s);
+}
+
+// "Atlas/popWindow": the try-out offers' pictures, "Try" + appearance id, for each role's first skin.
+void PopWindowAtlas(const std::filesystem::path& root) {
+  constexpr int cell = 256;
+  Canvas c(1280, 1024);
+  std::vector<Sprite> s;
+  int i = 0;
+  for (int role : kRoles)
+    for (int colour : {0, 1}) {
+      const int x = (i % 5) * cell, y = (i / 5) * cell;
+      ++i;
+      Disc(c, x + 16, y + 16, cell - 32, Hex(0xfff3b0), Hex(0xffd23a));
+      Portrait(c, x + 24, y + 24, cell - 48, role, 1, colour);
+      s.push_back({"Try" + LookId(role, 1, colour), x, y, cell, cell, {0, 0, 0, 0}});
+    }
+  WriteAtlas(root, "popWindow", c, s);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -536,5 +668,7 @@ int main(int argc, char** argv) {
       }
   std::printf("%d skin textures\n", count);
   CommonAtlas(root);
+  SkinAtlas(root);
+  PopWindowAtlas(root);
   return 0;
 }

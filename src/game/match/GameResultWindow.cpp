@@ -12,6 +12,7 @@
 #include "game/core/MSG.h"
 #include "game/core/Utils.h"
 #include "game/match/GameModel.h"
+#include "game/match/TryUseOffer.h"
 #include "game/match/ResultText.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLanguageModel.h"
@@ -382,6 +383,15 @@ void GameResultWindow::OnClickNext() {
     return;
   }
   if (!SpendForRound()) return;
+  const engine::Handle<GameResultWindow> self(this);
+  const CallBack next(this, 1, [self, n](const MsgArgs&) {
+    if (GameResultWindow* w = self.Get()) w->BeginNext(n);
+  });
+  if (!TryUseOffer::OfferBeforeRound(model.UiRoot.Get(), next)) BeginNext(n);
+}
+
+void GameResultWindow::BeginNext(int n) {
+  GameModel& model = GameModel::Ins();
   model.LevelCurrent = n;
   // The new level may lie in another range of runner counts.
   model.SetAiCountAndRandom();
@@ -395,7 +405,11 @@ void GameResultWindow::OnClickNext() {
 void GameResultWindow::OnClickAgain() {
   if (!SpendForRound()) return;
   SendOnce("Again T", "Again P");
-  BeginReplay();
+  const engine::Handle<GameResultWindow> self(this);
+  const CallBack again(this, 2, [self](const MsgArgs&) {
+    if (GameResultWindow* w = self.Get()) w->BeginReplay();
+  });
+  if (!TryUseOffer::OfferBeforeRound(GameModel::Ins().UiRoot.Get(), again)) BeginReplay();
 }
 
 void GameResultWindow::BeginReplay() {

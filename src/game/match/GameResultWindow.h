@@ -79,6 +79,8 @@ class GameResultWindow : public ViewBase {
   void ShowRewards(int coin, int gem, int exp);
   bool SpendForRound();
   void BeginReplay();
+  /// The next level's start, after the try-out offer if one was shown.
+  void BeginNext(int n);
   void OnLockOpen(const MsgArgs&);
   void Button(engine::Node* under, const char* path, void (GameResultWindow::*click)());
 

@@ -170,8 +170,13 @@ void GameRoot::OnGameStart(const MsgArgs& args) {
   if (!GameScene) throw std::logic_error("GameRoot: GameScene is not set in the scene");
   GameScene->SetActive(true);
   // The menu display stages stand in front of the start camera: out of the way while a round runs.
-  for (auto& stage : _stages)
-    if (stage) stage->SetActive(false);
+  _stageShown.assign(_stages.size(), false);
+  for (size_t i = 0; i < _stages.size(); ++i)
+    if (engine::Node* stage = _stages[i].Get()) {
+      _stageShown[i] = stage->ActiveSelf();
+      stage->SetActive(false);
+    }
+  _stagesHidden = true;
   if (!args.empty()) {
     model.CurrentHaveRoleCount = 23;
     model.SpecialList.clear();
@@ -260,8 +265,11 @@ engine::Node* GameRoot::FindInLevel(const std::string& path) const {
 
 void GameRoot::OnClearMap(const MsgArgs&) {
   if (GameScene) Utils::ClearChild(GameScene.Get());
-  for (auto& stage : _stages)
-    if (stage) stage->SetActive(true);
+  if (_stagesHidden) {
+    for (size_t i = 0; i < _stages.size() && i < _stageShown.size(); ++i)
+      if (engine::Node* stage = _stages[i].Get()) stage->SetActive(_stageShown[i]);
+    _stagesHidden = false;
+  }
   // Runners normally remove themselves through their controllers; a runner without one would stay behind.
   GameModel& model = GameModel::Ins();
   const std::string controller = ControllerFor(model.LevelCurrent);
