@@ -27,6 +27,8 @@
 #include "game/core/GameCoreComponents.h"
 #include "game/match/RegisterMatchComponents.h"
 #include "game/ai/RegisterAiComponents.h"
+#include "game/modes/RegisterHiveComponents.h"
+#include "game/modes/RegisterMemoryComponents.h"
 #include "game/obstacles/RegisterObstacleComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
@@ -124,6 +126,8 @@ void RegisterAllComponents() {
   RegisterRunnerComponents();
   RegisterObstacleComponents();
   RegisterAiComponents();
+  RegisterMemoryComponents();  // after the race AI: the floor rounds' autopilot wraps the race one
+  RegisterHiveComponents();
   RegisterMenuComponents();
 }
 

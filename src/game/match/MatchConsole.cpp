@@ -30,6 +30,11 @@ std::string Join(const std::vector<int32_t>& v) {
 // Tag used to identify the console's start action on the bus's callback type.
 const int kConsoleStartKey = 0;
 
+std::vector<MatchConsole::RoundLines>& ModeLines() {
+  static std::vector<MatchConsole::RoundLines> lines;
+  return lines;
+}
+
 }  // namespace
 
 std::string MatchConsole::Level(const std::string& arg) {
@@ -45,6 +50,7 @@ std::string MatchConsole::Level(const std::string& arg) {
   if (!uiRoot) throw std::logic_error("the scene root has not published the window root yet");
 
   model.LevelCurrent = level;
+  model.PracticeRound = false;
   model.SetAiCountAndRandom();
   engine::Node* window = WindowOpener::TryOpen("Prefab/Ui/LoadingWindow", uiRoot);
   LoadingWindow* loading = window ? window->GetComponent<LoadingWindow>() : nullptr;
@@ -81,7 +87,10 @@ std::string MatchConsole::Round() {
       << "IsSpecialLevel: " << (m.IsSpecialLevel ? "true" : "false") << "\n"
       << "IsBeeLevel: " << (m.IsBeeLevel ? "true" : "false") << "\n"
       << "SpecialCurrentRound: " << m.SpecialCurrentRound << "\n"
-      << "NowPeople: " << m.NowPeople << "\n";
+      << "NowPeople: " << m.NowPeople << "\n"
+      << "PracticeRound: " << (m.PracticeRound ? "true" : "false") << "\n";
+  for (const auto& lines : ModeLines())
+    if (std::string text = lines(m.LevelCurrent); !text.empty()) out << text << (text.back() == '\n' ? "" : "\n");
   if (m.CurrentSelfWinNum > 0 && m.EveryGameStartTime.unixMillis != 0)
     out << "Time: " << GameModel::WholeSeconds(m.EveryGameStartTime, m.CurrentSelfWinTime) << " s\n";
   else
@@ -92,3 +101,5 @@ std::string MatchConsole::Round() {
   out << "Outcome: " << GameRoot::LastOutcome();
   return out.str();
 }
+
+void MatchConsole::AddRoundLines(RoundLines lines) { ModeLines().push_back(std::move(lines)); }
