@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <sstream>
-#include <cstdlib>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -55,7 +54,6 @@ std::string FloorRoundConsole::MemoryLines(int level) {
       << "CorrectTiles: " << List(m.SpecialCurrentSomeSure) << "\n"
       << "TilesLeft: " << left << "/" << all << "\n"
       << "RunnersIn: " << (m.CurrentHaveRoleCount + 1) << "/24";
-  if (std::getenv("QV_DEBUG_AI")) for (const auto& ai : m.AllAiTrans) if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy()) { auto p = n->GetTransform().Position(); out << "\nAI " << n->Name() << " " << p.x << " " << p.y << " " << p.z; }
   return out.str();
 }
 
