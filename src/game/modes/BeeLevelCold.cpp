@@ -50,6 +50,7 @@ void BeeLevelCold::OnTriggerEnter(engine::Collider& other) {
 }
 
 void BeeLevelCold::Update() {
+  if (_touched) _sinceTouch += engine::Time::DeltaTime();
   if (!_beginHide) return;
   _time += engine::Time::DeltaTime();
   if (_time < HideTime) return;

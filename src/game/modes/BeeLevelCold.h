@@ -31,6 +31,8 @@ class BeeLevelCold : public MonoBase {
   bool Touched() const { return _touched; }
   bool Crumbling() const { return _beginHide; }
   float Elapsed() const { return _time; }
+  /// Seconds since the first touch (0 before it), running on to the end.
+  float SinceTouch() const { return _sinceTouch; }
 
   void VisitFields(engine::FieldVisitor& v) override;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -46,6 +48,7 @@ class BeeLevelCold : public MonoBase {
   bool _beginHide = false;
   bool _touched = false;
   float _time = 0.0f;
+  float _sinceTouch = 0.0f;
   engine::Material* _mat = nullptr;  // owned by the shown look's renderer, a child of this tile
   engine::TweenHandle _shake;
   engine::TweenHandle _fade;

@@ -1,5 +1,6 @@
 #include "game/modes/ModeAutopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,12 +39,11 @@ float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.
 
 }  // namespace
 
-void ModeAutopilot::Install() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  auto before = GameRoleContorll::Autopilot;
-  GameRoleContorll::Autopilot = [before](GameRoleContorll& runner, bool& jump) -> Vec2 {
+// The installed hook: a named type, so that a second installation (a new game in the same process, after the
+// race AI installed its own hook again) can tell whether it is already in front.
+struct ModePilotHook {
+  std::function<Vec2(GameRoleContorll&, bool&)> before;
+  Vec2 operator()(GameRoleContorll& runner, bool& jump) const {
     const int level = GameModel::Ins().LevelCurrent;
     if (!IsMemory(level) && !IsHive(level)) return before ? before(runner, jump) : Vec2(0.0f);
     auto* pilot = runner.GetNode()->GetComponent<ModeAutopilot>();
@@ -52,7 +52,12 @@ void ModeAutopilot::Install() {
     const Vec2 world = IsMemory(level) ? pilot->SteerMemory(runner) : pilot->SteerHive(runner);
     if (world == Vec2(0.0f)) return world;
     return RaceAiBrain::WorldToStick(world.x, world.y, runner.StickFrame());
-  };
+  }
+};
+
+void ModeAutopilot::Install() {
+  if (GameRoleContorll::Autopilot.target<ModePilotHook>()) return;
+  GameRoleContorll::Autopilot = ModePilotHook{GameRoleContorll::Autopilot};
 }
 
 void ModeAutopilot::Remember() {
@@ -165,22 +170,27 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
     if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy()) others.push_back(n->GetTransform().Position());
   // Intact tiles of the layer it stands on (or just below, when it is dropping onto one).
   std::vector<BeeLevelCold*> intact;
-  std::vector<Vec3> standing;  // every tile of the layer that still carries a runner for a while
+  struct Standing {
+    Vec3 at;
+    float life;  // seconds it still carries a runner
+  };
+  std::vector<Standing> standing;
   for (BeeLevelCold* t : GetScene().Root().GetComponentsInChildren<BeeLevelCold>()) {
     if (t->GetNode()->IsDestroying()) continue;
     const Vec3 p = t->GetTransform().Position();
     if (p.y > at.y + 0.6f || p.y < at.y - 2.5f) continue;
-    if (!t->Touched() || t->Elapsed() < 0.5f) standing.push_back(p);
+    standing.push_back({p, t->Touched() ? t->LifeAfterTouch() - t->SinceTouch() : 10.0f});
     if (!t->Touched()) intact.push_back(t);
   }
-  // A far tile is worth walking to only along floor: no hole on the straight way.
+  // A tile is worth walking to only along floor that still stands when the runner gets there.
+  const float speed = std::max(runner.Speed, 1.0f);
   auto floorAllTheWay = [&](const Vec3& to) {
     const float length = Flat(at, to);
-    for (float s = 1.2f; s < length; s += 1.2f) {
+    for (float s = 0.8f; s < length; s += 0.8f) {
       const Vec3 q = at + (to - at) * (s / length);
       bool carried = false;
-      for (const Vec3& p : standing)
-        if (Flat(p, q) < 1.5f) {
+      for (const Standing& p : standing)
+        if (Flat(p.at, q) < 1.45f && p.life > s / speed + 0.15f) {
           carried = true;
           break;
         }
@@ -192,10 +202,11 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
   BeeLevelCold* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (BeeLevelCold* t : intact) {
+    if (t == blocked_.Get()) continue;
     const Vec3 p = t->GetTransform().Position();
     const float d = Flat(at, p);
     // A neighbour: the straight way there crosses no hole. Farther tiles only when no neighbour is left.
-    if (d > kHiveStep && (d > 12.0f || !floorAllTheWay(p))) continue;
+    if (d > 15.0f || !floorAllTheWay(p)) continue;
     const float far = d > kHiveStep ? 10.0f + d : 0.0f;
     int room = 0;  // intact tiles around it: where it can go next
     for (BeeLevelCold* n : intact)
@@ -229,9 +240,26 @@ BeeLevelCold* ModeAutopilot::TileUnder(const Vec3& at) const {
 
 Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner) {
   const Vec3 at = runner.GetTransform().Position();
+  const float dt = engine::Time::DeltaTime();
   BeeLevelCold* target = hiveTarget_.Get();
-  if (target && !target->Touched() && Flat(at, target->GetTransform().Position()) > 0.5f)
+  if (target && !target->Touched() && Flat(at, target->GetTransform().Position()) > 0.5f) {
+    // Other runners' bodies stop the way (the runner's own probes see them): another tile, another way.
+    progressClock_ += dt;
+    if (progressClock_ >= 0.25f) {
+      const float now = Flat(at, target->GetTransform().Position());
+      const bool stuck = progressFrom_ - now < 0.6f;
+      progressClock_ = 0.0f;
+      progressFrom_ = now;
+      if (stuck) {
+        blocked_ = hiveTarget_;
+        hiveTarget_ = ChooseHiveTile(runner);
+        target = hiveTarget_.Get();
+        if (target) progressFrom_ = Flat(at, target->GetTransform().Position());
+        if (!target) return Vec2(0.0f);
+      }
+    }
     return Walk(at, target->GetTransform().Position(), 0.3f);
+  }
   // On a tile: stay while it holds (each step crumbles one more tile), then step on to the best neighbour.
   const BeeLevelCold* under = TileUnder(at);
   if (under && (!under->Touched() || under->Elapsed() < kHiveDwell)) {
@@ -241,5 +269,7 @@ Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner) {
   hiveTarget_ = ChooseHiveTile(runner);
   target = hiveTarget_.Get();
   if (!target) return Vec2(0.0f);
+  progressClock_ = 0.0f;
+  progressFrom_ = Flat(at, target->GetTransform().Position());
   return Walk(at, target->GetTransform().Position(), 0.3f);
 }

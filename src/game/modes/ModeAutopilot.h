@@ -44,6 +44,7 @@ class ModeAutopilot : public engine::Component {
   int round_ = -1;
   engine::Handle<SpecialLevelChild> memoryTarget_;
   engine::Handle<BeeLevelCold> hiveTarget_;
+  engine::Handle<BeeLevelCold> blocked_;  // the last hive tile it could not get to
   float rethink_ = 0.0f;
   engine::Handle<SpecialLevelChild> waitTile_;
   float progressClock_ = 0.0f;  // seconds since the last progress check on the way to the chosen tile
