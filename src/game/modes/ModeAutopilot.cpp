@@ -175,7 +175,7 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
     float life;  // seconds it still carries a runner
   };
   std::vector<Standing> standing;
-  for (BeeLevelCold* t : GetScene().Root().GetComponentsInChildren<BeeLevelCold>()) {
+  for (BeeLevelCold* t : HiveTiles()) {
     if (t->GetNode()->IsDestroying()) continue;
     const Vec3 p = t->GetTransform().Position();
     if (p.y > at.y + 0.6f || p.y < at.y - 2.5f) continue;
@@ -223,10 +223,20 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
   return best;
 }
 
+const std::vector<BeeLevelCold*>& ModeAutopilot::HiveTiles() {
+  // The hive is built once at the level's load; tiles only go. Gathered once, gone ones dropped as they go.
+  if (hiveTiles_.empty())
+    for (BeeLevelCold* t : GetScene().Root().GetComponentsInChildren<BeeLevelCold>()) hiveTiles_.emplace_back(t);
+  liveTiles_.clear();
+  for (auto& h : hiveTiles_)
+    if (BeeLevelCold* t = h.Get(); t && t->GetNode()->ActiveInHierarchy()) liveTiles_.push_back(t);
+  return liveTiles_;
+}
+
 BeeLevelCold* ModeAutopilot::TileUnder(const Vec3& at) const {
   BeeLevelCold* under = nullptr;
   float nearest = 1.6f;
-  for (BeeLevelCold* t : GetScene().Root().GetComponentsInChildren<BeeLevelCold>()) {
+  for (BeeLevelCold* t : const_cast<ModeAutopilot*>(this)->HiveTiles()) {
     const Vec3 p = t->GetTransform().Position();
     if (p.y > at.y + 0.4f || p.y < at.y - 1.0f) continue;
     const float d = Flat(at, p);

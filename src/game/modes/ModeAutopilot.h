@@ -38,13 +38,16 @@ class ModeAutopilot : public engine::Component {
   SpecialLevelChild* ChooseWaitingTile(const engine::Vec3& from);
   BeeLevelCold* ChooseHiveTile(const GameRoleContorll& runner);
   BeeLevelCold* TileUnder(const engine::Vec3& at) const;
+  const std::vector<BeeLevelCold*>& HiveTiles();
 
   std::vector<engine::Handle<SpecialLevelChild>> tiles_;
   std::map<int, int> seen_;
   int round_ = -1;
   engine::Handle<SpecialLevelChild> memoryTarget_;
   engine::Handle<BeeLevelCold> hiveTarget_;
-  engine::Handle<BeeLevelCold> blocked_;  // the last hive tile it could not get to
+  engine::Handle<BeeLevelCold> blocked_;
+  std::vector<engine::Handle<BeeLevelCold>> hiveTiles_;
+  std::vector<BeeLevelCold*> liveTiles_;  // the last hive tile it could not get to
   float rethink_ = 0.0f;
   engine::Handle<SpecialLevelChild> waitTile_;
   float progressClock_ = 0.0f;  // seconds since the last progress check on the way to the chosen tile
