@@ -45,10 +45,11 @@ def fall_zone(x, z, y):
 
 
 def scenery(x, z, spread):
+    """Islands and balloons round the far half of the level: the camera looks at the round from +z."""
     items = []
     colours = ["#7ed957", "#5ec8f2", "#ffb347", "#c89bff"]
     for i in range(8):
-        a = 2 * math.pi * i / 8 + 0.3
+        a = math.pi + math.pi * i / 7
         px, pz = x + math.cos(a) * spread, z + math.sin(a) * spread * 0.8
         items.append(deco("Isle%d" % i, (px, -14 - (i % 3) * 4, pz), (12 + (i % 2) * 5, 3, 12), colours[i % 4],
                           "cylinder"))
@@ -79,12 +80,12 @@ def memory_level(level):
             z = z_front - PITCH * row
             tiles.append(memory_tile("Tile%d_%d" % (row, col), x - 0.5, z, TILE_COLOURS[level][(row + col) % 2]))
     screen_z = GRID_Z - 2 * PITCH - 9
-    screen = node("Screen", pos=(cx, 10, screen_z + 0.45), rot=(90, 0, 0), scale=(11, 1, 11),
+    screen = node("Screen", pos=(cx, 8.5, screen_z + 0.45), rot=(90, 0, 0), scale=(9.5, 1, 9.5),
                   components=[lk.renderer("#ffffff", "quad", Texture="Texture/SpecialTex/GuessLevel/0", Unlit=True),
                               {"type": "SpecialLevelTv"}])
     tv = node("Tv", children=[
-        deco("Frame", (cx, 10, screen_z), (13, 13, 0.8), "#2b2d5c", "roundedbox"),
-        deco("Glass", (cx, 10, screen_z + 0.42), (11.4, 11.4, 0.02), "#11142e", Unlit=True),
+        deco("Frame", (cx, 8.5, screen_z), (11.2, 11.2, 0.8), "#2b2d5c", "roundedbox"),
+        deco("Glass", (cx, 8.5, screen_z + 0.42), (9.9, 9.9, 0.02), "#11142e", Unlit=True),
         deco("Stand", (cx, 1.5, screen_z - 0.4), (1.2, 6, 1.2), "#2b2d5c", "cylinder"),
         deco("Base", (cx, -1, screen_z - 0.4), (6, 1, 3), "#4a4e8a", "roundedbox"),
         screen,
@@ -99,9 +100,7 @@ def memory_level(level):
                                    ("E", (cx + hx + 0.4, GRID_Z, 0.8, 2 * hz))):
         walls.append(node("Wall" + name, pos=(px, 0.6, pz), scale=(sx, 1.2, sz), layer="Ignore2",
                           components=[lk.renderer("#ff8a3d", "roundedbox"), lk.box_collider()]))
-    pillars = [deco("Pillar%d" % i, (cx + sx * 17.5, -8, GRID_Z + sz * 12), (2.2, 16, 2.2), "#b388ff", "cylinder")
-               for i, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1)))]
-    children = [start_rows(cx, 0, z_front), node("Tiles", children=tiles), node("Walls", children=walls), tv, node("Pillars", children=pillars),
+    children = [start_rows(cx, 0, z_front), node("Tiles", children=tiles), node("Walls", children=walls), tv,
                 fall_zone(cx, GRID_Z, -30), scenery(cx, GRID_Z, 45)]
     return node(str(level), components=[{"type": "GameRootTest", "Texts": []}], children=children)
 
