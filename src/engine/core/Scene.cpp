@@ -88,12 +88,12 @@ void Scene::TrackMovedTransforms(bool on) {
 
 void Scene::NoteMoved(Node& node) { moved_.emplace_back(&node); }
 
-std::vector<Handle<Node>> Scene::TakeMovedTransforms() {
-  std::vector<Handle<Node>> out;
-  out.swap(moved_);
-  for (const Handle<Node>& h : out)
+const std::vector<Handle<Node>>& Scene::TakeMovedTransforms() {
+  taken_.swap(moved_);
+  moved_.clear();
+  for (const Handle<Node>& h : taken_)
     if (Node* n = h.Get()) n->GetTransform().journaled_ = false;
-  return out;
+  return taken_;
 }
 
 Node* Scene::FindPath(std::string_view path) const {
@@ -139,10 +139,13 @@ void Scene::RunFrame(float unscaledDelta) {
   // 7. late hooks
   RunLateUpdates();
 
-  // 8. render
+  // 8. UI layout
+  ForEachSystem([this](EngineSystem& s) { s.OnLayout(*this); });
+
+  // 9. render
   ForEachSystem([this](EngineSystem& s) { s.OnRender(*this); });
 
-  // 9. end-of-frame destruction
+  // 10. end-of-frame destruction
   FlushDestroyed();
   CompactBehaviours();
   ForEachSystem([this](EngineSystem& s) { s.OnEndOfFrame(*this); });
