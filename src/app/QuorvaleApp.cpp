@@ -31,8 +31,10 @@
 #include "game/modes/RegisterHiveComponents.h"
 #include "game/modes/RegisterMemoryComponents.h"
 #include "game/obstacles/RegisterObstacleComponents.h"
+#include "game/modes/RegisterGhostComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
+#include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
@@ -129,7 +131,9 @@ void RegisterAllComponents() {
   RegisterAiComponents();
   RegisterMemoryComponents();  // after the race AI: the floor rounds' autopilot wraps the race one
   RegisterHiveComponents();
+  RegisterGhostComponents();
   RegisterMenuComponents();
+  RegisterDailyComponents();
 }
 
 engine::Node* QuorvaleApp::UiRoot() const { return scene_ ? scene_->FindPath("Main/UiRoot") : nullptr; }
