@@ -30,6 +30,7 @@
 #include "game/profile/GameMineModel.h"
 #include "game/profile/ProfileConsole.h"
 #include "game/match/GameModel.h"
+#include "game/match/GameRoot.h"
 #include "game/match/MatchConsole.h"
 #include "game/modes/GhostConsole.h"
 #include "game/runner/RunnerConsole.h"
@@ -75,6 +76,12 @@ void Report(Console* c, Fn&& fn) {
   } catch (const std::logic_error& e) {
     throw ConsoleError(e.what(), 1);
   }
+}
+
+std::string args_seconds(float s) {
+  std::ostringstream out;
+  out << s << " s of game time";
+  return out.str();
 }
 
 /// The arguments as one string, for the layers that parse their own.
@@ -447,6 +454,21 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        [c](const Args& args) {
          ExpectArgs(args, 0, 0, "round");
          Report(c, [] { return RoundText(); });
+       }},
+      {"wait-round", "SECONDS", "Let the game run until the round under way (or about to load) is decided, at most SECONDS; exit code 3 if it is not",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 1, 1, "wait-round SECONDS");
+         const float s = ParseFloat(args[0], "SECONDS");
+         if (s <= 0) throw ConsoleError("SECONDS must be positive");
+         auto left = std::make_shared<int>(FramesFor(*a, s));
+         auto running = std::make_shared<bool>(false);  // a round asked for just now has not loaded yet
+         c->HoldWhile([left, running, s]() {
+           const std::string& outcome = GameRoot::LastOutcome();
+           if (outcome == "running") *running = true;
+           else if (*running) return false;
+           if (--*left < 0) throw ConsoleError("the round was not decided within " + args_seconds(s), 3);
+           return true;
+         });
        }},
       {"expect-round", "NAME VALUE", "Fail with exit code 3 unless the 'round' line NAME reads VALUE",
        [](const Args& args) {

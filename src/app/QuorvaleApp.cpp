@@ -28,6 +28,8 @@
 #include "game/core/GameCoreComponents.h"
 #include "game/match/RegisterMatchComponents.h"
 #include "game/ai/RegisterAiComponents.h"
+#include "game/modes/RegisterHiveComponents.h"
+#include "game/modes/RegisterMemoryComponents.h"
 #include "game/obstacles/RegisterObstacleComponents.h"
 #include "game/modes/RegisterGhostComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
@@ -128,6 +130,8 @@ void RegisterAllComponents() {
   RegisterRunnerComponents();
   RegisterObstacleComponents();
   RegisterAiComponents();
+  RegisterMemoryComponents();  // after the race AI: the floor rounds' autopilot wraps the race one
+  RegisterHiveComponents();
   RegisterGhostComponents();
   RegisterMenuComponents();
   RegisterShopComponents();

@@ -7,6 +7,9 @@
 // 001-005, colours 001-003 and the colourless variant (appearance id = role id + skin [+ colour]). The
 // image's top row is the top of the head; u = 0.5 is the runner's front (see MeshBuilder::Bean).
 //
+// Special rounds: <out>/Texture/SpecialTex/GuessLevel/<0-13>.png (memory pictures) and
+// <out>/Texture/SpecialTex/Hive/tile<0-4>.png, crack<0-4>.png (hive tiles, whole and cracked).
+//
 // Atlases: <out>/Atlas/<atlas>.png with <out>/Atlas/<atlas>.json:
 //   { "size": [w, h], "sprites": { "<name>": { "rect": [x, y, w, h], "border": [left, bottom, right, top] } } }
 // rect in pixels from the image's top-left; border (nine-slice insets, pixels) may be omitted.
@@ -645,6 +648,117 @@ void PopWindowAtlas(const std::filesystem::path& root) {
   WriteAtlas(root, "popWindow", c, s);
 }
 
+// ---------- special-round textures ----------
+// Memory pictures: "Texture/SpecialTex/GuessLevel/<n>", 14 of them. Each has its own symbol AND its own
+// colour, so the pictures stay apart for a colour-blind player (the symbol alone decides) and at a glance
+// (the colour). A dark outline keeps the white symbol readable on the light colours.
+float Regular(V2 p, int n, float r, float turn) {
+  std::vector<V2> v;
+  for (int i = 0; i < n; ++i) {
+    const float a = turn + 6.2831853f * i / n;
+    v.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  return SdPolygon(p, v);
+}
+float PicStar(V2 p) {
+  std::vector<V2> v;
+  for (int i = 0; i < 10; ++i) {
+    const float a = 1.5707963f + 3.14159265f * i / 5, r = i % 2 ? 0.34f : 0.82f;
+    v.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  return SdPolygon(p, v);
+}
+float PicHeart(V2 p) {
+  const float lobes = Union(SdCircle(p, {-0.3f, 0.22f}, 0.36f), SdCircle(p, {0.3f, 0.22f}, 0.36f));
+  return Union(lobes, SdPolygon(p, {{-0.63f, 0.08f}, {0.63f, 0.08f}, {0, -0.75f}}));
+}
+float PicMoon(V2 p) { return Cut(SdCircle(p, {0, 0}, 0.72f), SdCircle(p, {0.36f, 0.22f}, 0.6f)); }
+float PicBolt(V2 p) {
+  return SdPolygon(p, {{0.18f, 0.85f}, {-0.5f, -0.05f}, {-0.05f, -0.05f}, {-0.22f, -0.85f}, {0.5f, 0.1f}, {0.05f, 0.1f}});
+}
+float PicDrop(V2 p) {
+  return Union(SdCircle(p, {0, -0.22f}, 0.5f), SdPolygon(p, {{-0.43f, -0.05f}, {0.43f, -0.05f}, {0, 0.85f}}));
+}
+float PicClover(V2 p) {
+  float d = SdCircle(p, {0, 0}, 0.2f);
+  for (int i = 0; i < 4; ++i) {
+    const float a = 1.5707963f * i;
+    d = Union(d, SdCircle(p, {0.38f * std::cos(a), 0.38f * std::sin(a)}, 0.3f));
+  }
+  return d;
+}
+float PicArrow(V2 p) {
+  return SdPolygon(p, {{0, 0.82f}, {0.7f, 0.08f}, {0.25f, 0.08f}, {0.25f, -0.78f}, {-0.25f, -0.78f}, {-0.25f, 0.08f}, {-0.7f, 0.08f}});
+}
+
+using PictureGlyph = float (*)(V2);
+float PicCircle(V2 p) { return SdCircle(p, {0, 0}, 0.7f); }
+float PicSquare(V2 p) { return SdBox(p, {0, 0}, {0.62f, 0.62f}, 0.06f); }
+float PicTriangle(V2 p) { return Regular(p, 3, 0.82f, 1.5707963f) - 0.02f; }
+float PicDiamond(V2 p) { return SdPolygon(p, {{0, 0.85f}, {0.55f, 0}, {0, -0.85f}, {-0.55f, 0}}); }
+float PicPlus(V2 p) { return GlyphPlus(V2{p.x * 0.85f, p.y * 0.85f}); }
+float PicRing(V2 p) { return SdRing(p, {0, 0}, 0.56f, 0.16f); }
+float PicHexagon(V2 p) { return Regular(p, 6, 0.78f, 0.0f); }
+
+void GuessPictures(const std::filesystem::path& root) {
+  const std::pair<PictureGlyph, uint32_t> pictures[14] = {
+      {PicCircle, 0xe53935},   {PicSquare, 0x1e88e5},  {PicTriangle, 0x43a047}, {PicStar, 0xfdd835},
+      {PicHeart, 0xd81b60},    {PicDiamond, 0x00acc1}, {PicPlus, 0x8e24aa},     {PicRing, 0xfb8c00},
+      {PicMoon, 0x3949ab},     {PicHexagon, 0x7cb342}, {PicArrow, 0x6d4c41},    {PicBolt, 0x546e7a},
+      {PicDrop, 0x26c6da},     {PicClover, 0xf06292}};
+  for (int n = 0; n < 14; ++n) {
+    Canvas c(128, 128);
+    const Rgb base = Hex(pictures[n].second);
+    Panel(c, 0, 0, 128, 128, 22, Mix(base, Rgb{1, 1, 1}, 0.15f), base, Mix(base, Rgb{0, 0, 0.1f}, 0.35f), 6);
+    const PictureGlyph g = pictures[n].first;
+    Shape(c, 14, 12, 100, [g](V2 p) { return g(p) - 0.07f; }, Rgb{0.1f, 0.1f, 0.2f}, 0.85f);
+    Shape(c, 14, 12, 100, g, Rgb{1, 1, 1});
+    const auto path = root / "Texture" / "SpecialTex" / "GuessLevel" / (std::to_string(n) + ".png");
+    if (!c.Write(path)) {
+      std::fprintf(stderr, "texgen: cannot write %s\n", path.string().c_str());
+      std::exit(1);
+    }
+  }
+}
+
+// Hive tiles: the top of a hexagonal tile in five looks ("Texture/SpecialTex/Hive/tile<k>"), and the same
+// cracked ("crack<k>"), shown from the first touch until the tile falls.
+float CrackLines(V2 p) {
+  const V2 pts[] = {{0.05f, 0.02f}, {0.45f, 0.35f}, {0.72f, 0.3f}, {0.05f, 0.02f}, {-0.2f, 0.5f}, {-0.15f, 0.85f},
+                    {0.05f, 0.02f}, {-0.55f, -0.1f}, {-0.8f, -0.35f}, {0.05f, 0.02f}, {0.25f, -0.5f}, {0.55f, -0.75f}};
+  float d = 1e9f;
+  for (int i = 0; i < 12; i += 3) {
+    d = Union(d, SdSegment(p, pts[i], pts[i + 1], 0.035f));
+    d = Union(d, SdSegment(p, pts[i + 1], pts[i + 2], 0.025f));
+  }
+  return d;
+}
+
+void HiveTiles(const std::filesystem::path& root) {
+  const uint32_t looks[5][2] = {{0xffc107, 0xffe082}, {0xff9800, 0xffcc80}, {0xffb300, 0xfff176},
+                                {0xf57c00, 0xffb74d}, {0xffca28, 0xfff59d}};
+  for (int k = 0; k < 5; ++k)
+    for (int cracked = 0; cracked < 2; ++cracked) {
+      Canvas c(128, 128);
+      const Rgb deep = Hex(looks[k][0]), light = Hex(looks[k][1]);
+      for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) c.Set(x, y, Mix(deep, Rgb{0.55f, 0.3f, 0.05f}, 0.25f));
+      // The mesh maps the hexagon's corners onto a circle of the texture: fill it, then a honeycomb cell.
+      Shape(c, 0, 0, 128, [](V2 p) { return Regular(p, 6, 0.98f, 1.5707963f); }, deep);
+      Shape(c, 0, 0, 128, [](V2 p) { return Regular(p, 6, 0.8f, 1.5707963f); }, light);
+      Shape(c, 0, 0, 128, [k](V2 p) { return SdCircle(p, {-0.25f, 0.3f}, 0.12f + 0.02f * k); }, Rgb{1, 1, 0.9f}, 0.6f);
+      if (cracked) {
+        Shape(c, 0, 0, 128, [](V2 p) { return CrackLines(p) - 0.03f; }, Rgb{1, 0.95f, 0.8f}, 0.5f);
+        Shape(c, 0, 0, 128, CrackLines, Rgb{0.25f, 0.12f, 0.02f});
+      }
+      const auto path = root / "Texture" / "SpecialTex" / "Hive" / ((cracked ? "crack" : "tile") + std::to_string(k) + ".png");
+      if (!c.Write(path)) {
+        std::fprintf(stderr, "texgen: cannot write %s\n", path.string().c_str());
+        std::exit(1);
+      }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -670,5 +784,7 @@ int main(int argc, char** argv) {
   CommonAtlas(root);
   SkinAtlas(root);
   PopWindowAtlas(root);
+  GuessPictures(root);
+  HiveTiles(root);
   return 0;
 }

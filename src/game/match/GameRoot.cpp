@@ -158,6 +158,8 @@ void GameRoot::Start() {
   RegisterMsg(MSG::OnClearMap, &GameRoot::OnClearMap);
   RegisterMsg(MSG::OnShowWinRoles, &GameRoot::OnShowWinRoles);
   RegisterMsg(MSG::OnCloseWinRoles, &GameRoot::OnCloseWinRoles);
+  // The player's own fall-out ends a round without "OnGameWin"; the console's outcome must hear it too.
+  RegisterMsg(MSG::OnMainRoleFail, CallBack(this, 100, [](const MsgArgs&) { Outcome() = "fail"; }));
   engine::Time::SetTargetFrameRate(60);
   if (WinShowObj) WinShowObj->SetActive(false);
 }
@@ -186,6 +188,8 @@ void GameRoot::OnGameStart(const MsgArgs& args) {
   model.InitRoleWin();
   Utils::ClearChild(GameScene.Get());
   const int level = model.LevelCurrent;
+  // Practice exists for the special rounds only; any other round is a real one.
+  if (!GameModel::IsSpecialId(level)) model.PracticeRound = false;
   model.IsSpecialLevel = level >= 1000 && level <= 1002;
   model.IsBeeLevel = (level >= 2000 && level <= 2002) || level == 3001 || level == 3002;
 
@@ -305,7 +309,8 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
     return;
   }
   const int placing = model.CurrentSelfWinNum;
-  model.SaveGameLevel(placing);
+  // A practice round leaves the saved stars and bests alone; its result window pays nothing.
+  if (!model.PracticeRound) model.SaveGameLevel(placing);
   const auto& rewards = GameMineModel::Ins().LevelRewardConfigs;
   if (auto it = rewards.find(std::to_string(level)); it != rewards.end()) {
     Outcome() = "win";

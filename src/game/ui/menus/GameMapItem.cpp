@@ -215,6 +215,9 @@ void GameMapItem::OnClickBtn() {
 
   UiButton* start = _contentStartBtn.Get();
   start->onClick.RemoveAllListeners();
+  // A mode card may have left the popup in its practice form.
+  start->GetNode()->SetActive(true);
+  if (engine::Node* practice = content->Find("practiceBtn")) practice->SetActive(false);
   const engine::Handle<GameMapItem> self(this);
   start->onClick.AddListener([self] {
     if (GameMapItem* card = self.Get()) card->OnClickStart();
