@@ -15,6 +15,7 @@
 #include "game/core/WindowParts.h"
 #include "game/match/GameModel.h"
 #include "game/match/LoadingWindow.h"
+#include "game/match/TryUseOffer.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
@@ -177,8 +178,8 @@ void ModeCard::OnClickStart() {
   model.LevelCurrent = _current;
   model.PracticeRound = false;
   const std::string event = std::string(AnalyticsPrefix()) + AnalyticsWord(_current);
-  // No try-out offer exists yet: the round is prepared at once.
-  ReadyGame({});
+  // A try-out offer, when one is chosen, runs ReadyGame itself once the player goes on.
+  if (!TryUseOffer::OfferBeforeRound(model.UiRoot.Get(), CallBack(this, &ModeCard::ReadyGame))) ReadyGame({});
   SdkSendManager::SendEvent(event + "T");
   if (!GameLocalSave::HasMsgKey(event + "P")) {
     GameLocalSave::SetMsgKey(event + "P");
