@@ -32,6 +32,7 @@
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/AnalyticsSink.h"
 
@@ -55,17 +56,12 @@ float QuorvaleApp::FrameTime() const {
 
 void QuorvaleApp::SetUpDataFolder() {
   dataDir_ = engine::DataFolder::Resolve(options_.dataDir);
-  if (options_.freshData) {
-    // Only ever on a folder named on the command line: a player's own saves are never wiped.
-    if (options_.dataDir.empty()) throw std::runtime_error("--fresh-data needs --data-dir");
-    std::error_code ec;
-    fs::remove_all(dataDir_, ec);
-    if (ec) throw std::runtime_error("cannot empty the data folder " + dataDir_.string() + ": " + ec.message());
-  }
-  std::error_code ec;
-  fs::create_directories(dataDir_, ec);
-  if (ec || !fs::is_directory(dataDir_))
-    throw std::runtime_error("cannot create the data folder " + dataDir_.string() + ": " + ec.message());
+  // Only ever on a folder named on the command line: a player's own saves are never wiped.
+  if (options_.freshData && options_.dataDir.empty()) throw std::runtime_error("--fresh-data needs --data-dir");
+  // One process per folder, and the lock before anything is emptied: a second start never wipes a folder
+  // that a running game writes to.
+  folderLock_ = engine::DataFolderLock::Acquire(dataDir_);
+  if (options_.freshData) folderLock_->EmptyFolder();
   engine::Log::OpenFile((dataDir_ / "quorvale.log").string());
   // A save database that cannot be read ends start-up here with a message naming the file.
   engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInFolder(dataDir_));

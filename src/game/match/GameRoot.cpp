@@ -21,6 +21,7 @@
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
 
@@ -283,6 +284,8 @@ void GameRoot::OnAiRoleFail(const MsgArgs&) {
 }
 
 void GameRoot::OnGameWin(const MsgArgs& args) {
+  // Stars, best placing and time, coins, experience and level of the round: one commit for the lot.
+  SaveTransaction roundEnd;
   GameModel& model = GameModel::Ins();
   const int id = args.at(0).AsInt();
   const int level = model.LevelCurrent;

@@ -15,6 +15,8 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/JsonManager.h"
 #include "game/profile/RolePropEnum.h"
+#include "game/profile/SaveKeyRanges.h"
+#include "game/profile/SaveTransaction.h"
 
 namespace {
 
@@ -29,9 +31,9 @@ std::string Concat(std::string_view a, std::string_view b) {
 }
 
 // Sums that cannot wrap: a huge reward saturates instead of turning a fortune negative.
-int SaturatingAdd(int a, int b) {
+int SaturatingAdd(int a, int b, int cap = INT_MAX) {
   const long long s = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
+  return static_cast<int>(std::clamp<long long>(s, INT_MIN, cap));
 }
 
 bool ParseInt(std::string_view text, int& out) {
@@ -60,6 +62,8 @@ bool GameMineModel::InLaunchWindow(const engine::DateTime& now, bool iPhonePlatf
 void GameMineModel::InitData() {
   // 1. One reading of the clock for the whole start-up.
   const engine::DateTime now = engine::Clock::Now();
+  // Every first-start write in one commit: a fresh profile costs one sync, and a kill leaves none of it.
+  SaveTransaction start;
   if (!GameLocalSave::GetTime(Key::GameFirstLoginTime)) GameLocalSave::SetTime(Key::GameFirstLoginTime, now);
 
   // 2. Starting ownership, repeated on every start so a profile can never lose its first look.
@@ -129,7 +133,8 @@ void GameMineModel::AddCoin(int coin) {
     engine::Log::Error("profile: AddCoin({}) refused: a negative amount is a spend, use UseCoin", coin);
     return;
   }
-  Coin = SaturatingAdd(Coin, coin);
+  SaveTransaction change;
+  Coin = SaturatingAdd(Coin, coin, SaveKeyRanges::CurrencyCap);
   GameLocalSave::SaveCoin(Coin);
   Post(MSG::OnUpdateCoin);
 }
@@ -147,7 +152,8 @@ void GameMineModel::AddGem(int gem) {
     engine::Log::Error("profile: AddGem({}) refused: a negative amount is a spend, use UseGem", gem);
     return;
   }
-  Gem = SaturatingAdd(Gem, gem);
+  SaveTransaction change;
+  Gem = SaturatingAdd(Gem, gem, SaveKeyRanges::CurrencyCap);
   GameLocalSave::SaveGem(Gem);
   Post(MSG::OnUpdateGem);
 }
@@ -161,6 +167,7 @@ bool GameMineModel::UseGem(int gem) {
 }
 
 void GameMineModel::UseHp() {
+  SaveTransaction change;
   Strength = std::max(0, Strength - RoundStartStrength);
   GameLocalSave::SaveStrength(Strength);
   if (Strength >= StrengthMax) {
@@ -177,6 +184,7 @@ void GameMineModel::TryAddHp() {
   const std::string stored = GameLocalSave::GetStrengthRecoverTime();
   if (stored.empty()) return;
   const engine::DateTime now = engine::Clock::Now();
+  SaveTransaction change;  // the points and the carried-over stamp together
   const std::optional<engine::DateTime> since = GameLocalSave::GetTime(Key::StrengthRecoverTime);
   if (!since) {
     // A damaged stamp (logged by GetTime): restart the interval rather than stop recovery for good.
@@ -203,6 +211,7 @@ void GameMineModel::TryAddHp() {
 
 void GameMineModel::AddHpByAd(int add) {
   if (Strength >= StrengthMax) return;
+  SaveTransaction change;
   Strength = std::min(StrengthMax, SaturatingAdd(Strength, add));
   GameLocalSave::SaveStrength(Strength);
   if (Strength >= StrengthMax) GameLocalSave::SaveStrengthRecoverTime("");
@@ -210,7 +219,8 @@ void GameMineModel::AddHpByAd(int add) {
 }
 
 void GameMineModel::AddHpByGem(int add) {
-  Strength = SaturatingAdd(Strength, add);
+  SaveTransaction change;
+  Strength = SaturatingAdd(Strength, add, SaveKeyRanges::CountCap);
   GameLocalSave::SaveStrength(Strength);
   if (Strength >= StrengthMax) GameLocalSave::SaveStrengthRecoverTime("");
   Post(MSG::OnUpdateStrength);
@@ -218,7 +228,9 @@ void GameMineModel::AddHpByGem(int add) {
 
 bool GameMineModel::TryAddExp(int exp) {
   if (CurrentLv >= LevelMax) return false;
-  CurrentExp = SaturatingAdd(CurrentExp, exp);
+  // The level, its bonus and the experience left over: one commit, or a replay after a kill pays twice.
+  SaveTransaction change;
+  CurrentExp = SaturatingAdd(CurrentExp, exp, SaveKeyRanges::CurrencyCap);
   bool levelled = false;
   if (CurrentExp >= LevelNeedExp) {
     const int oldNeed = LevelNeedExp;
@@ -246,6 +258,7 @@ void GameMineModel::InitWatchDay() {
   // The calendar day of the last reward: from its full stamp when there is one, which also knows the year;
   // a profile with only the day of the year stored is compared on that alone.
   bool newDay;
+  SaveTransaction change;
   if (const std::optional<engine::DateTime> last = GameLocalSave::GetTime(Key::GetCoinEveryDay)) {
     newDay = today.year > last->year || (today.year == last->year && today.dayOfYear > last->dayOfYear);
   } else {

@@ -1,6 +1,7 @@
 #include "game/services/ShareManager.h"
 
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
@@ -38,6 +39,7 @@ void ShareManager::Share(bool iPhonePlatform, const ShowTip& showTip) {
 
 bool ShareManager::OnShareSucceeded(const ShowTip& showTip) {
   const engine::DateTime now = engine::Clock::Now();
+  SaveTransaction share;  // the day's stamp and its gems together
   const std::optional<engine::DateTime> last = GameLocalSave::GetTime(GameLocalSave::Key::ShareTime);
   // Given now >= last, "last's year, month and day of the year all at least now's" means the same day.
   const bool sameDayOrEarlier =
