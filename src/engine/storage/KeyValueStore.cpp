@@ -83,7 +83,12 @@ void CheckOrCreateSchema(sqlite3* db, const std::filesystem::path& file) {
 
   if (appId == 0 && tables == 0) {
     char* err = nullptr;
-    const std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
+    // The log first, then the schema as one synced commit to it. The switch to the log is not synced on its
+    // own: a new store has nothing to lose, and a switch lost to a power cut leaves an empty file that the
+    // next start creates again.
+    const std::string sql = std::string("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL; "
+                                        "PRAGMA synchronous = FULL; BEGIN IMMEDIATE;") +
+                            kCreateSchema +
                             "PRAGMA application_id = " + std::to_string(kApplicationId) +
                             "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
     rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);

@@ -114,6 +114,12 @@ void GameMineModel::InitData() {
   SevenDayActivityConfig = std::move(sevenDay);
   RolePropUpUseConfigs = std::move(foster);
   JsonConfigs = std::move(data);
+  // A worn role the table does not know (a damaged or edited save) would run with no properties at all.
+  if (!RoleDefaultProp.empty() && (CurrentRoleId < 1000 || !RoleDefaultProp.count(std::to_string(CurrentRoleId / 1000)))) {
+    engine::Log::Warn("save: key \"{}\" holds role {}, which is not in the table \"Configs/{}\"; wearing role 1000",
+                      Key::CurrentRoleId, CurrentRoleId, RolePropConfig::Path);
+    CurrentRoleId = 1000;
+  }
 
   // 6.-8.
   LevelNeedExp = CurrentLv * 200 - 100;
