@@ -29,6 +29,8 @@
 #include "game/ai/RegisterAiComponents.h"
 #include "game/obstacles/RegisterObstacleComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
+#include "game/profile/GameLanguageModel.h"
+#include "game/profile/GameMineModel.h"
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "engine/storage/DataFolder.h"
@@ -106,6 +108,20 @@ void QuorvaleApp::SetUpAssets() {
   engine::Layers::Load((assetsDir_ / "Settings" / "TagsAndLayers.json").string());
   engine::PhysicsSettings::SetProject(
       engine::PhysicsSettings::LoadFile((assetsDir_ / "Settings" / "Physics.json").string()));
+}
+
+void QuorvaleApp::CheckContent() {
+  // The tables, the texts and the names are read again where they are used; reading them once here turns
+  // a damaged file into a refused start naming the file and the place, rather than a window that never
+  // opens or a game in keys instead of words.
+  try {
+    GameLanguageModel::Ins().LoadTxtToDic();
+    GameLanguageModel::Ins().LoadName();
+    GameMineModel::Ins().LoadTables();
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("damaged game content: ") + e.what() +
+                             " (restore the file from the game's installation)");
+  }
 }
 
 void RegisterAllComponents() {
@@ -188,6 +204,7 @@ void QuorvaleApp::Start() {
   SetUpDataFolder();
   SetUpClockAndRandom();
   SetUpAssets();
+  CheckContent();
   RegisterAllComponents();
   SetUpScene();
   if (!options_.screenshot.empty()) screenshotCountdown_ = options_.screenshotFrames;

@@ -41,6 +41,7 @@ class QuorvaleApp {
   void SetUpDataFolder();
   void SetUpClockAndRandom();
   void SetUpAssets();
+  void CheckContent();
   void SetUpScene();
   void TakePendingScreenshot();
 

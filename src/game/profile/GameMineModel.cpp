@@ -96,24 +96,7 @@ void GameMineModel::InitData() {
   CurrentLv = GameLocalSave::GetRoleLevelAndExp(Key::RoleLevel);
 
   // 5. The tables, all or none: a failing table leaves the previous ones in place and stops start-up.
-  auto roles = RolePropConfig::ParseConfig();
-  auto locks = LevelLockConfig::ParseConfig();
-  auto watchAd = WatchAdActivityConfig::ParseConfig();
-  auto rewards = LevelRewardConfig::ParseConfig();
-  auto tryUse = TryUseRewardConfig::ParseConfig();
-  auto boxes = LevelStarBoxReward::ParseConfig();
-  auto sevenDay = ::SevenDayActivityConfig::ParseConfig();
-  auto foster = RolePropUpUseConfig::ParseConfig();
-  auto data = JsonManager::JsonData();
-  RoleDefaultProp = std::move(roles);
-  LevelLockConfigs = std::move(locks);
-  WatchAdActivityConfigs = std::move(watchAd);
-  LevelRewardConfigs = std::move(rewards);
-  TryUseRewardConfigs = std::move(tryUse);
-  LevelStarBoxRewardConfigs = std::move(boxes);
-  SevenDayActivityConfig = std::move(sevenDay);
-  RolePropUpUseConfigs = std::move(foster);
-  JsonConfigs = std::move(data);
+  LoadTables();
   // A worn role the table does not know (a damaged or edited save) would run with no properties at all.
   if (!RoleDefaultProp.empty() && (CurrentRoleId < 1000 || !RoleDefaultProp.count(std::to_string(CurrentRoleId / 1000)))) {
     engine::Log::Warn("save: key \"{}\" holds role {}, which is not in the table \"Configs/{}\"; wearing role 1000",
@@ -132,6 +115,27 @@ void GameMineModel::InitData() {
   if (!GameLocalSave::GetTime(Key::GameWatchAdActivityStartTime))
     GameLocalSave::SetTime(Key::GameWatchAdActivityStartTime, now);
   initialised_ = true;
+}
+
+void GameMineModel::LoadTables() {
+  auto roles = RolePropConfig::ParseConfig();
+  auto locks = LevelLockConfig::ParseConfig();
+  auto watchAd = WatchAdActivityConfig::ParseConfig();
+  auto rewards = LevelRewardConfig::ParseConfig();
+  auto tryUse = TryUseRewardConfig::ParseConfig();
+  auto boxes = LevelStarBoxReward::ParseConfig();
+  auto sevenDay = ::SevenDayActivityConfig::ParseConfig();
+  auto foster = RolePropUpUseConfig::ParseConfig();
+  auto data = JsonManager::JsonData();
+  RoleDefaultProp = std::move(roles);
+  LevelLockConfigs = std::move(locks);
+  WatchAdActivityConfigs = std::move(watchAd);
+  LevelRewardConfigs = std::move(rewards);
+  TryUseRewardConfigs = std::move(tryUse);
+  LevelStarBoxRewardConfigs = std::move(boxes);
+  SevenDayActivityConfig = std::move(sevenDay);
+  RolePropUpUseConfigs = std::move(foster);
+  JsonConfigs = std::move(data);
 }
 
 void GameMineModel::AddCoin(int coin) {

@@ -76,6 +76,10 @@ class GameMineModel {
   /// every configuration table and "Configs/data". Throws ConfigLoadError when a table or the data fails
   /// to load (the profile's tables are then left as they were). Posts "OnChangeRole" in the launch window.
   void InitData();
+  /// Every configuration table and "Configs/data", all or none: throws ConfigLoadError naming the file and
+  /// the place when one fails, leaving the tables as they were. InitData() calls it; the app calls it at
+  /// start-up too, so damaged content stops the start instead of the first tap that needs a table.
+  void LoadTables();
   /// True once InitData() has completed.
   bool Initialised() const { return initialised_; }
 

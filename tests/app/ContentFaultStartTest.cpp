@@ -1,0 +1,77 @@
+// Damaged content read at start-up stops the start with the file and the place named, instead of a game
+// that runs on without its tables, texts or names. Each fixture in content-faults/ replaces one file of the
+// real assets (the rest of the assets are linked in unchanged).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/QuorvaleApp.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/profile/GameMineModel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+
+// An assets folder whose top-level folders link to the real ones, except `replaced`'s folder, which is a
+// copy with that one file swapped for `fixture`.
+fs::path AssetsWith(const fs::path& root, const std::string& replaced, const fs::path& fixture) {
+  const fs::path real = kSource / "assets";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string folder = fs::path(replaced).begin()->string();
+  for (const auto& e : fs::directory_iterator(real)) {
+    if (e.path().filename() == folder)
+      fs::copy(e.path(), root / folder, fs::copy_options::recursive);
+    else
+      fs::create_directory_symlink(e.path(), root / e.path().filename());
+  }
+  fs::copy_file(fixture, root / replaced, fs::copy_options::overwrite_existing);
+  return root;
+}
+
+TEST(ContentFaultStart, ADamagedFileReadAtStartUpStopsTheStartNamingTheFileAndThePlace) {
+  struct Case {
+    const char* replaced;  // under the assets root
+    const char* fixture;   // under tests/app/content-faults
+    const char* says;
+  };
+  const Case cases[] = {
+      {"Configs/LevelLockConfig.xml", "unclosed-element.xml", "Configs/LevelLockConfig.xml:4: malformed XML"},
+      {"Configs/RolePropConfig.xml", "unclosed-element.xml", "Configs/RolePropConfig.xml:4: malformed XML"},
+      {"Configs/data.txt", "data-empty-line.txt", "Configs/data.txt:2"},
+      {"Configs/RoleName.txt", "names-one-form.txt", "Configs/RoleName.txt:2"},
+      {"Configs/language.txt", "language-duplicate.txt", "Configs/language.txt:3: duplicate key"},
+      {"Settings/Physics.json", "truncated.json", "Settings/Physics.json"},
+      {"Settings/TagsAndLayers.json", "truncated.json", "Settings/TagsAndLayers.json"},
+  };
+  const fs::path base = fs::temp_directory_path() / ("qv-content-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replaced);
+    app::AppOptions o;
+    o.headless = true;
+    o.assetsDir = AssetsWith(base / "assets", c.replaced, kSource / "tests/app/content-faults" / c.fixture).string();
+    o.dataDir = (base / "data").string();
+    o.freshData = true;
+    o.seed = 1;
+    std::ostringstream out, err;
+    GameMineModel::Ins().ResetForTests();
+    try {
+      app::QuorvaleApp game(o, out, err);
+      game.Start();
+      ADD_FAILURE() << "the game started on a damaged " << c.replaced;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  GameMineModel::Ins().ResetForTests();
+  engine::KeyValueStore::SetDefault(nullptr);
+  fs::remove_all(base);
+}
+
+}  // namespace
