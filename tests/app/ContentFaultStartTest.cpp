@@ -10,7 +10,12 @@
 
 #include "app/QuorvaleApp.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Text.h"
+#include "game/match/GameRoot.h"
+#include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
+#include "game/ui/menus/CommonTipWindow.h"
 
 namespace {
 
@@ -68,6 +73,43 @@ TEST(ContentFaultStart, ADamagedFileReadAtStartUpStopsTheStartNamingTheFileAndTh
     } catch (const std::exception& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
+  }
+  GameMineModel::Ins().ResetForTests();
+  engine::KeyValueStore::SetDefault(nullptr);
+  fs::remove_all(base);
+}
+
+TEST(ContentFaultStart, ALevelThatCannotLoadGivesTheStrengthBackAndLeadsToTheMenuWithANotice) {
+  const fs::path base = fs::temp_directory_path() / ("qv-levelfault-" + std::to_string(::getpid()));
+  app::AppOptions o;
+  o.headless = true;
+  o.assetsDir = AssetsWith(base / "assets", "Maps/1.json", kSource / "tests/app/content-faults/level-unknown-component.json").string();
+  o.dataDir = (base / "data").string();
+  o.freshData = true;
+  o.seed = 1;
+  o.clock = "2026-12-31T10:00:00Z";
+  std::ostringstream out, err;
+  GameMineModel::Ins().ResetForTests();
+  {
+    app::QuorvaleApp game(o, out, err);
+    game.Start();
+    // A player past the tutorial (a brand-new one is sent into it by the menu).
+    game.GetConsole().Queue("pref-set GetNewRolePlayKey int 1; profile; use-strength; level 1; wait 5", "test");
+    for (int i = 0; i < 100000 && game.Shell().Step(); ++i) {
+    }
+    EXPECT_EQ(GameRoot::LastOutcome(), "load failed");
+    EXPECT_EQ(GameMineModel::Ins().Strength, GameMineModel::Ins().StrengthMax) << "the strength was not given back";
+    EXPECT_EQ(GameLocalSave::GetStrength(), GameMineModel::Ins().StrengthMax);
+    engine::Node* ui = game.UiRoot();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_NE(ui->Find("GameMainUi"), nullptr) << "not back in the menu";
+    EXPECT_EQ(ui->Find("GameWindowUi"), nullptr) << "the round's HUD stayed";
+    auto* tip = ui->GetComponentInChildren<CommonTipWindow>();
+    ASSERT_NE(tip, nullptr) << "no notice";
+    bool said = false;
+    for (auto* text : tip->GetNode()->GetComponentsInChildren<engine::Text>())
+      said = said || text->text.find("could not be loaded") != std::string::npos;
+    EXPECT_TRUE(said) << "the notice does not say the level could not be loaded";
   }
   GameMineModel::Ins().ResetForTests();
   engine::KeyValueStore::SetDefault(nullptr);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -178,7 +179,9 @@ bool GameMineModel::UseGem(int gem) {
 
 void GameMineModel::UseHp() {
   SaveTransaction change;
+  const int before = Strength;
   Strength = std::max(0, Strength - RoundStartStrength);
+  roundStartSpend_ = std::max(0, before - Strength);
   GameLocalSave::SaveStrength(Strength);
   if (Strength >= StrengthMax) {
     GameLocalSave::SaveStrengthRecoverTime("");
@@ -186,6 +189,16 @@ void GameMineModel::UseHp() {
     // The clock starts with the first point spent and keeps running over later spends.
     GameLocalSave::SetTime(Key::StrengthRecoverTime, engine::Clock::Now());
   }
+  Post(MSG::OnUpdateStrength);
+}
+
+void GameMineModel::RefundRoundStartSpend() {
+  const int spent = std::exchange(roundStartSpend_, 0);
+  if (spent == 0) return;
+  SaveTransaction change;
+  Strength = SaturatingAdd(Strength, spent, SaveKeyRanges::CountCap);
+  GameLocalSave::SaveStrength(Strength);
+  if (Strength >= StrengthMax) GameLocalSave::SaveStrengthRecoverTime("");
   Post(MSG::OnUpdateStrength);
 }
 
