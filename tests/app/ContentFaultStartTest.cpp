@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,7 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+// The repository, from the assets folder CTest names (compiler caches may make __FILE__ relative).
+fs::path Source() {
+  const char* assets = std::getenv("QV_ASSETS");
+  return assets && *assets ? fs::path(assets).parent_path()
+                           : fs::absolute(fs::path(__FILE__)).parent_path().parent_path().parent_path();
+}
+const fs::path kSource = Source();
 
 // An assets folder whose top-level folders link to the real ones, except `replaced`'s folder, which is a
 // copy with that one file swapped for `fixture`.
