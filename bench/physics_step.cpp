@@ -1,6 +1,8 @@
 // The physics layer against a bare Bullet world holding the same bodies, in one binary so the ratio is
 // measured in one run: 24 capsule runners on a floor, 300 static boxes, 40 kinematic boxes sweeping in
-// circles. Step: one 0.02 s step including the kinematic moves. Linecast: closest-hit segments across it.
+// circles. Step: one 0.02 s step including the kinematic moves, with every runner steered as the game
+// steers its runners (a new horizontal velocity each step, so none ever sleeps: `awake` says so).
+// Linecast: closest-hit segments across it.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -39,6 +41,11 @@ Vec3 StaticPos(int i) {
 Vec3 RunnerPos(int i) {
   return Vec3(-12.0f + static_cast<float>(i % 6) * 5.0f, 1.0f, static_cast<float>(i / 6) * 4.0f);
 }
+// The horizontal velocity a runner is steered with at a step: 4 m/s, turning slowly, different per runner.
+Vec3 RunnerSteer(int i, int step) {
+  const float a = static_cast<float>(step) * 0.05f + static_cast<float>(i) * 0.7f;
+  return Vec3(4.0f * std::cos(a), 0.0f, 4.0f * std::sin(a));
+}
 Vec3 MoverPos(int i, int step) {
   const float a = static_cast<float>(step) * kStep + static_cast<float>(i);
   return Vec3(-40.0f + static_cast<float>(i % 10) * 9.0f + 2.0f * std::cos(a), 1.0f,
@@ -56,6 +63,7 @@ struct OurScene {
   engine::Scene scene;
   engine::PhysicsWorld* world = nullptr;
   std::vector<engine::RigidBody*> movers;
+  std::vector<engine::RigidBody*> runners;
   int step = 0;
 
   OurScene() {
@@ -74,6 +82,7 @@ struct OurScene {
       n->AddComponent<engine::CapsuleCollider>();
       auto* b = n->AddComponent<engine::RigidBody>();
       b->constraints = engine::kFreezeRotation;
+      runners.push_back(b);
     }
     for (int i = 0; i < kMovers; ++i) {
       engine::Node* n = scene.CreateNode("mover");
@@ -89,6 +98,11 @@ struct OurScene {
   void Step() {
     ++step;
     for (int i = 0; i < kMovers; ++i) movers[static_cast<size_t>(i)]->MovePosition(MoverPos(i, step));
+    for (int i = 0; i < kRunners; ++i) {
+      engine::RigidBody& r = *runners[static_cast<size_t>(i)];
+      const Vec3 v = RunnerSteer(i, step);
+      r.SetVelocity(Vec3(v.x, r.Velocity().y, v.z));
+    }
     world->Step(kStep);
   }
 };
@@ -105,6 +119,7 @@ struct BareScene {
   btCapsuleShape capsuleShape{0.5f, 1.0f};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<btRigidBody*> movers;
+  std::vector<btRigidBody*> runners;
   int step = 0;
 
   btRigidBody* Add(btCollisionShape* shape, float mass, const Vec3& p) {
@@ -125,8 +140,10 @@ struct BareScene {
     world.setForceUpdateAllAabbs(false);  // as the layer does
     Add(&floorShape, 0, Vec3(0, -0.5f, 0));
     for (int i = 0; i < kStatics; ++i) Add(&boxShape, 0, StaticPos(i));
-    for (int i = 0; i < kRunners; ++i)
-      Add(&capsuleShape, 1, RunnerPos(i))->setAngularFactor(btVector3(0, 0, 0));
+    for (int i = 0; i < kRunners; ++i) {
+      runners.push_back(Add(&capsuleShape, 1, RunnerPos(i)));
+      runners.back()->setAngularFactor(btVector3(0, 0, 0));
+    }
     for (int i = 0; i < kMovers; ++i) {
       btRigidBody* b = Add(&moverShape, 0, MoverPos(i, 0));
       b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -143,6 +160,12 @@ struct BareScene {
       btTransform t = movers[static_cast<size_t>(i)]->getWorldTransform();
       t.setOrigin(btVector3(p.x, p.y, p.z));
       movers[static_cast<size_t>(i)]->setWorldTransform(t);
+    }
+    for (int i = 0; i < kRunners; ++i) {
+      btRigidBody& r = *runners[static_cast<size_t>(i)];
+      const Vec3 v = RunnerSteer(i, step);
+      r.setLinearVelocity(btVector3(v.x, r.getLinearVelocity().y(), v.z));
+      r.activate(true);
     }
     world.stepSimulation(kStep, 0, kStep);
   }

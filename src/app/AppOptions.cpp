@@ -24,6 +24,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   cli.add_option("--clock", o.clock, "Start the wall clock at this ISO-8601 time (e.g. 2021-02-03T10:00+08:00)");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window after --frames frames, then quit");
   cli.add_option("--frames", o.screenshotFrames, "Frames before --screenshot (default 60)")->check(CLI::PositiveNumber);
+  cli.add_flag("--gles", o.gles, "Draw through OpenGL ES 3.0 (default: desktop OpenGL 3.3, ES where only ES exists)");
   cli.add_option("--width", o.width, "Window width in pixels (default 1280)")->check(CLI::Range(320, 7680));
   cli.add_option("--height", o.height, "Window height in pixels (default 720)")->check(CLI::Range(240, 4320));
   try {

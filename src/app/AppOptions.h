@@ -19,6 +19,7 @@ struct AppOptions {
   std::string screenshot;  // write a PNG after `screenshotFrames` frames, then quit
   int screenshotFrames = 60;
   int width = 1280, height = 720;
+  bool gles = false;  // draw through OpenGL ES 3.0 instead of desktop OpenGL 3.3
   bool readStdin = false;
 };
 

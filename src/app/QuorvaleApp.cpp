@@ -151,6 +151,7 @@ void QuorvaleApp::SetUpScene() {
     engine::SdlDisplayConfig config;
     config.width = options_.width;
     config.height = options_.height;
+    config.api = options_.gles ? engine::GlApi::Es : engine::GlApi::Auto;
     display = engine::SdlDisplay::Open(config);
     engine::Input::SetScreenSize(display->Width(), display->Height());
   }

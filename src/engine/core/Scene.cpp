@@ -88,12 +88,12 @@ void Scene::TrackMovedTransforms(bool on) {
 
 void Scene::NoteMoved(Node& node) { moved_.emplace_back(&node); }
 
-std::vector<Handle<Node>> Scene::TakeMovedTransforms() {
-  std::vector<Handle<Node>> out;
-  out.swap(moved_);
-  for (const Handle<Node>& h : out)
+const std::vector<Handle<Node>>& Scene::TakeMovedTransforms() {
+  taken_.swap(moved_);
+  moved_.clear();
+  for (const Handle<Node>& h : taken_)
     if (Node* n = h.Get()) n->GetTransform().journaled_ = false;
-  return out;
+  return taken_;
 }
 
 Node* Scene::FindPath(std::string_view path) const {

@@ -57,11 +57,12 @@ class Scene {
   /// The moved-transform journal: while tracking is on, every node whose transform is written (or that is
   /// re-parented) is noted once until the journal is taken, so a mirror of poses (the physics world) visits
   /// the moved subtrees instead of scanning all it mirrors. One consumer takes it; nodes destroyed
-  /// meanwhile come back as gone handles.
+  /// meanwhile come back as gone handles. The taken list stays valid until the next take (its storage is
+  /// reused from take to take, so the journal allocates nothing once it has grown).
   void TrackMovedTransforms(bool on);
   bool TracksMovedTransforms() const { return trackMoves_; }
   void NoteMoved(Node& node);
-  std::vector<Handle<Node>> TakeMovedTransforms();
+  const std::vector<Handle<Node>>& TakeMovedTransforms();
 
   /// One frame (see the order above). `unscaledDelta` in seconds.
   void RunFrame(float unscaledDelta);
@@ -131,6 +132,7 @@ class Scene {
   bool tearingDown_ = false;
   bool trackMoves_ = false;
   std::vector<Handle<Node>> moved_;
+  std::vector<Handle<Node>> taken_;  // what the last take handed out
   SequenceScheduler scheduler_;
 };
 

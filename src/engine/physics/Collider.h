@@ -69,6 +69,9 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class PhysicsMirror;
+  friend class PoseSync;
+  friend class ContactEvents;
   PhysicsWorld* world_ = nullptr;
   RigidBody* body_ = nullptr;
   std::unique_ptr<btCollisionShape> shape_;

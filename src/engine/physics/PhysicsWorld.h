@@ -20,9 +20,14 @@
 // exit hooks: delivered right away, or, when it happens inside a hook, after the hooks already queued.
 // Enter/stay records of a collider that left are dropped, never delivered with a dangling pointer.
 //
+// Inside, the world has three parts (internal headers beside this one): PhysicsMirror builds the Bullet
+// objects of bodies and colliders, PoseSync moves poses between them and the nodes, ContactEvents turns
+// Bullet's contacts into hooks through the ContactPairTracker, which is plain bookkeeping.
+//
 // Queries see transform writes made since the last step. They take a layer mask (bit i = layer i; the
 // default skips the ignore-ray-cast layer 2) and say whether triggers are hit.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -38,6 +43,7 @@ class btDiscreteDynamicsWorld;
 namespace engine {
 
 class Collider;
+class Node;
 class RigidBody;
 
 class PhysicsWorld : public EngineSystem {
@@ -63,10 +69,13 @@ class PhysicsWorld : public EngineSystem {
   void SetGravity(const Vec3& gravity);
 
   // Queries. `maxDistance` in metres; `direction` need not be normalised (a zero direction hits nothing).
+  // `ignore`: colliders on this node or below it are not hit (a runner's probes that start inside its own
+  // capsule); they are skipped inside the cast, before Bullet tests them. The closest hit wins; of hits at
+  // the same distance, the older collider (lower instance id), as in RaycastAll's order.
   bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit = nullptr,
                float maxDistance = std::numeric_limits<float>::infinity(),
                uint32_t layerMask = kDefaultRaycastLayers,
-               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, const Node* ignore = nullptr);
   /// Every collider the ray passes through, nearest first.
   std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
                                      float maxDistance = std::numeric_limits<float>::infinity(),
@@ -75,7 +84,7 @@ class PhysicsWorld : public EngineSystem {
   /// The first collider on the segment from `start` to `end`.
   bool Linecast(const Vec3& start, const Vec3& end, RaycastHit* hit = nullptr,
                 uint32_t layerMask = kDefaultRaycastLayers,
-                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, const Node* ignore = nullptr);
   /// Colliders overlapping the sphere, in creation order.
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -90,6 +99,10 @@ class PhysicsWorld : public EngineSystem {
   std::string Describe() const;
   /// The Bullet world itself, for tools and benchmarks; do not add or remove objects through it.
   btDiscreteDynamicsWorld& BulletWorld();
+  /// Called in every step right before Bullet steps, with the step length (s): everything game code changed
+  /// has reached Bullet then. For tools that mirror the world (a benchmark's bare-Bullet replay); empty by
+  /// default.
+  void SetBeforeBulletStep(std::function<void(float)> observer);
 
   // Called by the components (OnEnable / OnDisable / OnDestroy).
   void Register(RigidBody& body);

@@ -101,6 +101,9 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class PhysicsMirror;
+  friend class PoseSync;
+  friend class ContactEvents;
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;

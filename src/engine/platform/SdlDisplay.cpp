@@ -20,6 +20,7 @@ struct SdlDisplay::Impl {
   bool resized = false;
   bool mouseDown = false;
   int frameCap = 0;
+  GlApi api = GlApi::Desktop;
   Uint64 lastPresent = 0;
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> our touch id (1, 2, ...)
   int drawW = 0, drawH = 0;
@@ -95,9 +96,6 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayConfig& config) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot open a window: SDL video: ") + SDL_GetError());
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -113,13 +111,30 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayConfig& config) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("cannot open a window: " + why);
   }
-  s.context = SDL_GL_CreateContext(s.window);
-  if (!s.context) {
-    const std::string why = SDL_GetError();
+  // Desktop first unless ES is asked for; Auto falls back to ES where the driver offers only that.
+  std::string why;
+  auto tryContext = [&](GlApi api) {
+    const bool es = api == GlApi::Es;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    s.context = SDL_GL_CreateContext(s.window);
+    if (s.context) {
+      s.api = api;
+    } else {
+      if (!why.empty()) why += "; ";
+      why += std::string(es ? "OpenGL ES 3.0: " : "OpenGL 3.3 core: ") + SDL_GetError();
+    }
+    return s.context != nullptr;
+  };
+  const bool ok = config.api == GlApi::Es        ? tryContext(GlApi::Es)
+                  : config.api == GlApi::Desktop ? tryContext(GlApi::Desktop)
+                                                 : tryContext(GlApi::Desktop) || tryContext(GlApi::Es);
+  if (!ok) {
     SDL_DestroyWindow(s.window);
     s.window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error("cannot create an OpenGL 3.3 core context: " + why);
+    throw std::runtime_error("cannot create an OpenGL context: " + why);
   }
   SDL_GL_MakeCurrent(s.window, s.context);
   if (config.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Info("display: vsync unavailable ({})", SDL_GetError());
@@ -127,7 +142,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayConfig& config) {
   s.frameCap = config.frameCap;
   s.RefreshSize();
   s.resized = false;
-  Log::Info("display: {}x{} window, {}", s.drawW, s.drawH, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  Log::Info("display: {}x{} window, {} ({})", s.drawW, s.drawH, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   return d;
 }
 
@@ -244,6 +260,8 @@ bool SdlDisplay::SaveScreenshot(const std::string& path) {
     return false;
   }
 }
+
+GlApi SdlDisplay::Api() const { return impl_->api; }
 
 int SdlDisplay::TakeFocusChange() {
   const int f = impl_->focusChange;

@@ -1,6 +1,6 @@
 #pragma once
-// SdlDisplay: the desktop window. Opens an SDL2 window with an OpenGL 3.3 core context (the renderer keeps
-// to the OpenGL ES 3.0 subset), vsync and an optional frame cap; pumps SDL events into engine::Input
+// SdlDisplay: the desktop window. Opens an SDL2 window with an OpenGL 3.3 core or an OpenGL ES 3.0 context
+// (the renderer keeps to their common subset), vsync and an optional frame cap; pumps SDL events into engine::Input
 // (the mouse is touch 0, SDL fingers are touches 1.., positions in drawable pixels with (0, 0) at the
 // bottom-left); F11 toggles full screen; reports quit, focus changes and resizes.
 //
@@ -13,6 +13,13 @@
 
 namespace engine {
 
+/// Which OpenGL flavour the window's context speaks.
+enum class GlApi {
+  Auto,     // desktop 3.3 core, or ES 3.0 where the system offers no desktop context
+  Desktop,  // OpenGL 3.3 core only
+  Es,       // OpenGL ES 3.0 only (what phones have)
+};
+
 struct SdlDisplayConfig {
   int width = 1280;   // window size in screen units
   int height = 720;
@@ -23,6 +30,7 @@ struct SdlDisplayConfig {
   bool hidden = false;
   /// Frames per second to cap at after presenting (0: no cap beyond vsync).
   int frameCap = 0;
+  GlApi api = GlApi::Auto;
 };
 
 class SdlDisplay final : public Display {
@@ -47,6 +55,8 @@ class SdlDisplay final : public Display {
   bool IsFullscreen() const;
   void SetFullscreen(bool on);
   void SetFrameCap(int fps);
+  /// The flavour the context really speaks (never Auto).
+  GlApi Api() const;
 
  private:
   SdlDisplay();

@@ -16,8 +16,13 @@ namespace {
 static_assert(sizeof(DrawInstance) == 144, "instance layout is uploaded as is");
 static_assert(sizeof(Canvas2DVertex) == 32, "UI vertex layout is uploaded as is");
 
-// Shaders are written in the common subset of GLSL 3.30 core and GLSL ES 3.00; only the header differs.
-const char* kHeader = "#version 330 core\n";
+// Shaders are written once, in the common subset of GLSL 3.30 core and GLSL ES 3.00; only the header
+// differs, chosen by the context the window made. ES vertex shaders need no default precision; fragment
+// shaders state theirs: highp where they work in world units (fog distances, the sky's inverse projection),
+// which mediump on a phone or in Mesa's ES path visibly bands; mediump where they only mix colours.
+const char* ShaderHeader() {
+  return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp int;\n";
+}
 
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
@@ -50,7 +55,7 @@ void main() {
 )";
 
 const char* kLitFs = R"(
-precision mediump float;
+precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
@@ -97,7 +102,7 @@ void main() {
 )";
 
 const char* kSkyFs = R"(
-precision mediump float;
+precision highp float;
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
@@ -145,7 +150,7 @@ void main() {
 
 GLuint Compile(GLenum type, const char* body, const char* what) {
   const GLuint s = glCreateShader(type);
-  const char* parts[2] = {kHeader, body};
+  const char* parts[2] = {ShaderHeader(), body};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -304,8 +309,10 @@ struct GlRenderBackend::Impl {
 
 GlRenderBackend::GlRenderBackend() : impl_(std::make_unique<Impl>()) {
   Impl& g = *impl_;
-  if (epoxy_gl_version() < 33)
-    throw std::runtime_error("OpenGL 3.3 or later is needed, the context offers " +
+  const bool desktop = epoxy_is_desktop_gl();
+  const int need = desktop ? 33 : 30;
+  if (epoxy_gl_version() < need)
+    throw std::runtime_error(std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " or later is needed, the context offers " +
                              std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
   g.lit = Link(kLitVs, kLitFs, "lit");
   g.sky = Link(kSkyVs, kSkyFs, "sky");
@@ -376,7 +383,8 @@ std::string GlRenderBackend::Describe() const {
     const auto* s = reinterpret_cast<const char*>(glGetString(e));
     return std::string(s ? s : "?");
   };
-  return "OpenGL " + str(GL_VERSION) + " / " + str(GL_RENDERER);
+  // ES version strings already start with "OpenGL ES".
+  return (epoxy_is_desktop_gl() ? "OpenGL " : "") + str(GL_VERSION) + " / " + str(GL_RENDERER);
 }
 
 void GlRenderBackend::SetOffscreen(int width, int height) {

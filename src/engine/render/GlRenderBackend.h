@@ -1,7 +1,8 @@
 #pragma once
-// GlRenderBackend: draws frames with OpenGL 3.3 core, using only what OpenGL ES 3.0 also has (instanced
-// draws, vertex array objects, GLSL 3.30/3.00 ES). Needs a current GL context when it is created and
-// whenever it renders (the SDL display makes one); GL headers stay inside the .cpp.
+// GlRenderBackend: draws frames with OpenGL 3.3 core or OpenGL ES 3.0, using only what both have (instanced
+// draws, vertex array objects, GLSL 3.30 / 3.00 ES with one shader source). Needs a current GL context when
+// it is created and whenever it renders (the SDL display makes one, of either flavour); GL headers stay
+// inside the .cpp.
 //
 // One lit shader for all meshes: wrapped diffuse from the sun (soft shading), a sky/ground hemisphere
 // ambient and a faint rim, times the material colour and texture. Instances carry their model matrix,
@@ -23,7 +24,7 @@ class GlRenderBackend final : public RenderBackend {
   RenderStats Render(const RenderFrame& frame) override;
   std::optional<Bitmap> ReadPixels() override;
   void SetOffscreen(int width, int height) override;
-  /// "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe": for the log.
+  /// "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe" or "OpenGL ES 3.2 Mesa ... / llvmpipe": for the log.
   std::string Describe() const;
 
  private:

@@ -36,12 +36,5 @@ const RaceAiLayers& RaceAiLayers::Get() {
 bool RaceAiLayers::Cast(engine::PhysicsWorld& world, const engine::Node* self, const engine::Vec3& origin,
                         const engine::Vec3& direction, float length, uint32_t mask, engine::RaycastHit& hit,
                         engine::QueryTriggerInteraction triggers) {
-  const bool mayHitSelf = self && (mask & (1u << self->Layer())) != 0;
-  if (!mayHitSelf) return world.Raycast(origin, direction, &hit, length, mask, triggers) && hit.node;
-  for (const engine::RaycastHit& h : world.RaycastAll(origin, direction, length, mask, triggers)) {
-    if (!h.node || h.node == self || h.node->IsChildOf(self)) continue;
-    hit = h;
-    return true;
-  }
-  return false;
+  return world.Raycast(origin, direction, &hit, length, mask, triggers, self) && hit.node;
 }

@@ -104,12 +104,10 @@ engine::Node* GameRoleContorll::FirstHit(const Vec3& from, const Vec3& to, uint3
   const float length = glm::length(d);
   if (length <= 0.0f) return nullptr;
   // A cast that starts inside the runner's own capsule must not count the runner itself.
-  for (const engine::RaycastHit& hit :
-       world->RaycastAll(from, d, length, mask, engine::QueryTriggerInteraction::Ignore)) {
-    if (!hit.node || hit.node == GetNode() || hit.node->IsChildOf(GetNode())) continue;
-    return hit.rigidBody ? hit.rigidBody->GetNode() : hit.node;
-  }
-  return nullptr;
+  engine::RaycastHit hit;
+  if (!world->Raycast(from, d, &hit, length, mask, engine::QueryTriggerInteraction::Ignore, GetNode()) || !hit.node)
+    return nullptr;
+  return hit.rigidBody ? hit.rigidBody->GetNode() : hit.node;
 }
 
 bool GameRoleContorll::IsGround() {

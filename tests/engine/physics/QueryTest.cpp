@@ -171,3 +171,54 @@ TEST_F(QueryTest, OverlapSphereFindsWhatItTouches) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(QueryTest, ACastIgnoringItsCasterGoesThroughItAndHitsWhatIsBehind) {
+  // A runner (a body with a child collider) with the ray starting inside it; its hat sphere stands in
+  // the ray's way ahead of it (x 1..2), before the wall at x 2.5.
+  Node* runner = scene.CreateNode("runner");
+  runner->GetTransform().SetPosition(Vec3(0.5f, 0.5f, 0));
+  runner->AddComponent<CapsuleCollider>();
+  Node* hat = runner->CreateChild("hat");
+  hat->GetTransform().SetLocalPosition(Vec3(1, 0, 0));
+  hat->AddComponent<SphereCollider>();
+  runner->AddComponent<RigidBody>()->isKinematic = true;
+  RaycastHit hit;
+  ASSERT_TRUE(World().Raycast(Vec3(0.5f, 0.5f, 0), Vec3(1, 0, 0), &hit, 100.0f, kDefaultRaycastLayers,
+                              QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.node, hat);
+  ASSERT_TRUE(World().Raycast(Vec3(0.5f, 0.5f, 0), Vec3(1, 0, 0), &hit, 100.0f, kDefaultRaycastLayers,
+                              QueryTriggerInteraction::Ignore, runner));
+  EXPECT_EQ(hit.node->Name(), "near");
+  // The same as the first hit of RaycastAll that is not the runner.
+  for (const RaycastHit& h : World().RaycastAll(Vec3(0.5f, 0.5f, 0), Vec3(1, 0, 0), 100.0f, kDefaultRaycastLayers,
+                                                QueryTriggerInteraction::Ignore)) {
+    if (h.node == runner || h.node->IsChildOf(runner)) continue;
+    EXPECT_EQ(h.collider, hit.collider);
+    EXPECT_FLOAT_EQ(h.distance, hit.distance);
+    break;
+  }
+  EXPECT_TRUE(World().Linecast(Vec3(0.5f, 0.5f, 0), Vec3(2, 0.5f, 0), &hit, kDefaultRaycastLayers,
+                               QueryTriggerInteraction::Ignore));
+  EXPECT_FALSE(World().Linecast(Vec3(0.5f, 0.5f, 0), Vec3(2, 0.5f, 0), &hit, kDefaultRaycastLayers,
+                                QueryTriggerInteraction::Ignore, runner));
+}
+
+TEST_F(QueryTest, OfTwoHitsAtTheSameDistanceTheOlderColliderWins) {
+  // Two boxes whose faces meet the ray at the same distance; created younger first, so order of creation
+  // and order in the broadphase differ.
+  Node* younger = Box("twinA", Vec3(0, 20, 0), Vec3(2, 1, 2), 0);
+  Node* older = Box("twinB", Vec3(0, 20, 0), Vec3(2, 1, 2), 0);
+  ASSERT_LT(younger->GetComponent<BoxCollider>()->InstanceId(), older->GetComponent<BoxCollider>()->InstanceId());
+  RaycastHit hit;
+  ASSERT_TRUE(World().Raycast(Vec3(0, 30, 0), Vec3(0, -1, 0), &hit, 50.0f));
+  const std::vector<RaycastHit> all = World().RaycastAll(Vec3(0, 30, 0), Vec3(0, -1, 0), 50.0f);
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(hit.collider, all.front().collider);
+  EXPECT_EQ(hit.node, younger) << "lower instance id first";
+}
+
+}  // namespace
+}  // namespace engine::test
