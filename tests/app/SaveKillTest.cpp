@@ -160,6 +160,8 @@ TEST_F(SaveKill, EveryChangeOfTheProfileIsOneCommitAndAKillLeavesItBeforeOrAfter
       {"a first login", [] {}, [&] { LoginWindow::RecordLoginDay(2026, 166); }},
       {"the day's share with its gems", [&] { GameLocalSave::SaveGem(3), m.Gem = 3; },
        [&] { ShareManager::OnShareSucceeded(nullptr); }},
+      {"the first start of a profile (its stamps, its first look and role, the tables read)", [] {},
+       [&] { m.InitData(); }},
       {"a purchase paid in gems for a look",
        [&] { GameLocalSave::SaveGem(300), m.Gem = 300; },
        [&] {
