@@ -324,7 +324,13 @@ void KeyValueStore::Begin() {
 void KeyValueStore::End(bool rollback) {
   if (--depth_ > 0) return;
   const bool open = std::exchange(open_, false);
+  const bool failed = std::exchange(writeFailed_, false);
   if (!open || sqlite3_get_autocommit(db_)) return;  // never opened, or SQLite already rolled it back
+  if (failed) {
+    // Half of a change is worse than none of it: a write of the scope failed (logged), so none is kept.
+    Log::Error("storage: a write of a transaction in {} failed; the whole transaction is rolled back", Where());
+    rollback = true;
+  }
   if (rollback) {
     Exec("ROLLBACK;", "rolling back a transaction");
     return;
@@ -394,6 +400,7 @@ bool KeyValueStore::Write(std::string_view key, Kind kind, sqlite3_stmt* bound, 
   sqlite3_bind_int(bound, 2, static_cast<int>(kind));
   const int rc = sqlite3_step(bound);
   if (rc == SQLITE_DONE) return true;
+  writeFailed_ = open_;
   ReportFailure(what, key, rc);
   return false;
 }
@@ -449,6 +456,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
   BindKey(s, key);
   const int rc = sqlite3_step(s);
   if (rc == SQLITE_DONE) return true;
+  writeFailed_ = open_;
   ReportFailure("deleting", key, rc);
   return false;
 }
@@ -458,6 +466,7 @@ bool KeyValueStore::DeleteAll() {
   StatementUse use(stmts_->delAll);
   const int rc = sqlite3_step(stmts_->delAll);
   if (rc == SQLITE_DONE) return true;
+  writeFailed_ = open_;
   ReportFailure("deleting all keys", "*", rc);
   return false;
 }

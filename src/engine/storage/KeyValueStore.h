@@ -87,7 +87,8 @@ class KeyValueStore {
 
   /// A scope whose writes commit together when the outermost open scope on the same store ends. A scope
   /// opened inside another joins it. When the outermost scope ends by an exception, its writes are rolled
-  /// back; a commit that fails is logged and rolled back, so the file holds either all or none of them.
+  /// back, and so are they when one of them failed; a commit that fails is logged and rolled back, so the
+  /// file holds either all or none of them.
   class Transaction {
    public:
     explicit Transaction(KeyValueStore& store);
@@ -143,6 +144,7 @@ class KeyValueStore {
   sqlite3* db_;
   int depth_ = 0;
   bool open_ = false;  // the SQL transaction of the outermost scope is open
+  bool writeFailed_ = false;  // a write inside it failed: it ends in a rollback
   int64_t commits_ = 0;
   CommitHook commitHook_;
   std::filesystem::path file_;

@@ -223,6 +223,24 @@ TEST_F(StoreFolder, AProcessKilledInsideATransactionLeavesNoneOfItsWrites) {
   }
 }
 
+TEST_F(StoreFolder, AWriteThatFailsInsideATransactionTakesTheWholeTransactionBack) {
+  KeyValueStore::OpenFile(File())->SetInt("coin", 5);
+  // A trigger refuses one key, as a full disk or a damaged page would refuse a write half-way.
+  MakeDatabase(File(), "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'level' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  auto store = KeyValueStore::OpenFile(File());
+  {
+    KeyValueStore::Transaction t(*store);
+    EXPECT_TRUE(store->SetInt("coin", 50));
+    EXPECT_FALSE(store->SetInt("level", 2));
+    EXPECT_TRUE(store->SetInt("gem", 6));
+  }
+  EXPECT_EQ(store->GetInt("coin"), 5);
+  EXPECT_FALSE(store->HasKey("gem"));
+  EXPECT_TRUE(store->SetInt("gem", 7)) << "the store takes writes again after the rollback";
+  EXPECT_EQ(KeyValueStore::OpenFile(File())->GetInt("gem"), 7);
+}
+
 TEST_F(StoreFolder, AFileThatIsNotAStoreIsRefusedAndLeftUntouched) {
   struct Case {
     const char* name;
