@@ -244,7 +244,8 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          engine::Vec2 from = ToScreen(ParseFloat(args[0], "X1"), ParseFloat(args[1], "Y1"));
          engine::Vec2 to = ToScreen(ParseFloat(args[2], "X2"), ParseFloat(args[3], "Y2"));
          float seconds = ParseFloat(args[4], "SECONDS");
-         if (seconds < 0) throw ConsoleError("SECONDS must not be negative");
+         if (seconds < 0 || seconds > kMaxWaitSeconds)
+           throw ConsoleError("SECONDS must be from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" + args[4] + "'");
          int steps = std::max(1, FramesFor(*a, seconds));
          engine::Input::InjectTouchDown(0, from);
          auto i = std::make_shared<int>(0);

@@ -70,6 +70,8 @@ TEST(ConsoleRefusal, OutOfRangeAndMalformedArgumentsEndWithCodeTwoAndTheReason) 
       {"frames 99999999999", "must be an integer"},
       {"frames 216001", "N must be from 0 to 216000"},
       {"timescale 1e38", "X must be from 0 to 100"},
+      {"drag 0 0 10 10 1e30", "SECONDS must be from 0 to 3600"},
+      {"tap 1e39 0", "must be a number"},
       {"use-strength 2000000", "TIMES must be from 1 to 1000"},
       {"use-strength 0", "TIMES must be from 1"},
       {"instantiate ../../etc/passwd", "would leave the resource root"},
