@@ -21,6 +21,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "game/core/MSG.h"
 #include "game/core/ViewBase.h"
+#include "game/ui/menus/BackAction.h"
 #include "game/ui/menus/ComingSoon.h"
 #include "game/core/MsgManager.h"
 #include "game/profile/GameLanguageModel.h"
@@ -223,8 +224,7 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
       {"back", "", "The back action (Escape): the topmost window's close action",
        [c, a](const Args& args) {
          ExpectArgs(args, 0, 0, "back");
-         ViewBase* view = ViewBase::BackTopmost(a->UiRoot());
-         c->Out() << (view ? "back: " + view->GetNode()->Path() : std::string("back: no window took it")) << "\n" << std::flush;
+         c->Out() << "back: " << BackAction::Run(a->UiRoot()) << "\n" << std::flush;
        }},
       {"screenshot", "FILE", "Write a PNG of the next drawn frame (needs the window)",
        [a](const Args& args) {
@@ -324,6 +324,31 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
            c->Out() << "string " << store.GetString(args[0]) << "\n" << std::flush;
          }
        }},
+      {"expect-pref", "KEY int|float|string|absent [VALUE]", "Fail with exit code 3 unless the saved key holds that",
+       [](const Args& args) {
+         ExpectArgs(args, 1, 3, "expect-pref KEY int|float|string|absent [VALUE]");
+         if (args.size() < 2 || (args[1] == "absent") != (args.size() == 2))
+           throw ConsoleError("usage: expect-pref KEY int|float|string VALUE, or expect-pref KEY absent");
+         auto& store = engine::KeyValueStore::Default();
+         const auto kind = store.KindOf(args[0]);
+         std::string held = "absent";
+         if (kind == engine::KeyValueStore::Kind::Int)
+           held = "int " + std::to_string(store.GetInt(args[0]));
+         else if (kind == engine::KeyValueStore::Kind::Float)
+           held = "float " + std::to_string(store.GetFloat(args[0]));
+         else if (kind)
+           held = "string " + store.GetString(args[0]);
+         std::string want = args[1];
+         if (args[1] == "int")
+           want += " " + std::to_string(ParseInt(args[2], "VALUE"));
+         else if (args[1] == "float")
+           want += " " + std::to_string(ParseFloat(args[2], "VALUE"));
+         else if (args[1] == "string")
+           want += " " + args[2];
+         else if (args[1] != "absent")
+           throw ConsoleError("the type must be int, float, string or absent, got '" + args[1] + "'");
+         if (held != want) throw ConsoleError(args[0] + " holds " + held + ", expected " + want, 3);
+       }},
       {"pref-set", "KEY int|float|string VALUE", "Write a saved key (committed at once)",
        [](const Args& args) {
          ExpectArgs(args, 3, 3, "pref-set KEY int|float|string VALUE");
@@ -416,6 +441,18 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
            return;
          }
          throw ConsoleError("the round has no field '" + args[0] + "'");
+       }},
+      {"race-stats", "[on | wait SECONDS]",
+       "Record rounds from their go (on), wait until the recorded round ends, or print its record",
+       [c, a](const Args& args) {
+         if (args.size() == 2 && args[0] == "wait") {
+           const float s = ParseFloat(args[1], "SECONDS");
+           if (s < 0) throw ConsoleError("SECONDS must not be negative");
+           auto left = std::make_shared<int>(FramesFor(*a, s));
+           c->HoldWhile([left] { return --*left >= 0 && !MatchConsole::RaceEnded(); });
+           return;
+         }
+         Report(c, [&] { return MatchConsole::RaceStats(Joined(args)); });
        }},
       {"stick", "H V | off", "Hold the movement stick at a direction (-1..1 each), or let it go",
        [c](const Args& args) { Report(c, [&] { return RunnerConsole::Stick(Joined(args)); }); }},

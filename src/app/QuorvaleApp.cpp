@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/SdlDisplay.h"
+#include "engine/render/UiPainter.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceStore.h"
@@ -160,6 +161,7 @@ void QuorvaleApp::SetUpScene() {
                                                                   : engine::AudioSystem::Mode::Device));
   // Headless runs draw nothing, so they build no frames either: the renderer's frame building would cost
   // more than the game itself.
+  if (options_.headless) engine::UiPainter::InstallTextMeasurer();  // labels are sized as in a window
   if (!options_.headless) {
     auto& render = scene_->AddSystem(engine::RenderSystem::Create(engine::RenderSystem::Backend::Gl, assetsDir_.string()));
     render.SetSurfaceSize(engine::Input::ScreenWidth(), engine::Input::ScreenHeight());

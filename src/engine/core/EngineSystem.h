@@ -14,9 +14,11 @@ class EngineSystem {
   virtual void OnFixedStep(Scene&, float /*fixedDeltaTime*/) {}
   /// Phase 6: after timed sequences and delayed calls (tweens live here).
   virtual void OnAfterSequences(Scene&) {}
-  /// Phase 8: draw.
+  /// Phase 8: UI layout, after the late hooks and before drawing, with or without a window.
+  virtual void OnLayout(Scene&) {}
+  /// Phase 9: draw.
   virtual void OnRender(Scene&) {}
-  /// Phase 9, after end-of-frame destruction.
+  /// Phase 10, after end-of-frame destruction.
   virtual void OnEndOfFrame(Scene&) {}
   /// Lower runs first within a phase.
   virtual int Order() const { return 0; }

@@ -139,10 +139,13 @@ void Scene::RunFrame(float unscaledDelta) {
   // 7. late hooks
   RunLateUpdates();
 
-  // 8. render
+  // 8. UI layout
+  ForEachSystem([this](EngineSystem& s) { s.OnLayout(*this); });
+
+  // 9. render
   ForEachSystem([this](EngineSystem& s) { s.OnRender(*this); });
 
-  // 9. end-of-frame destruction
+  // 10. end-of-frame destruction
   FlushDestroyed();
   CompactBehaviours();
   ForEachSystem([this](EngineSystem& s) { s.OnEndOfFrame(*this); });

@@ -10,8 +10,10 @@
 //   5. timed sequences and delayed calls
 //   6. tweens                                        (systems' OnAfterSequences)
 //   7. late hooks                                    (LateUpdate)
-//   8. render                                        (systems' OnRender)
-//   9. end-of-frame destruction                      (OnDisable, OnDestroy, delete; then OnEndOfFrame)
+//   8. UI layout                                     (systems' OnLayout: layout groups and size fitters of
+//                                                     every canvas, so headless runs lay out as a window does)
+//   9. render                                        (systems' OnRender)
+//  10. end-of-frame destruction                      (OnDisable, OnDestroy, delete; then OnEndOfFrame)
 //
 // Physics steps come from an accumulator of scaled time: at time scale 0 there is none, and a long frame
 // runs at most kMaxPhysicsStepsPerFrame steps.

@@ -19,6 +19,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/FramePool.h"
+
 namespace engine {
 
 class Behaviour;
@@ -38,10 +40,14 @@ class Sequence {
  public:
   struct promise_type {
     SequenceWait wait;
-    std::shared_ptr<bool> done = std::make_shared<bool>(false);
+    std::shared_ptr<bool> done = std::allocate_shared<bool>(FramePoolAllocator<bool>{}, false);
     Behaviour* owner = nullptr;
     SequenceScheduler* scheduler = nullptr;
     std::exception_ptr error;
+
+    // Frames come from the pool: sequences start and end all round (a jump, a knock-down, a window's fade).
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Free(frame, size); }
 
     Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

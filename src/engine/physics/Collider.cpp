@@ -64,6 +64,7 @@ void Collider::OnDisable() {
 
 void Collider::OnDestroy() {
   if (world_) world_->Unregister(*this);
+  if (auto* world = GetScene().GetSystem<PhysicsWorld>()) world->Forget(*this);
 }
 
 }  // namespace engine

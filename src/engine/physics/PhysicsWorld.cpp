@@ -407,15 +407,22 @@ void PhysicsWorld::Register(Collider& c) {
   m.Attach(c, m.FindBody(c, this));
 }
 
+void PhysicsWorld::Forget(Collider& c) {
+  PhysicsMirror& m = impl_->mirror;
+  if (auto it = m.collidersByNode.find(c.GetNode()); it != m.collidersByNode.end()) {
+    std::erase(it->second, &c);
+    if (it->second.empty()) m.collidersByNode.erase(it);
+  }
+}
+
 void PhysicsWorld::Unregister(Collider& c) {
   PhysicsMirror& m = impl_->mirror;
   if (c.world_ != this) return;
   m.Detach(c);
   std::erase(m.colliders, &c);
-  if (auto it = m.collidersByNode.find(c.GetNode()); it != m.collidersByNode.end()) {
-    std::erase(it->second, &c);
-    if (it->second.empty()) m.collidersByNode.erase(it);
-  }
+  // An emptied entry stays while the collider is only switched off (obstacles switch theirs off and on all
+  // round: keeping the entry spares its allocation each time); Forget removes it with the collider.
+  if (auto it = m.collidersByNode.find(c.GetNode()); it != m.collidersByNode.end()) std::erase(it->second, &c);
   Transform::AddWatch(*c.GetNode(), -1);
   std::erase(m.fresh, &c);
   c.world_ = nullptr;

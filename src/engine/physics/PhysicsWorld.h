@@ -109,6 +109,8 @@ class PhysicsWorld : public EngineSystem {
   void Unregister(RigidBody& body);
   void Register(Collider& collider);
   void Unregister(Collider& collider);
+  /// The collider is destroyed for good (not merely switched off): its node's lookup entry may go.
+  void Forget(Collider& collider);
 
  private:
   struct Impl;

@@ -202,8 +202,8 @@ void PoseSync::WriteBack(float dt) {
     b->seenVersion_ = t.WorldVersion();
     // Triggers riding on the body follow it now, not one step late.
     if (!b->triggers_.empty()) {
-      const std::vector<Collider*> riding = b->triggers_;  // a rebuilt shape re-lists the trigger
-      for (Collider* trigger : riding) {
+      riding_ = b->triggers_;  // a rebuilt shape re-lists the trigger
+      for (Collider* trigger : riding_) {
         trigger->seenVersion_ = trigger->GetNode()->GetTransform().WorldVersion();
         SyncColliderPose(*trigger);
       }

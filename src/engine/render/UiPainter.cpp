@@ -132,9 +132,13 @@ Font* DefaultFont() {
 }  // namespace
 
 UiPainter::UiPainter(TextureCache& textures, bool loadAssets) : textures_(textures), atlas_(textures), loadAssets_(loadAssets) {
-  // Installed headless too: layouts that size labels must come out the same with and without a window,
-  // so a headless tap lands on the widget a real click would. Measuring needs the font, not a GPU.
-  // The measurer outlives this painter (it is global): it reaches the font through DefaultFont() only.
+  InstallTextMeasurer();
+}
+
+void UiPainter::InstallTextMeasurer() {
+  // Layouts that size labels must come out the same with and without a window, so a headless tap lands
+  // on the widget a real click would. Measuring needs the font, not a GPU.
+  // The measurer outlives any painter (it is global): it reaches the font through DefaultFont() only.
   Text::SetMeasurer([](const Text& t, float maxWidth) {
     Font* f = DefaultFont();
     if (!f) return Vec2(0);

@@ -22,6 +22,9 @@ class UiPainter {
  public:
   /// `loadAssets` false: no sprite or font files are read (the null backend).
   UiPainter(TextureCache& textures, bool loadAssets);
+  /// Sizes labels for layout (Text::SetMeasurer) with the font the painter draws with. Every painter
+  /// installs it; a run without a renderer (headless) calls it so its layouts come out as a window's.
+  static void InstallTextMeasurer();
   void Paint(Scene& scene, Canvas2D& canvas);
   /// The font, or nullptr when none could be opened (the error was logged once, naming QV_FONT).
   Font* GetFont();

@@ -76,15 +76,19 @@ double Tween::EasedFraction(int loop, double fraction) const {
   return EvaluateEase(ease_, static_cast<float>(f));
 }
 
-void Tween::Invoke(const Callback& c, const char* which) {
+void Tween::Invoke(Callback& c, const char* which) {
   if (!c) return;
-  // A callback may replace itself through a handle; run a copy so the running one stays alive.
-  const Callback copy = c;
+  // A callback may replace itself through a handle while it runs: it runs from a local and goes back to its
+  // slot afterwards unless the slot was written meanwhile. Moving, unlike copying, never allocates.
+  Callback running = std::move(c);
+  c = nullptr;
+  const uint64_t writes = callbackWrites_;
   try {
-    copy();
+    running();
   } catch (const std::exception& e) {
     Log::Error("{} of {} failed: {}", which, Describe(), e.what());
   }
+  if (callbackWrites_ == writes && !c) c = std::move(running);
 }
 
 void Tween::LoopAt(double t, int& loop, double& fraction) const {

@@ -72,11 +72,26 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void LinkTo(Node* node);
   void LinkTo(Component* component);
 
-  void OnStart(Callback c) { onStart_ = std::move(c); }
-  void OnUpdate(Callback c) { onUpdate_ = std::move(c); }
-  void OnStepComplete(Callback c) { onStepComplete_ = std::move(c); }
-  void OnComplete(Callback c) { onComplete_ = std::move(c); }
-  void OnKill(Callback c) { onKill_ = std::move(c); }
+  void OnStart(Callback c) {
+    onStart_ = std::move(c);
+    ++callbackWrites_;
+  }
+  void OnUpdate(Callback c) {
+    onUpdate_ = std::move(c);
+    ++callbackWrites_;
+  }
+  void OnStepComplete(Callback c) {
+    onStepComplete_ = std::move(c);
+    ++callbackWrites_;
+  }
+  void OnComplete(Callback c) {
+    onComplete_ = std::move(c);
+    ++callbackWrites_;
+  }
+  void OnKill(Callback c) {
+    onKill_ = std::move(c);
+    ++callbackWrites_;
+  }
 
   // Control.
   void Pause() { paused_ = true; }
@@ -155,7 +170,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   /// Eased progress of `fraction` in loop `loop`, yo-yo reversal included.
   double EasedFraction(int loop, double fraction) const;
 
-  void Invoke(const Callback& c, const char* which);
+  void Invoke(Callback& c, const char* which);
   void ResetBegun() { begun_ = false; }
 
  private:
@@ -179,6 +194,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool linkedComponent_ = false;
 
   Callback onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+  uint64_t callbackWrites_ = 0;  // counts callback replacements, so Invoke knows whether one happened
 
   double position_ = 0.0;
   int completedLoops_ = 0;

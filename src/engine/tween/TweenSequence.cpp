@@ -154,7 +154,7 @@ void TweenSequence::StepTo(double time) {
   if (time >= from) {
     for (size_t k = 0; k < items_.size(); ++k) {
       // The item vector is not changed once playing (building is refused), so references stay valid.
-      const Item& item = items_[k];
+      Item& item = items_[k];
       if (!item.tween) {
         if (from < item.at && item.at <= time) {
           Invoke(item.callback, "sequence callback");
@@ -172,7 +172,7 @@ void TweenSequence::StepTo(double time) {
     }
   } else {
     for (size_t k = items_.size(); k-- > 0;) {
-      const Item& item = items_[k];
+      Item& item = items_[k];
       if (!item.tween) {
         if (time <= item.at && item.at < from) {
           Invoke(item.callback, "sequence callback");

@@ -6,9 +6,13 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UiLayoutSystem.h"
 #include "engine/ui/UiRoles.h"
 
 namespace engine {
+
+void Canvas::Awake() { GetScene().GetOrAddSystem<UiLayoutSystem>(); }
 
 Vec2 Canvas::ScreenSize() const {
   if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;

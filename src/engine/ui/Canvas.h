@@ -42,6 +42,10 @@ class Canvas final : public Component {
 
   void VisitFields(FieldVisitor& v) override;
 
+ protected:
+  /// Joins the scene's layout phase (UiLayoutSystem).
+  void Awake() override;
+
  private:
   Vec2 screenOverride_{0, 0};
 };

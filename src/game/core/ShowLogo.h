@@ -7,6 +7,10 @@
 #include "game/core/ViewBase.h"
 
 class ShowLogo : public ViewBase {
+ public:
+  /// The splash has no close button and ends by itself: the back action does nothing.
+  bool OnBack() override { return true; }
+
  protected:
   void Awake() override;
   void Start() override;

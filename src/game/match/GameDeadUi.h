@@ -11,6 +11,9 @@
 
 class GameDeadUi : public ViewBase {
  public:
+  /// No close button: the player chooses between the video and the replay; the back action does nothing
+  /// (closing would leave the round paused with no way on).
+  bool OnBack() override { return true; }
   /// Strength a replay costs (the same as any round start).
   static constexpr int ReplayStrength = 10;
 

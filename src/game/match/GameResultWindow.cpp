@@ -287,12 +287,14 @@ void GameResultWindow::OpenDoubleOffer() {
   engine::Handle<engine::Node> tipParent = parent;
   CallBack accept(this, 10, [claim, self, tipParent](const MsgArgs&) {
     if (claim->paid) return;
-    // Paid even if this window has closed meanwhile: the player watched the video.
-    CommonWindows::ShowVideoOrTip(tipParent.Get(), CallBack(claim.get(), 11, [claim, self](const MsgArgs&) { PayDouble(claim, self); }));
+    // Paid even if this window has closed meanwhile: the player watched the video. Whether it was watched
+    // or closed early, the level-up window follows the video.
+    CommonWindows::ShowVideoOrTip(tipParent.Get(), CallBack(claim.get(), 11, [claim, self](const MsgArgs&) { PayDouble(claim, self); }),
+                                  nullptr, CallBack(claim.get(), 13, [claim, self](const MsgArgs&) { FollowOffer(claim, self); }));
   });
-  CallBack decline(this, 12, [claim, tipParent](const MsgArgs&) {
+  CallBack decline(this, 12, [claim, self](const MsgArgs&) {
     SdkSendManager::SendEvent("No Thanks");
-    if (claim->up) OpenLevelUp(tipParent.Get());
+    FollowOffer(claim, self);
   });
   offer->OpenAdWindow(L("双倍金币"), L("不了谢谢"), 3.0f, std::to_string(claim->gem), std::move(accept), std::move(decline));
 }
@@ -316,7 +318,14 @@ void GameResultWindow::PayDouble(const std::shared_ptr<Claim>& claim, engine::Ha
   if (parent)
     if (CommonWindow* notice = CommonWindows::LoadCommonWindow(parent))
       notice->OpenGetGemWindow("x" + std::to_string(claim->gem), "x" + std::to_string(claim->coin), std::nullopt, std::nullopt);
-  if (claim->up) OpenLevelUp(parent);
+  FollowOffer(claim, window);
+}
+
+void GameResultWindow::FollowOffer(const std::shared_ptr<Claim>& claim, engine::Handle<GameResultWindow> window) {
+  if (!claim->up || claim->levelUpShown) return;
+  claim->levelUpShown = true;
+  GameResultWindow* w = window.Get();
+  OpenLevelUp(w ? w->GetNode()->Parent() : GameModel::Ins().UiRoot.Get());
 }
 
 void GameResultWindow::OpenLevelUp(engine::Node* parent) {
@@ -399,6 +408,11 @@ void GameResultWindow::BeginReplay() {
   WindowOpener::TryOpen("Prefab/Ui/GameWindowUi", uiRoot);
   ExecuteMsg(MSG::OnGameReadyReplay, {MsgValue(1)});
   ExecuteMsg(MSG::OnBeginLevel);
+}
+
+bool GameResultWindow::OnBack() {
+  OnClickBack();
+  return true;
 }
 
 void GameResultWindow::OnClickBack() {

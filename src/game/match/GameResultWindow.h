@@ -35,6 +35,8 @@ class GameResultWindow : public ViewBase {
   void OnClickNext();
   void OnClickAgain();
   void OnClickBack();
+  /// The back action is the main-menu button: the player is never left without a window.
+  bool OnBack() override;
 
   /// Coins and experience paid when the window opened (0 before SetWin).
   int PaidCoin() const { return _coin; }
@@ -61,10 +63,14 @@ class GameResultWindow : public ViewBase {
     int coin = 0, exp = 0, gem = 0, paidExp = 0;
     bool up = false;
     bool paid = false;
+    bool levelUpShown = false;
   };
 
   void OpenDoubleOffer();
   static void PayDouble(const std::shared_ptr<Claim>& claim, engine::Handle<GameResultWindow> window);
+  /// The offer is over (declined, video watched, closed early): the level-up window opens once, if the
+  /// rewards lifted the player a level.
+  static void FollowOffer(const std::shared_ptr<Claim>& claim, engine::Handle<GameResultWindow> window);
   static void OpenLevelUp(engine::Node* parent);
   void FillRanking(int placing, int64_t seconds);
   void ShowLevel(engine::Node* under, const char* path);

@@ -25,6 +25,7 @@
 #include "game/ui/menus/CommonWindows.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
+#include "game/ui/menus/BackAction.h"
 
 namespace {
 // The round's end: the result window over the podium, which stands in front of the camera's start pose.
@@ -147,7 +148,7 @@ void GameRoot::PromoteSceneRoots() {
 }
 
 void GameRoot::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) ViewBase::BackTopmost(UiRoot.Get());
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) BackAction::Run(UiRoot.Get());
 }
 
 void GameRoot::Start() {

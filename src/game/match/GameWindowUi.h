@@ -18,6 +18,8 @@ class Text;
 
 class GameWindowUi : public ViewBase {
  public:
+  /// The HUD has no close button: the back action does nothing during the round and its end sequence.
+  bool OnBack() override { return true; }
   /// What the jump button does: the player controller's jump request (GameRoleContorll.WantJump). The
   /// runner layer installs it, since it owns the controller; unset, the button only logs.
   static std::function<void()> WantJump;

@@ -21,6 +21,8 @@ class Text;
 
 class LoadingWindow : public ViewBase {
  public:
+  /// The back action is ignored: the round's strength is spent and the round must load.
+  bool OnBack() override { return true; }
   /// Stores the action; `ghost` shows the node "3000"; the joined counter shows exactly when `showCount`.
   void SetCall(CallBack call, bool ghost, bool showCount);
   /// Shows the joined counter.

@@ -10,12 +10,15 @@
 #include "engine/resources/ResourceStore.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/core/ShowLogo.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
 #include "game/match/GameWindowCountTimeItem.h"
 #include "game/match/LoadingWindow.h"
+#include "game/match/RaceStats.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameMineModel.h"
+#include "game/ui/menus/LoginWindow.h"
 
 namespace {
 
@@ -29,6 +32,17 @@ std::string Join(const std::vector<int32_t>& v) {
 
 // Tag used to identify the console's start action on the bus's callback type.
 const int kConsoleStartKey = 0;
+
+// A script may start a round straight from the splash or the title screen, which a player always leaves
+// before reaching a card: they go too, so nothing of the menus is drawn over the round.
+void CloseTitleScreens(engine::Node& uiRoot) {
+  for (size_t i = 0; i < uiRoot.ChildCount(); ++i) {
+    engine::Node* child = uiRoot.Child(i);
+    if (child->IsDestroying() || !(child->GetComponent<LoginWindow>() || child->GetComponent<ShowLogo>())) continue;
+    child->SetActive(false);
+    engine::Node::Destroy(child);
+  }
+}
 
 }  // namespace
 
@@ -46,6 +60,10 @@ std::string MatchConsole::Level(const std::string& arg) {
 
   model.LevelCurrent = level;
   model.SetAiCountAndRandom();
+  // The menus close as they do for a card's start (main menu, tab bar, level map).
+  MsgManager::Ins().ExecuteMsg(MSG::OnCloseMainUi);
+  MsgManager::Ins().ExecuteMsg(MSG::OnCloseMapUi);
+  CloseTitleScreens(*uiRoot);
   engine::Node* window = WindowOpener::TryOpen("Prefab/Ui/LoadingWindow", uiRoot);
   LoadingWindow* loading = window ? window->GetComponent<LoadingWindow>() : nullptr;
   if (!loading) throw std::logic_error("the loading screen Prefab/Ui/LoadingWindow did not open");
@@ -59,7 +77,8 @@ std::string MatchConsole::Level(const std::string& arg) {
                                 MsgManager::Ins().ExecuteMsg(MSG::OnLoadNewMap);
                             }),
                    false, true);
-  return fmt::format("level {}: loading screen open, {} runners", level, model.MaxAiLoadCount);
+  return fmt::format("level {}: menus closed, loading screen open, {} runners (strength check skipped, no strength spent)",
+                     level, model.MaxAiLoadCount);
 }
 
 std::string MatchConsole::Round() {
@@ -91,4 +110,26 @@ std::string MatchConsole::Round() {
       out << "RoundClock: " << GameWindowCountTimeItem::Format(clock->SecondsLeft()) << "\n";
   out << "Outcome: " << GameRoot::LastOutcome();
   return out.str();
+}
+
+std::string MatchConsole::RaceStats(const std::string& arg) {
+  if (arg == "on") {
+    engine::Node* ui = GameModel::Ins().UiRoot.Get();
+    if (!ui) throw std::logic_error("the scene root has not published the window root yet");
+    engine::Node* host = nullptr;
+    for (engine::Node* n = ui; n && !host; n = n->Parent())
+      if (n->GetComponent<GameRoot>()) host = n;
+    if (!host) throw std::logic_error("no node above the window root holds the scene root (GameRoot)");
+    ::RaceStats::On(*host);
+    return "race-stats: recording every round from its go";
+  }
+  if (!arg.empty()) throw std::invalid_argument("expected 'race-stats', 'race-stats on' or 'race-stats wait SECONDS'");
+  const ::RaceStats* stats = ::RaceStats::Current();
+  if (!stats) throw std::logic_error("nothing records: give 'race-stats on' before the level starts");
+  return stats->Report();
+}
+
+bool MatchConsole::RaceEnded() {
+  const ::RaceStats* stats = ::RaceStats::Current();
+  return stats && stats->Ended();
 }

@@ -10,6 +10,8 @@
 #include "game/match/GameWindowUi.h"
 #include "game/match/LoadingPlayerItem.h"
 #include "game/match/LoadingWindow.h"
+#include "game/match/RaceFallProbe.h"
+#include "game/match/RaceStats.h"
 
 namespace {
 template <class T>
@@ -28,4 +30,6 @@ void RegisterMatchComponents() {
   Add<GameWindowCountTimeItem>("GameWindowCountTimeItem");
   Add<GameDeadUi>("GameDeadUi");
   Add<GameResultWindow>("GameResultWindow");
+  Add<RaceStats>("RaceStats");
+  Add<RaceFallProbe>("RaceFallProbe");
 }

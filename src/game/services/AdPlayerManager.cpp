@@ -1,6 +1,7 @@
 #include "game/services/AdPlayerManager.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 
 namespace {
 int gRewardedCount = 0;
+AdPlayerManager::RewardOutcome gLastOutcome = AdPlayerManager::RewardOutcome::None;
 }
 
 std::deque<AdPlayerManager::PendingAd>& AdPlayerManager::_adEvents() {
@@ -25,6 +27,11 @@ bool AdPlayerManager::VideoAdIsReady() { return engine::RewardedVideo::IsRewarde
 bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call) { return ShowVideoAd(std::move(call), nullptr); }
 
 bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner) {
+  return ShowVideoAd(std::move(call), owner, std::nullopt);
+}
+
+bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner,
+                                  std::optional<CallBack> ended) {
   if (!VideoAdIsReady()) return false;
   // The overlay speaks the player's language; the table is surely loaded by the time a window asks.
   auto& lang = GameLanguageModel::Ins();
@@ -38,6 +45,7 @@ bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Co
   PendingAd pending;
   pending.showId = showId;
   pending.call = std::move(call);
+  pending.ended = std::move(ended);
   pending.hasOwner = owner != nullptr;
   pending.owner = owner;
   _adEvents().push_back(std::move(pending));
@@ -58,11 +66,19 @@ bool AdPlayerManager::IsShowingVideo() {
   return std::any_of(q.begin(), q.end(), [id](const PendingAd& p) { return p.showId == id; });
 }
 
+uint64_t AdPlayerManager::CloseVideo() {
+  const uint64_t id = engine::RewardedVideo::CurrentShowId();
+  return id != 0 && engine::RewardedVideo::CloseNow() ? id : 0;
+}
+
 int AdPlayerManager::RewardedCount() { return gRewardedCount; }
+
+AdPlayerManager::RewardOutcome AdPlayerManager::LastRewardOutcome() { return gLastOutcome; }
 
 void AdPlayerManager::ResetForTests() {
   _adEvents().clear();
   gRewardedCount = 0;
+  gLastOutcome = RewardOutcome::None;
 }
 
 void AdPlayerManager::OnRewarded(const engine::RewardedVideo::Placement& placement) {
@@ -74,6 +90,9 @@ void AdPlayerManager::OnRewarded(const engine::RewardedVideo::Placement& placeme
   PendingAd pending = std::move(*it);
   q.erase(it);  // off the queue before the action runs, so an action that asks for a new video is safe
   ++gRewardedCount;
+  gLastOutcome = pending.hasOwner && !pending.owner ? RewardOutcome::OwnerGone
+                 : pending.call                    ? RewardOutcome::ActionRun
+                                                   : RewardOutcome::NoAction;
   if (pending.hasOwner && !pending.owner) {
     engine::Log::Info("AdPlayerManager: video #{} paid after its window closed; its action is dropped",
                       placement.showId);
@@ -81,13 +100,19 @@ void AdPlayerManager::OnRewarded(const engine::RewardedVideo::Placement& placeme
     (*pending.call)(MsgArgs{});
   }
   SdkSendManager::SendEvent("all ad times");
+  if (pending.ended) (*pending.ended)(MsgArgs{});
 }
 
 void AdPlayerManager::OnVideoVisibility(bool opened, uint64_t showId) {
   if (opened) return;
-  // Closed without (or after) its reward: whatever is still queued for it is never paid.
+  // Closed without (or after) its reward: whatever is still queued for it is never paid, but the caller
+  // still hears that the video is over.
   auto& q = _adEvents();
+  std::vector<CallBack> ended;
+  for (const PendingAd& p : q)
+    if (p.showId == showId && p.ended) ended.push_back(*p.ended);
   std::erase_if(q, [showId](const PendingAd& p) { return p.showId == showId; });
+  for (const CallBack& e : ended) e(MsgArgs{});
 }
 
 void AdPlayerManager::OnEnable() {

@@ -37,13 +37,22 @@ class AdPlayerManager : public MonoBase {
   static bool ShowVideoAd(std::optional<CallBack> call);
   /// The same with an owner whose destruction before the reward drops the action.
   static bool ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner);
+  /// The same, and `ended` runs once when the video is gone, however it went: after the reward action
+  /// when it was watched, or when it was closed early. (A caller whose next step does not depend on the
+  /// reward, such as a window that must follow the offer, puts that step here.)
+  static bool ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner, std::optional<CallBack> ended);
 
   /// Actions waiting for their video's reward (0 or 1 with the local SDK, which shows one video at a time).
   static size_t PendingCount();
   /// True while a video asked for through the manager is on screen.
   static bool IsShowingVideo();
+  /// Closes the video on screen as its close button does (no reward); returns its show id, 0 when none.
+  static uint64_t CloseVideo();
   /// Rewards paid since start (videos whose reward notification matched a queued request).
   static int RewardedCount();
+  /// What the last matched reward did.
+  enum class RewardOutcome { None, ActionRun, NoAction, OwnerGone };
+  static RewardOutcome LastRewardOutcome();
   /// Empties the queue and the counters (tests).
   static void ResetForTests();
 
@@ -59,6 +68,7 @@ class AdPlayerManager : public MonoBase {
   struct PendingAd {
     uint64_t showId = 0;
     std::optional<CallBack> call;
+    std::optional<CallBack> ended;
     bool hasOwner = false;
     engine::Handle<const engine::Component> owner;
   };

@@ -67,8 +67,13 @@ std::string AdsConsole::Run(const std::vector<std::string>& args) {
     const uint64_t id = RewardedVideo::CurrentShowId();
     const int before = AdPlayerManager::RewardedCount();
     if (!RewardedVideo::FinishNow()) return "ads finish: no video showing";
-    return fmt::format("ads finish: video #{} watched to the end, {}", id,
-                       AdPlayerManager::RewardedCount() > before ? "reward paid" : "no reward action queued for it");
+    const char* outcome = "no reward action queued for it";  // a video the manager did not ask for
+    if (AdPlayerManager::RewardedCount() > before) switch (AdPlayerManager::LastRewardOutcome()) {
+        case AdPlayerManager::RewardOutcome::ActionRun: outcome = "reward paid"; break;
+        case AdPlayerManager::RewardOutcome::OwnerGone: outcome = "its window had closed, reward dropped"; break;
+        default: outcome = "no reward action"; break;
+      }
+    return fmt::format("ads finish: video #{} watched to the end, {}", id, outcome);
   }
   if (what == "clip") {
     Expect(args, 2);

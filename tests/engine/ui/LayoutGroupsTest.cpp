@@ -7,7 +7,9 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/UiLayoutSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/core/Behaviour.h"
 
 using namespace engine;
 using uitest::ExpectNear;
@@ -197,3 +199,42 @@ TEST_F(Layout, TextMeasurerFeedsPreferredSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Adds a row to its group in the late hooks, the last game code of a frame before drawing.
+class LateRowAdder : public engine::Behaviour {
+ public:
+  engine::Node* added = nullptr;
+
+ protected:
+  void LateUpdate() override {
+    if (added) return;
+    added = GetScene().CreateNode("late", GetNode());
+    auto& rt = engine::RectTransform::Of(*added);
+    rt.sizeDelta = engine::Vec2(300, 50);
+  }
+};
+
+}  // namespace
+
+// Nothing draws here (no render system, as in a headless run): the frame still lays out every canvas, after
+// the late hooks, so what game code changed in the frame is placed before anything would be drawn or hit.
+TEST_F(Layout, EveryFrameLaysOutTheCanvasesWithoutDrawing) {
+  Node* content = Box("content", nullptr, {0, 0}, {300, 10});
+  RectTransform& c = Rt(content);
+  c.anchorMin = c.anchorMax = c.pivot = Vec2(0.5f, 1);
+  auto* v = content->AddComponent<VerticalLayoutGroup>();
+  v->childControlHeight = false;
+  v->childForceExpandHeight = false;
+  content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  Box("first", content, {0, 0}, {300, 60});
+  auto* adder = content->AddComponent<LateRowAdder>();
+  ASSERT_NE(scene.GetSystem<UiLayoutSystem>(), nullptr) << "a canvas joins the layout phase";
+
+  scene.RunFrame(1.0f / 60.0f);
+  ASSERT_NE(adder->added, nullptr);
+  EXPECT_EQ(scene.GetSystem<UiLayoutSystem>()->Passes(), 1);
+  EXPECT_NEAR(c.Rect().height, 110, 1e-3f) << "the fitter saw the row added in the late hooks";
+  EXPECT_NEAR(Rt(adder->added).RectInParent().y, -110, 1e-3f) << "the row added late sits under the first";
+}

@@ -37,6 +37,8 @@
 #include "game/ui/menus/CommonTipWindow.h"
 #include "game/ui/menus/CommonWindow.h"
 #include "game/ui/menus/CommonWindows.h"
+#include "game/ui/menus/LevelUpWindow.h"
+#include "game/ui/menus/RegisterMenuComponents.h"
 
 namespace {
 
@@ -333,6 +335,87 @@ TEST_F(ResultWindow, DoubledRewardLabelsShowWhatWasPaid) {
   EXPECT_EQ(TextOf(panel, "right/line/1/gemVal"), "5");
   EXPECT_EQ(TextOf(panel, "right/line/2/expVal"), "83") << "33 at once and the unscaled 50 for the video";
   ASSERT_NE(Offer(), nullptr) << "the reward notice";
+}
+
+TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) {
+  RegisterMenuComponents();  // the level-up window and its labels
+  enum class End { Declined, BackAfterTheDeclineLink, VideoClosedEarly, NoVideoThenDeclined, VideoWatched };
+  struct Case {
+    const char* name;
+    End end;
+    bool levelsUp;
+  };
+  const Case cases[] = {
+      {"declined", End::Declined, true},
+      {"back once the decline link shows", End::BackAfterTheDeclineLink, true},
+      {"video closed early", End::VideoClosedEarly, true},
+      {"no video, then declined", End::NoVideoThenDeclined, true},
+      {"video watched", End::VideoWatched, true},
+      {"video closed early without a level-up", End::VideoClosedEarly, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory());
+    GameMineModel& mine = GameMineModel::Ins();
+    mine.ResetForTests();
+    mine.InitData();
+    // 33 experience for a second place; one short of the next level when it should level up.
+    mine.CurrentExp = c.levelsUp ? mine.LevelNeedExp - 1 : 0;
+    const int levelBefore = mine.CurrentLv;
+    Finished(7, 2, 40);
+    GameResultWindow* w = OpenResult();
+    w->SetWin(100, 50, 0, 2);
+    Frames(2);
+    CommonWindow* offer = Offer();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(uiRoot->GetComponentInChildren<LevelUpWindow>(), nullptr) << "not while the offer is open";
+    switch (c.end) {
+      case End::Declined:
+        Frames(70);  // the decline link appears after 3 s
+        offer->OnClickMask();
+        break;
+      case End::BackAfterTheDeclineLink:
+        EXPECT_TRUE(offer->OnBack());
+        Frames(1);
+        EXPECT_FALSE(offer->IsClosing()) << "before the link shows, the back action does nothing";
+        Frames(70);
+        offer->OnBack();
+        break;
+      case End::VideoClosedEarly:
+        engine::RewardedVideo::SetReadyFromText("always");
+        offer->OnClickAdBtn();
+        Frames(2);
+        engine::RewardedVideo::CloseNow();
+        break;
+      case End::NoVideoThenDeclined:
+        engine::RewardedVideo::SetReadyFromText("never");
+        offer->OnClickAdBtn();
+        Frames(2);
+        EXPECT_FALSE(offer->IsClosing()) << "the offer stays after the refusal tip";
+        EXPECT_EQ(uiRoot->GetComponentInChildren<LevelUpWindow>(), nullptr);
+        Frames(70);
+        offer->OnClickMask();
+        break;
+      case End::VideoWatched:
+        engine::RewardedVideo::SetReadyFromText("always");
+        offer->OnClickAdBtn();
+        engine::RewardedVideo::FinishNow();
+        break;
+    }
+    Frames(2);
+    int levelUps = 0;
+    for (size_t i = 0; i < uiRoot->ChildCount(); ++i)
+      if (uiRoot->Child(i)->GetComponent<LevelUpWindow>() && !uiRoot->Child(i)->IsDestroying()) ++levelUps;
+    EXPECT_EQ(levelUps, c.levelsUp ? 1 : 0);
+    EXPECT_EQ(mine.CurrentLv, levelBefore + (c.levelsUp ? 1 : 0));
+    EXPECT_EQ(w->DoublePaid(), c.end == End::VideoWatched);
+    for (size_t i = 0; i < uiRoot->ChildCount(); ++i) engine::Node::Destroy(uiRoot->Child(i));
+    Frames(2);
+    engine::RewardedVideo::SetReadyFromText("always");
+    posted.clear();
+    GameModel::Ins().ResetForTests();
+    GameModel::Ins().UiRoot = uiRoot;
+  }
 }
 
 TEST_F(ResultWindow, RankingListsTenRunnersInFinishOrder) {

@@ -94,7 +94,7 @@ TEST_F(RoundRoadTest, ARaceRunsFromTheLoadingScreenToThePlayersFinishWithTheMess
   EXPECT_FALSE(goal->ActiveSelf()) << "the goal closes with the round";
   Frames(2);
 
-  EXPECT_EQ(Names(kNoise), (std::vector<std::string>{"OnLoadNewMap", "OnClearMap", "OnRolePosReset",
+  EXPECT_EQ(Names(kNoise), (std::vector<std::string>{"OnCloseMainUi", "OnCloseMapUi", "OnLoadNewMap", "OnClearMap", "OnRolePosReset",
                                                       "OnBeginCameraEffect", "OnBeginTimeCount", "OnRoleCanBehaviour",
                                                       "OnSomeBodyWin", "OnSomeBodyWin", "OnSomeBodyWin", "OnGameWin",
                                                       "OnClearMap"}))

@@ -153,6 +153,19 @@ TEST_F(AdPlayerManagerTest, ARewardActionMayAskForTheNextVideo) {
   EXPECT_EQ(paid, (std::vector<std::string>{"first", "second"}));
 }
 
+TEST_F(AdPlayerManagerTest, TheEndOfAVideoIsHeardOnceHoweverItEnds) {
+  // Watched: the reward action first, then the end. Closed early: the end only.
+  ASSERT_TRUE(AdPlayerManager::ShowVideoAd(Action("double"), nullptr, Action("watched over")));
+  RewardedVideo::FinishNow();
+  Frames(2);
+  ASSERT_TRUE(AdPlayerManager::ShowVideoAd(Action("never paid"), nullptr, Action("closed over")));
+  Frames(2);
+  RewardedVideo::CloseNow();
+  Frames(2);
+  EXPECT_EQ(paid, (std::vector<std::string>{"double", "watched over", "closed over"}));
+  EXPECT_EQ(AdPlayerManager::PendingCount(), 0u);
+}
+
 TEST_F(AdPlayerManagerTest, ConsoleDrivesTheProviderAndRefusesBadInput) {
   EXPECT_EQ(AdsConsole::Run({"ready", "never"}), "ads ready: never (available no)");
   EXPECT_NE(AdsConsole::Run({"show"}).find("no video ready"), std::string::npos);
@@ -161,8 +174,19 @@ TEST_F(AdPlayerManagerTest, ConsoleDrivesTheProviderAndRefusesBadInput) {
   EXPECT_NE(AdsConsole::Run({}).find("showing #"), std::string::npos);
   EXPECT_EQ(AdsConsole::Run({"close"}).find("closed early, no reward") != std::string::npos, true);
   EXPECT_EQ(AdsConsole::Run({"close"}), "ads close: no video showing");
+  // `finish` says what the reward did: a video shown by `ads show` carries no action, so nothing is paid.
   AdsConsole::Run({"show"});
-  EXPECT_NE(AdsConsole::Run({"finish"}).find("watched to the end"), std::string::npos);
+  const std::string finished = AdsConsole::Run({"finish"});
+  EXPECT_NE(finished.find("watched to the end, no reward action"), std::string::npos) << finished;
+  EXPECT_EQ(finished.find("reward paid"), std::string::npos) << finished;
+  ASSERT_TRUE(AdPlayerManager::ShowVideoAd(Action("coins")));
+  EXPECT_NE(AdsConsole::Run({"finish"}).find("watched to the end, reward paid"), std::string::npos);
+  engine::Node* window = scene.CreateNode("Window");
+  ASSERT_TRUE(AdPlayerManager::ShowVideoAd(Action("revive"), window->AddComponent<AdPlayerManager>()));
+  engine::Node::Destroy(window);
+  Frames(1);
+  EXPECT_NE(AdsConsole::Run({"finish"}).find("its window had closed, reward dropped"), std::string::npos);
+  EXPECT_EQ(paid, (std::vector<std::string>{"coins"}));
   EXPECT_EQ(AdsConsole::Run({"ready", "0.5"}).rfind("ads ready: rate 0.5", 0), 0u);
   EXPECT_EQ(AdsConsole::Run({"clip", "3"}), "ads clip: 3 s");
   for (const std::vector<std::string>& bad :

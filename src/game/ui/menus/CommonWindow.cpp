@@ -66,6 +66,7 @@ void CommonWindow::Start() {
 
 void CommonWindow::OpenWindow(const std::string& val, bool onlyOk, std::optional<CallBack> success,
                               std::optional<CallBack> cancel) {
+  _form = Form::Confirm;
   Show(_adBtn, false);
   Show(_gemRoot, false);
   Show(_root, true);
@@ -84,6 +85,7 @@ void CommonWindow::OpenWindow(const std::string& val, bool onlyOk, std::optional
 void CommonWindow::OpenAdWindow(const std::string& btnVal, const std::string& otherVal, float delay,
                                 const std::string& val, std::optional<CallBack> success,
                                 std::optional<CallBack> cancel) {
+  _form = Form::Ad;
   Show(_root, false);
   Show(_gemRoot, false);
   Show(_adBtn, true);
@@ -104,6 +106,7 @@ void CommonWindow::OpenAdWindow(const std::string& btnVal, const std::string& ot
 
 void CommonWindow::OpenGetGemWindow(const std::string& gem, const std::string& gold, std::optional<CallBack> success,
                                     std::optional<CallBack> cancel) {
+  _form = Form::Notice;
   Show(_root, false);
   Show(_gemRoot, true);
   Show(_adBtn, false);
@@ -139,17 +142,36 @@ void CommonWindow::OnClickClose() {
 
 void CommonWindow::OnClickAdBtn() {
   if (_closing) return;
-  // With no video ready the caller's action only shows the refusal tip: the offer stays for another try
-  // or for the decline link, instead of vanishing and taking the decline path with it.
-  const bool ready = AdPlayerManager::VideoAdIsReady();
+  // Without a video on screen afterwards (none was ready, or it failed to show) the caller's action only
+  // showed the refusal tip: the offer stays for another try or for the decline link, instead of vanishing
+  // and taking the decline path with it.
   if (SuccessCall) (*SuccessCall)(MsgArgs{});
-  if (ready || AdPlayerManager::IsShowingVideo()) CloseAtOnce();
+  if (AdPlayerManager::IsShowingVideo()) CloseAtOnce();
 }
 
 void CommonWindow::OnClickMask() {
   if (_closing) return;
   if (CancelCall) (*CancelCall)(MsgArgs{});
   CloseAtOnce();
+}
+
+bool CommonWindow::OnBack() {
+  if (_closing) return true;
+  switch (_form) {
+    case Form::Confirm:
+      OnClickClose();
+      break;
+    case Form::Ad:
+      if (engine::Text* other = _adValOther.Get(); other && other->GetNode()->ActiveSelf()) OnClickMask();
+      break;
+    case Form::Notice:
+      OnClickOkBtn();
+      break;
+    case Form::None:
+      CloseView();
+      break;
+  }
+  return true;
 }
 
 engine::Sequence CommonWindow::BeginAdCall(float delay) {

@@ -53,6 +53,10 @@ class CommonWindow : public ViewBase {
   /// True once a close has begun (animated or at once).
   bool IsClosing() const { return _closing; }
 
+  /// The back action does what the shown form's own way out does: cancel on a confirmation, the decline
+  /// link on an advert offer once it has appeared (nothing before), OK on a reward notice.
+  bool OnBack() override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -80,6 +84,8 @@ class CommonWindow : public ViewBase {
   engine::Handle<engine::Node> _gemRoot;
   engine::Handle<engine::Text> goldText;
 
+  enum class Form { None, Confirm, Ad, Notice };
+  Form _form = Form::None;
   int _maskListener = 0;
   bool _closing = false;
 };

@@ -117,19 +117,26 @@ void GameMapItem::ShowLook(bool now, bool normal, bool lock) {
   WindowParts::Show(_lockObj, lock);
 }
 
+GameMapItem::Look GameMapItem::LookOf(int level, int reached, int stars) {
+  // Without the exception a won level 65 would look unplayed forever. Elsewhere a reached card with stars
+  // only comes from an edited or damaged save; it stays the level to play next.
+  const bool lastWon = level == GameModel::Ins().LevelEnd4 && stars >= 1;
+  if (level == reached && !lastWon) return Look::Current;
+  return stars == -1 ? Look::Locked : Look::Finished;
+}
+
 void GameMapItem::Start() {
   const int reached = GameMapUi::ReachedLevel();
   const int stars = Saved(GameLocalSave::Key::GameLevelStar, _current, -1);
-  // The last level keeps "GameLevelClearMax" after it is won, so a reached card that already has its stars
-  // shows them: otherwise level 65 would look unplayed forever.
-  const bool current = _current == reached && stars < 1;
+  const Look look = LookOf(_current, reached, stars);
+  const bool current = look == Look::Current;
   bool playable = true;
   if (current) {
     ShowLook(true, false, false);
     // The next level to play breathes, so the eye finds it on a full page.
     if (engine::Node* glow = _nowObj->Find("glow"))
       engine::Tweens::Scale(glow, 1.12f, 0.8f).SetLoops(-1, engine::LoopType::Yoyo);
-  } else if (stars == -1) {
+  } else if (look == Look::Locked) {
     ShowLook(false, false, true);
     playable = false;
   } else {

@@ -38,6 +38,13 @@ class GameMapItem : public ViewBase {
   static std::string LevelTitle(int level);
   static std::string PlacingText(int placing);
 
+  enum class Look { Current, Finished, Locked };
+  /// The card's look before unlock entries, from the level reached ("GameLevelClearMax") and the level's
+  /// saved stars (-1: none). The reached level is the current one, with no stars shown; a level with
+  /// saved stars is finished, else locked. One exception: the last race level, which stays the reached
+  /// one after it is won (the reached level cannot pass it), shows the finished look once it has stars.
+  static Look LookOf(int level, int reached, int stars);
+
   bool OnBack() override { return false; }
 
  protected:

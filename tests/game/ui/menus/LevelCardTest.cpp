@@ -79,24 +79,42 @@ TEST_F(LevelCard, ProgressShowsFinishedLevelsWithTheirStarsAndTheNextAsCurrent) 
   EXPECT_EQ(TextAt(map, "background/mask/content/level"), "第2关");
 }
 
-TEST_F(LevelCard, TheLastLevelShowsItsStarsOnceWon) {
-  // "GameLevelClearMax" cannot pass the last level, so a won level 65 is still the reached one.
-  SaveReached(65);
-  SaveStars(65, 3);
-  SaveStars(64, 2);
-  GameMapUi* map = OpenMap();
-  map->OnClickNormalBtn4();
-  Frames(1);
-  engine::Node* card = Card(map, 65);
-  EXPECT_EQ(Look(card), 'f');
-  EXPECT_EQ(StarsShown(card->Find("normal")), 3);
-
-  CloseMaps();
-  SaveStars(65, -1);  // not yet won: the current look
-  map = OpenMap();
-  map->OnClickNormalBtn4();
-  Frames(1);
-  EXPECT_EQ(Look(Card(map, 65)), 'n');
+// The card look rule, in one table: the reached level is the current one with no stars, whatever a save
+// says about its stars; only the last level, which stays the reached one after it is won, shows its stars.
+TEST_F(LevelCard, TheReachedCardIsCurrentExceptTheLastLevelOnceWon) {
+  struct Case {
+    const char* name;
+    int level, reached, stars;  // stars -1: none saved
+    char look;
+    int starsShown;  // on the look shown; -1 for a locked card
+  };
+  const Case cases[] = {
+      {"last level won", 65, 65, 3, 'f', 3},
+      {"last level won with one star", 65, 65, 1, 'f', 1},
+      {"last level reached, not won", 65, 65, -1, 'n', 0},
+      {"reached level with stars from a save", 12, 12, 2, 'n', 0},
+      {"reached level in another chapter with stars", 40, 40, 3, 'n', 0},
+      {"finished level below the reached one", 11, 12, 2, 'f', 2},
+      {"level beyond the reached one", 13, 12, -1, 'l', -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveReached(c.reached);
+    SaveStars(c.level, c.stars);
+    GameMapUi* map = OpenMap();
+    const int mode = c.level <= 30 ? 100 : c.level <= 40 ? 101 : c.level <= 60 ? 102 : 103;
+    map->OnClickNormalBtn1(mode);
+    Frames(1);
+    engine::Node* card = Card(map, c.level);
+    EXPECT_EQ(Look(card), c.look);
+    if (c.look != 'l') {
+      EXPECT_EQ(StarsShown(card->Find(c.look == 'n' ? "now" : "normal")), c.starsShown);
+    }
+    EXPECT_EQ(GameMapItem::LookOf(c.level, c.reached, c.stars),
+              c.look == 'n' ? GameMapItem::Look::Current : c.look == 'f' ? GameMapItem::Look::Finished : GameMapItem::Look::Locked);
+    CloseMaps();
+    SaveStars(c.level, -1);
+  }
 }
 
 TEST_F(LevelCard, UnlockEntriesKeepALevelLockedUntilStarsAndPlayerLevelSuffice) {
