@@ -47,14 +47,19 @@ TEST_F(Soak, FiftyRoundsKeepMemoryAndRoundCostFlat) {
   for (int round = 0; round < kRounds; ++round) {
     const double start = CpuSeconds();
     // As a player: decline the doubled reward, "Play again", race; the clock brings the strength back.
-    // A won round first offers the doubled reward (declined with the back action); a lost one does not.
-    const std::string again = GameRoot::LastOutcome() == "win"
-                                  ? "back; frames 10; click GameResultWindow/back/win/1/right/line/again"
-                                  : "click GameResultWindow/back/fail/right/line/again";
+    // A won round first offers the doubled reward (declined with the back action), then a level gained
+    // shows its window (closed the same way); a lost round offers neither.
+    std::string again = "click GameResultWindow/back/fail/right/line/again";
+    if (GameRoot::LastOutcome() == "win") {
+      Console("back", 10);
+      if (game->UiRoot() && game->UiRoot()->Find("LevelUPwindow")) Console("back", 10);
+      again = "click GameResultWindow/back/win/1/right/line/again";
+    }
     const int64_t previousStart = GameModel::Ins().EveryGameStartTime.unixMillis;
     Console("clock advance 600; " + again + "; frames 5; autoplay on; wait 200", 2);
     ASSERT_FALSE(game->GetConsole().QuitCode()) << "round " << round << ":\n" << err.str();
-    ASSERT_NE(GameModel::Ins().EveryGameStartTime.unixMillis, previousStart) << "round " << round << " never started";
+    ASSERT_NE(GameModel::Ins().EveryGameStartTime.unixMillis, previousStart)
+        << "round " << round << " never started after \"" << again << "\"; the outcome is " << GameRoot::LastOutcome();
     cost.push_back(CpuSeconds() - start);
     memory.push_back(ResidentKiB());
     // Outrun now and then by the computer runners: a lost round is a finished round too.

@@ -32,7 +32,7 @@ constexpr std::array kRanges = {
     R::Range{K::MusicSet, false, Kind::Int, 0, 1},
     R::Range{K::AudioSet, false, Kind::Int, 0, 1},
     R::Range{K::GameLevelClearMax, false, Kind::Int, 1, 9999},
-    R::Range{K::GameLevelStar, true, Kind::Int, 0, 3},
+    R::Range{K::GameLevelStar, true, Kind::Int, -1, 3},  // -1: not played, as when absent
     R::Range{K::GameLevelWinNum, true, Kind::Int, 0, 9999},
     R::Range{K::GameLevelWinTime, true, Kind::Int, -1, R::CountCap},
     R::Range{K::GamePlayMode, false, Kind::Int, 0, 9999},
