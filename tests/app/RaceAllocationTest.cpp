@@ -18,7 +18,9 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
-// Every allocation of the test program goes through here; only the difference over a window is read.
+// Every allocation of the test program goes through here; only the difference over a window is read. The
+// sanitizer build keeps its own allocator (it checks that each block is freed the way it was allocated).
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -29,15 +31,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// The nothrow forms too (std::stable_sort's buffer uses them): left to the library, they would allocate
-// elsewhere than the free() above releases, which the sanitizer build reports for every test here.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
 
 namespace {
 

@@ -44,7 +44,7 @@ constexpr std::array kRanges = {
     R::Range{K::GetCoinCountDay, false, Kind::Int, -1, 366},
     R::Range{K::GetCoinTodayCount, false, Kind::Int, 0, R::CountCap},
     R::Range{K::GameWatchAdCount, false, Kind::Int, 0, R::CountCap},
-    R::Range{K::GameWatchAdActivity, true, Kind::Int, 0, R::CountCap},
+    R::Range{K::GameWatchAdActivity, true, Kind::Int, -1, R::CountCap},  // -1: a stage that expired
     R::Range{K::GameWatchAdActivityStartTime, false, Kind::Text, 0, 0},
     R::Range{K::GameFirstLoginTime, false, Kind::Text, 0, 0},
     R::Range{K::GameSevenDayActivity, true, Kind::Int, 0, R::CountCap},
@@ -56,6 +56,9 @@ constexpr std::array kRanges = {
     R::Range{K::LoginLastYear, false, Kind::Int, 0, kYearMax},
     R::Range{K::LoginLastDayOfYear, false, Kind::Int, 0, 366},
     R::Range{K::LoginTotalCount, false, Kind::Int, 0, R::CountCap},
+    R::Range{K::GameClockWall, false, Kind::Text, 0, 0},
+    R::Range{K::GameClockDebt, false, Kind::Text, 0, 0},
+    R::Range{K::GameClockZone, false, Kind::Int, -12 * 3600, 14 * 3600},
 };
 
 }  // namespace
