@@ -29,6 +29,7 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/ProfileConsole.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
 #include "game/match/MatchConsole.h"
@@ -140,6 +141,12 @@ std::string RoundText() {
   return text;
 }
 
+// Bounds of the commands that run the game on: a script that asks for more is a typo, not a plan.
+constexpr float kMaxWaitSeconds = 3600.0f;
+constexpr int kMaxFrames = 216000;  // an hour at 60 frames a second
+constexpr float kMaxTimeScale = 100.0f;
+constexpr int kMaxStrengthSpends = 1000;
+
 int FramesFor(QuorvaleApp& app, float seconds) {
   return std::max(1, static_cast<int>(std::lround(seconds / app.FrameTime())));
 }
@@ -156,14 +163,15 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        [c, a](const Args& args) {
          ExpectArgs(args, 1, 1, "wait SECONDS");
          float s = ParseFloat(args[0], "SECONDS");
-         if (s < 0) throw ConsoleError("SECONDS must not be negative");
+         if (s < 0 || s > kMaxWaitSeconds)
+           throw ConsoleError("SECONDS must be from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" + args[0] + "'");
          if (s > 0) c->HoldFrames(FramesFor(*a, s));
        }},
       {"frames", "N", "Let the game run N frames",
        [c](const Args& args) {
          ExpectArgs(args, 1, 1, "frames N");
          int n = ParseInt(args[0], "N");
-         if (n < 0) throw ConsoleError("N must not be negative");
+         if (n < 0 || n > kMaxFrames) throw ConsoleError("N must be from 0 to " + std::to_string(kMaxFrames) + ", got '" + args[0] + "'");
          if (n > 0) c->HoldFrames(n);
        }},
       {"tap", "X Y", "Touch and release at window pixel (X, Y) from the top-left corner",
@@ -257,7 +265,8 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          engine::Vec2 from = ToScreen(ParseFloat(args[0], "X1"), ParseFloat(args[1], "Y1"));
          engine::Vec2 to = ToScreen(ParseFloat(args[2], "X2"), ParseFloat(args[3], "Y2"));
          float seconds = ParseFloat(args[4], "SECONDS");
-         if (seconds < 0) throw ConsoleError("SECONDS must not be negative");
+         if (seconds < 0 || seconds > kMaxWaitSeconds)
+           throw ConsoleError("SECONDS must be from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" + args[4] + "'");
          int steps = std::max(1, FramesFor(*a, seconds));
          engine::Input::InjectTouchDown(0, from);
          auto i = std::make_shared<int>(0);
@@ -288,9 +297,18 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
       {"instantiate", "TEMPLATE [X Y Z]", "Create the template at the top level of the scene (at X Y Z)",
        [c, a](const Args& args) {
          if (args.size() != 1 && args.size() != 4) throw ConsoleError("expected: instantiate TEMPLATE [X Y Z]");
-         engine::Node* n = engine::Templates::Instantiate(args[0], a->GetScene());
-         if (args.size() == 4)
-           n->GetTransform().SetPosition({ParseFloat(args[1], "X"), ParseFloat(args[2], "Y"), ParseFloat(args[3], "Z")});
+         engine::Vec3 at{};
+         if (args.size() == 4) at = {ParseFloat(args[1], "X"), ParseFloat(args[2], "Y"), ParseFloat(args[3], "Z")};
+         engine::Node* n = nullptr;
+         try {
+           if (!engine::ResourceStore::Instance().Exists(args[0])) throw ConsoleError("no template " + args[0]);
+           n = engine::Templates::Instantiate(args[0], a->GetScene());
+         } catch (const ConsoleError&) {
+           throw;
+         } catch (const std::exception& e) {
+           throw ConsoleError(e.what());  // a path the console refuses, like any other bad argument
+         }
+         if (args.size() == 4) n->GetTransform().SetPosition(at);
          c->Out() << "instantiated " << n->Path() << "\n" << std::flush;
        }},
       {"dump-physics", "", "Print the physics world: bodies, colliders, layers, the last step's contacts",
@@ -309,7 +327,7 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        [](const Args& args) {
          ExpectArgs(args, 1, 1, "timescale X");
          float x = ParseFloat(args[0], "X");
-         if (x < 0) throw ConsoleError("X must not be negative");
+         if (x < 0 || x > kMaxTimeScale) throw ConsoleError("X must be from 0 to " + std::to_string(static_cast<int>(kMaxTimeScale)) + ", got '" + args[0] + "'");
          engine::Time::SetTimeScale(x);
        }},
       {"pref-get", "KEY", "Print a saved key as TYPE VALUE (int, float or string), or 'absent'",
@@ -391,9 +409,11 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        [c](const Args& args) {
          ExpectArgs(args, 0, 1, "use-strength [TIMES]");
          int times = args.empty() ? 1 : ParseInt(args[0], "TIMES");
-         if (times < 1) throw ConsoleError("TIMES must be at least 1");
+         if (times < 1 || times > kMaxStrengthSpends)
+           throw ConsoleError("TIMES must be from 1 to " + std::to_string(kMaxStrengthSpends) + ", got '" + args[0] + "'");
          auto& model = GameMineModel::Ins();
          if (!model.Initialised()) model.InitData();
+         SaveTransaction spends;  // the lot as one commit, not one sync per spend
          for (int i = 0; i < times; ++i) model.UseHp();
          c->Out() << "strength: " << model.Strength << "\n" << std::flush;
        }},

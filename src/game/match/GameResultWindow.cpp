@@ -19,6 +19,7 @@
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
 #include "game/ui/menus/CommonWindow.h"
@@ -358,6 +359,7 @@ void GameResultWindow::OpenDoubleOffer() {
 void GameResultWindow::PayDouble(const std::shared_ptr<Claim>& claim, engine::Handle<GameResultWindow> window) {
   if (claim->paid) return;
   claim->paid = true;
+  SaveTransaction change;
   GameMineModel& mine = GameMineModel::Ins();
   claim->up = mine.TryAddExp(claim->exp) || claim->up;
   mine.AddCoin(claim->coin);
@@ -482,6 +484,7 @@ void GameResultWindow::OnClickAgain() {
 }
 
 void GameResultWindow::BeginReplay() {
+  SaveTransaction spend;
   GameMineModel::Ins().UseHp();
   engine::Node* uiRoot = GameModel::Ins().UiRoot.Get();
   CloseView();

@@ -21,6 +21,8 @@
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/SaveTransaction.h"
+#include "game/ui/menus/CommonWindows.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
 #include "game/ui/menus/BackAction.h"
@@ -166,7 +168,7 @@ void GameRoot::Start() {
 
 void GameRoot::OnGameStart(const MsgArgs& args) {
   GameModel& model = GameModel::Ins();
-  Outcome() = "running";
+  if (Load) Outcome() = "running";  // the root that loads the level owns the round's outcome
   ExecuteMsg(MSG::OnClearMap);
   GameAiModel::Ins().ClearData();
   if (!GameScene) throw std::logic_error("GameRoot: GameScene is not set in the scene");
@@ -193,11 +195,17 @@ void GameRoot::OnGameStart(const MsgArgs& args) {
   model.IsSpecialLevel = level >= 1000 && level <= 1002;
   model.IsBeeLevel = (level >= 2000 && level <= 2002) || level == 3001 || level == 3002;
 
-  Utils::LoadMap(level, GameScene.Get());
-  LoadRoleAndCamera();
-  LoadAi();
+  try {
+    Utils::LoadMap(level, GameScene.Get());
+    LoadRoleAndCamera();
+    LoadAi();
+  } catch (const std::exception& e) {
+    AbandonUnloadableLevel(level, e.what());
+    return;
+  }
 
   GameMineModel& mine = GameMineModel::Ins();
+  mine.KeepRoundStartSpend();
   mine.CurrentReCount = 0;
   mine.RandomPosIndex(level);
 
@@ -296,6 +304,8 @@ void GameRoot::OnAiRoleFail(const MsgArgs&) {
 }
 
 void GameRoot::OnGameWin(const MsgArgs& args) {
+  // Stars, best placing and time, coins, experience and level of the round: one commit for the lot.
+  SaveTransaction roundEnd;
   GameModel& model = GameModel::Ins();
   const int id = args.at(0).AsInt();
   const int level = model.LevelCurrent;
@@ -343,6 +353,24 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
   Outcome() = "win";
   engine::Log::Info("GameRoot: level {} won with placing {}; it has no reward entry, so no result window opens",
                     level, placing);
+}
+
+void GameRoot::AbandonUnloadableLevel(int level, const std::string& why) {
+  engine::Log::Error("GameRoot: level {} could not be loaded, back to the menu: {}", level, why);
+  Outcome() = "load failed";
+  if (GameScene) Utils::ClearChild(GameScene.Get());
+  if (RoleContainer) Utils::ClearChild(RoleContainer.Get());
+  GameModel::Ins().AllAiTrans.clear();
+  GameMineModel::Ins().MineTrans = {};
+  GameMineModel::Ins().RefundRoundStartSpend();
+  if (MainCamera) MainCamera->GetTransform().SetPositionAndRotation(_cameraHome, _cameraHomeRotation);
+  engine::Node* ui = UiRoot.Get();
+  if (!ui) return;
+  // The round's own windows go; the menu opens with a notice that stays long enough to be read.
+  for (const char* round : {"GameWindowUi", "LoadingWindow"})
+    if (engine::Node* w = ui->Find(round)) engine::Node::Destroy(w);
+  WindowOpener::TryOpen("Prefab/Ui/GameMainUi", ui);
+  CommonWindows::ShowTip(ui, LoadFailedKey, 3.0f);
 }
 
 void GameRoot::EndRoundSafely(const std::string& wouldOpen) {

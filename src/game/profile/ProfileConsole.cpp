@@ -23,6 +23,13 @@ engine::ManualClock& ManualClockNow() {
   return *manual;
 }
 
+// Saved time stamps outside these years are read as damage: the clock never goes there.
+void CheckYears(const engine::DateTime& t, std::string_view asked) {
+  if (t.year < GameLocalSave::SaneYearFrom || t.year >= GameLocalSave::SaneYearTo)
+    throw std::invalid_argument(fmt::format("\"{}\" would put the clock at {}, outside the years {}..{}", asked,
+                                            t.ToIso8601(), GameLocalSave::SaneYearFrom, GameLocalSave::SaneYearTo - 1));
+}
+
 std::string ClockLine() {
   return "clock: " + engine::Clock::Now().ToIso8601();
 }
@@ -127,8 +134,11 @@ std::string ProfileConsole::ClockSet(std::string_view iso8601) {
   const engine::DateTime current = engine::Clock::Now();
   engine::DateTime t;
   if (!engine::DateTime::ParseIso8601(std::string(iso8601), current.offsetSeconds, t))
-    throw std::invalid_argument(
-        fmt::format("\"{}\" is not an ISO-8601 time (YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM|-HH:MM])", iso8601));
+    throw std::invalid_argument(fmt::format(
+        "\"{}\" is not a valid ISO-8601 time (YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM|-HH:MM], a real day of its month, "
+        "a zone from -12:00 to +14:00)",
+        iso8601));
+  CheckYears(t, iso8601);
   clock.Set(t.unixMillis);
   clock.SetOffset(t.offsetSeconds);
   return ClockLine();
@@ -141,6 +151,12 @@ std::string ProfileConsole::ClockAdvance(std::string_view seconds) {
   const auto [ptr, ec] = std::from_chars(seconds.data(), end, value);
   if (seconds.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
     throw std::invalid_argument(fmt::format("\"{}\" is not a number of seconds", seconds));
+  if (std::fabs(value) > MaxClockAdvanceSeconds)
+    throw std::invalid_argument(
+        fmt::format("{} s is more than {} s (100 years) either way", seconds, MaxClockAdvanceSeconds));
+  const engine::DateTime now = engine::Clock::Now();
+  const int64_t to = now.unixMillis + static_cast<int64_t>(std::llround(value * 1000.0));
+  CheckYears(engine::DateTime::FromUnixMillis(to, now.offsetSeconds), seconds);
   ManualClockNow().AdvanceSeconds(value);
   return ClockLine();
 }

@@ -2,6 +2,7 @@
 
 #include "game/profile/GameClock.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
@@ -40,6 +41,7 @@ void ShareManager::Share(bool iPhonePlatform, const ShowTip& showTip) {
 bool ShareManager::OnShareSucceeded(const ShowTip& showTip) {
   // The game clock never runs backwards and counts days in one zone, so "a later day than the last paid
   // share" cannot be made true twice by moving the clock or the zone back and forth.
+  SaveTransaction share;  // the day's stamp, its gems and the game clock's reading together
   const engine::DateTime now = GameClock::Now();
   const std::optional<engine::DateTime> last = GameLocalSave::GetTime(GameLocalSave::Key::ShareTime);
   const bool sameDayOrEarlier =

@@ -19,6 +19,7 @@
 #include "game/match/LoadingWindow.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/menus/ComingSoon.h"
 #include "game/ui/menus/CommonTipWindow.h"
@@ -269,6 +270,7 @@ void GameMapItem::OnClickStart() {
 }
 
 void GameMapItem::ReadyGame(const MsgArgs&) {
+  SaveTransaction spend;
   GameModel::Ins().SetAiCountAndRandom();
   GameMineModel::Ins().UseHp();
   engine::Node* uiRoot = GameMapUi::TipParent(_contentMaskObj->Parent());

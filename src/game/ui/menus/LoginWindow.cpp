@@ -11,6 +11,7 @@
 #include "game/profile/GameClock.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AttributionSdk.h"
 #include "game/services/SocialSdk.h"
@@ -45,6 +46,7 @@ std::string& LoginWindow::DeviceId() {
 }
 
 int LoginWindow::RecordLoginDay(int year, int dayOfYear) {
+  SaveTransaction day;  // the count and the last day together, or a kill counts the day twice
   const int lastYear = GameLocalSave::GetInt(Key::LoginLastYear, 0);
   const int lastDay = GameLocalSave::GetInt(Key::LoginLastDayOfYear, 0);
   int count = GameLocalSave::GetInt(Key::LoginTotalCount, 0);
