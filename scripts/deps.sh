@@ -39,6 +39,22 @@ quorvale_install_deps() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 }
 
+# Only scripts/fuzz needs these (clang and libFuzzer); ./test does not.
+QUORVALE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+quorvale_install_fuzz_deps() {
+  local p missing=()
+  for p in "${QUORVALE_FUZZ_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "deps: installing the fuzzing packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   quorvale_install_deps
 fi

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -30,11 +31,14 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/ProfileConsole.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/match/GameModel.h"
+#include "game/match/GameRoot.h"
 #include "game/match/MatchConsole.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/runner/GameRoleContorll.h"
+#include "game/modes/GhostConsole.h"
 #include "game/runner/RunnerConsole.h"
 #include "game/services/AdsConsole.h"
 
@@ -78,6 +82,12 @@ void Report(Console* c, Fn&& fn) {
   } catch (const std::logic_error& e) {
     throw ConsoleError(e.what(), 1);
   }
+}
+
+std::string args_seconds(float s) {
+  std::ostringstream out;
+  out << s << " s of game time";
+  return out.str();
 }
 
 /// The arguments as one string, for the layers that parse their own.
@@ -184,6 +194,19 @@ void ReplayCommand(Console& c, QuorvaleApp& app, const Args& args) {
   });
 }
 
+/// The round report: the match's lines, then those of the mode being played.
+std::string RoundText() {
+  std::string text = MatchConsole::Round();
+  if (std::string ghost = GhostConsole::Round(); !ghost.empty()) text += "\n" + ghost;
+  return text;
+}
+
+// Bounds of the commands that run the game on: a script that asks for more is a typo, not a plan.
+constexpr float kMaxWaitSeconds = 3600.0f;
+constexpr int kMaxFrames = 216000;  // an hour at 60 frames a second
+constexpr float kMaxTimeScale = 100.0f;
+constexpr int kMaxStrengthSpends = 1000;
+
 int FramesFor(QuorvaleApp& app, float seconds) {
   return std::max(1, static_cast<int>(std::lround(seconds / app.FrameTime())));
 }
@@ -200,14 +223,15 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        [c, a](const Args& args) {
          ExpectArgs(args, 1, 1, "wait SECONDS");
          float s = ParseFloat(args[0], "SECONDS");
-         if (s < 0) throw ConsoleError("SECONDS must not be negative");
+         if (s < 0 || s > kMaxWaitSeconds)
+           throw ConsoleError("SECONDS must be from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" + args[0] + "'");
          if (s > 0) c->HoldFrames(FramesFor(*a, s));
        }},
       {"frames", "N", "Let the game run N frames",
        [c](const Args& args) {
          ExpectArgs(args, 1, 1, "frames N");
          int n = ParseInt(args[0], "N");
-         if (n < 0) throw ConsoleError("N must not be negative");
+         if (n < 0 || n > kMaxFrames) throw ConsoleError("N must be from 0 to " + std::to_string(kMaxFrames) + ", got '" + args[0] + "'");
          if (n > 0) c->HoldFrames(n);
        }},
       {"tap", "X Y", "Touch and release at window pixel (X, Y) from the top-left corner",
@@ -244,14 +268,19 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          if (shown != args[1])
            throw ConsoleError("'" + args[0] + "' shows \"" + shown + "\", expected \"" + args[1] + "\"", 3);
        }},
-      {"expect-node", "UIPATH active|inactive|absent", "Fail with exit code 3 unless the UI node is in that state",
+      {"expect-node", "UIPATH|/SCENEPATH active|inactive|absent",
+       "Fail with exit code 3 unless the UI node (or, with a leading '/', the scene node) is in that state",
        [a](const Args& args) {
-         ExpectArgs(args, 2, 2, "expect-node UIPATH active|inactive|absent");
+         ExpectArgs(args, 2, 2, "expect-node UIPATH|/SCENEPATH active|inactive|absent");
          const std::string& want = args[1];
          if (want != "active" && want != "inactive" && want != "absent")
            throw ConsoleError("the state must be active, inactive or absent, got '" + want + "'");
          engine::Node* root = a->UiRoot();
-         engine::Node* n = root ? root->Find(args[0]) : nullptr;
+         engine::Node* n = nullptr;
+         if (!args[0].empty() && args[0][0] == '/')
+           n = a->GetScene().FindPath(std::string_view(args[0]).substr(1));
+         else
+           n = root ? root->Find(args[0]) : nullptr;
          std::string state = !n || n->IsDestroying() ? "absent" : n->ActiveInHierarchy() ? "active" : "inactive";
          if (state != want) throw ConsoleError("'" + args[0] + "' is " + state + ", expected " + want, 3);
        }},
@@ -296,7 +325,8 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          engine::Vec2 from = ToScreen(ParseFloat(args[0], "X1"), ParseFloat(args[1], "Y1"));
          engine::Vec2 to = ToScreen(ParseFloat(args[2], "X2"), ParseFloat(args[3], "Y2"));
          float seconds = ParseFloat(args[4], "SECONDS");
-         if (seconds < 0) throw ConsoleError("SECONDS must not be negative");
+         if (seconds < 0 || seconds > kMaxWaitSeconds)
+           throw ConsoleError("SECONDS must be from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" + args[4] + "'");
          int steps = std::max(1, FramesFor(*a, seconds));
          engine::Input::InjectTouchDown(0, from);
          auto i = std::make_shared<int>(0);
@@ -327,9 +357,18 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
       {"instantiate", "TEMPLATE [X Y Z]", "Create the template at the top level of the scene (at X Y Z)",
        [c, a](const Args& args) {
          if (args.size() != 1 && args.size() != 4) throw ConsoleError("expected: instantiate TEMPLATE [X Y Z]");
-         engine::Node* n = engine::Templates::Instantiate(args[0], a->GetScene());
-         if (args.size() == 4)
-           n->GetTransform().SetPosition({ParseFloat(args[1], "X"), ParseFloat(args[2], "Y"), ParseFloat(args[3], "Z")});
+         engine::Vec3 at{};
+         if (args.size() == 4) at = {ParseFloat(args[1], "X"), ParseFloat(args[2], "Y"), ParseFloat(args[3], "Z")};
+         engine::Node* n = nullptr;
+         try {
+           if (!engine::ResourceStore::Instance().Exists(args[0])) throw ConsoleError("no template " + args[0]);
+           n = engine::Templates::Instantiate(args[0], a->GetScene());
+         } catch (const ConsoleError&) {
+           throw;
+         } catch (const std::exception& e) {
+           throw ConsoleError(e.what());  // a path the console refuses, like any other bad argument
+         }
+         if (args.size() == 4) n->GetTransform().SetPosition(at);
          c->Out() << "instantiated " << n->Path() << "\n" << std::flush;
        }},
       {"dump-physics", "", "Print the physics world: bodies, colliders, layers, the last step's contacts",
@@ -348,7 +387,7 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        [](const Args& args) {
          ExpectArgs(args, 1, 1, "timescale X");
          float x = ParseFloat(args[0], "X");
-         if (x < 0) throw ConsoleError("X must not be negative");
+         if (x < 0 || x > kMaxTimeScale) throw ConsoleError("X must be from 0 to " + std::to_string(static_cast<int>(kMaxTimeScale)) + ", got '" + args[0] + "'");
          engine::Time::SetTimeScale(x);
        }},
       {"pref-get", "KEY", "Print a saved key as TYPE VALUE (int, float or string), or 'absent'",
@@ -411,13 +450,30 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "profile");
          Report(c, [] { return ProfileConsole::Profile(); });
        }},
+      {"expect-profile", "NAME VALUE...", "Fail with exit code 3 unless the 'profile' line NAME reads VALUE (words joined by spaces)",
+       [](const Args& args) {
+         if (args.size() < 2) throw ConsoleError("usage: expect-profile NAME VALUE...");
+         std::string want;
+         for (size_t i = 1; i < args.size(); ++i) want += (i > 1 ? " " : "") + args[i];
+         std::istringstream lines(ProfileConsole::Profile());
+         std::string line, prefix = args[0] + ": ";
+         while (std::getline(lines, line)) {
+           if (line.rfind(prefix, 0) != 0) continue;
+           std::string value = line.substr(prefix.size());
+           if (value != want) throw ConsoleError("profile " + args[0] + " is \"" + value + "\", expected \"" + want + "\"", 3);
+           return;
+         }
+         throw ConsoleError("the profile has no field '" + args[0] + "'");
+       }},
       {"use-strength", "[TIMES]", "Spend one round's strength (TIMES times), as a level card does",
        [c](const Args& args) {
          ExpectArgs(args, 0, 1, "use-strength [TIMES]");
          int times = args.empty() ? 1 : ParseInt(args[0], "TIMES");
-         if (times < 1) throw ConsoleError("TIMES must be at least 1");
+         if (times < 1 || times > kMaxStrengthSpends)
+           throw ConsoleError("TIMES must be from 1 to " + std::to_string(kMaxStrengthSpends) + ", got '" + args[0] + "'");
          auto& model = GameMineModel::Ins();
          if (!model.Initialised()) model.InitData();
+         SaveTransaction spends;  // the lot as one commit, not one sync per spend
          for (int i = 0; i < times; ++i) model.UseHp();
          c->Out() << "strength: " << model.Strength << "\n" << std::flush;
        }},
@@ -464,15 +520,40 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
            return false;
          });
        }},
+      {"post", "MESSAGE [INT]", "Post a message on the bus (e.g. OnCloseMainUi), with an optional integer argument",
+       [c](const Args& args) {
+         ExpectArgs(args, 1, 2, "post MESSAGE [INT]");
+         const auto known = std::find(MSG::All.begin(), MSG::All.end(), args[0]);
+         if (known == MSG::All.end()) throw ConsoleError("no message named '" + args[0] + "'");
+         MsgArgs payload;
+         if (args.size() == 2) payload.emplace_back(ParseInt(args[1], "INT"));
+         MsgManager::Ins().ExecuteMsg(*known, payload);
+         c->Out() << "posted " << args[0] << "\n" << std::flush;
+       }},
       {"round", "", "Print the round state, one 'Name: value' line per field, and the outcome",
        [c](const Args& args) {
          ExpectArgs(args, 0, 0, "round");
-         Report(c, [] { return MatchConsole::Round(); });
+         Report(c, [] { return RoundText(); });
+       }},
+      {"wait-round", "SECONDS", "Let the game run until the round under way (or about to load) is decided, at most SECONDS; exit code 3 if it is not",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 1, 1, "wait-round SECONDS");
+         const float s = ParseFloat(args[0], "SECONDS");
+         if (s <= 0) throw ConsoleError("SECONDS must be positive");
+         auto left = std::make_shared<int>(FramesFor(*a, s));
+         auto running = std::make_shared<bool>(false);  // a round asked for just now has not loaded yet
+         c->HoldWhile([left, running, s]() {
+           const std::string& outcome = GameRoot::LastOutcome();
+           if (outcome == "running") *running = true;
+           else if (*running) return false;
+           if (--*left < 0) throw ConsoleError("the round was not decided within " + args_seconds(s), 3);
+           return true;
+         });
        }},
       {"expect-round", "NAME VALUE", "Fail with exit code 3 unless the 'round' line NAME reads VALUE",
        [](const Args& args) {
          ExpectArgs(args, 2, 2, "expect-round NAME VALUE");
-         std::istringstream lines(MatchConsole::Round());
+         std::istringstream lines(RoundText());
          std::string line, prefix = args[0] + ": ";
          while (std::getline(lines, line)) {
            if (line.rfind(prefix, 0) != 0) continue;
@@ -524,7 +605,7 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "camera");
          Report(c, [&] { return RunnerConsole::Camera(a->GetScene()); });
        }},
-      {"ads", "[state | ready always|never|RATE | show | close | finish | clip SECONDS]",
+      {"ads", "[state | ready always|never|RATE | show | close | finish | late | repeat | clip SECONDS]",
        "The rewarded-video stand-in: its state, its ready setting, and playing a video through",
        [c](const Args& args) { Report(c, [&] { return AdsConsole::Run(args); }); }},
       {"quit", "[CODE]", "End the program with exit code CODE (default 0)",

@@ -28,11 +28,19 @@
 #include "game/core/GameCoreComponents.h"
 #include "game/match/RegisterMatchComponents.h"
 #include "game/ai/RegisterAiComponents.h"
+#include "game/modes/RegisterHiveComponents.h"
+#include "game/modes/RegisterMemoryComponents.h"
 #include "game/obstacles/RegisterObstacleComponents.h"
+#include "game/modes/RegisterGhostComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
+#include "game/profile/GameLanguageModel.h"
+#include "game/profile/GameMineModel.h"
 #include "game/ui/menus/CommonWindows.h"
+#include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/ui/shop/RegisterShopComponents.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/services/AnalyticsSink.h"
@@ -70,17 +78,12 @@ void QuorvaleApp::SetUpDataFolder() {
     replayDataDir_ = options_.dataDir;
   }
   dataDir_ = engine::DataFolder::Resolve(options_.dataDir);
-  if (options_.freshData) {
-    // Only ever on a folder named on the command line: a player's own saves are never wiped.
-    if (options_.dataDir.empty()) throw std::runtime_error("--fresh-data needs --data-dir");
-    std::error_code ec;
-    fs::remove_all(dataDir_, ec);
-    if (ec) throw std::runtime_error("cannot empty the data folder " + dataDir_.string() + ": " + ec.message());
-  }
-  std::error_code ec;
-  fs::create_directories(dataDir_, ec);
-  if (ec || !fs::is_directory(dataDir_))
-    throw std::runtime_error("cannot create the data folder " + dataDir_.string() + ": " + ec.message());
+  // Only ever on a folder named on the command line: a player's own saves are never wiped.
+  if (options_.freshData && options_.dataDir.empty()) throw std::runtime_error("--fresh-data needs --data-dir");
+  // One process per folder, and the lock before anything is emptied: a second start never wipes a folder
+  // that a running game writes to.
+  folderLock_ = engine::DataFolderLock::Acquire(dataDir_);
+  if (options_.freshData) folderLock_->EmptyFolder();
   engine::Log::OpenFile((dataDir_ / "quorvale.log").string());
   // A save database that cannot be read ends start-up here with a message naming the file.
   engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInFolder(dataDir_));
@@ -127,6 +130,20 @@ void QuorvaleApp::SetUpAssets() {
       engine::PhysicsSettings::LoadFile((assetsDir_ / "Settings" / "Physics.json").string()));
 }
 
+void QuorvaleApp::CheckContent() {
+  // The tables, the texts and the names are read again where they are used; reading them once here turns
+  // a damaged file into a refused start naming the file and the place, rather than a window that never
+  // opens or a game in keys instead of words.
+  try {
+    GameLanguageModel::Ins().LoadTxtToDic();
+    GameLanguageModel::Ins().LoadName();
+    GameMineModel::Ins().LoadTables();
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("damaged game content: ") + e.what() +
+                             " (restore the file from the game's installation)");
+  }
+}
+
 void RegisterAllComponents() {
   engine::RegisterUiComponents();
   engine::RegisterPhysicsComponents();
@@ -139,7 +156,12 @@ void RegisterAllComponents() {
   RegisterRunnerComponents();
   RegisterObstacleComponents();
   RegisterAiComponents();
+  RegisterMemoryComponents();  // after the race AI: the floor rounds' autopilot wraps the race one
+  RegisterHiveComponents();
+  RegisterGhostComponents();
   RegisterMenuComponents();
+  RegisterShopComponents();
+  RegisterDailyComponents();
 }
 
 engine::Node* QuorvaleApp::UiRoot() const { return scene_ ? scene_->FindPath("Main/UiRoot") : nullptr; }
@@ -210,6 +232,7 @@ void QuorvaleApp::Start() {
   SetUpDataFolder();
   SetUpClockAndRandom();
   SetUpAssets();
+  CheckContent();
   RegisterAllComponents();
   SetUpScene();
   if (!options_.screenshot.empty()) screenshotCountdown_ = options_.screenshotFrames;

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/AppShell.h"
 #include "engine/platform/Console.h"
+#include "engine/storage/DataFolderLock.h"
 
 namespace app {
 
@@ -40,9 +41,12 @@ class QuorvaleApp {
   void SetUpDataFolder();
   void SetUpClockAndRandom();
   void SetUpAssets();
+  void CheckContent();
   void SetUpScene();
   void TakePendingScreenshot();
 
+  // First member, so the folder stays locked until everything else of the app is gone.
+  std::unique_ptr<engine::DataFolderLock> folderLock_;
   AppOptions options_;
   std::ostream& out_;
   std::ostream& err_;

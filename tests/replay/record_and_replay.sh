@@ -37,9 +37,10 @@ code=$?
 set -e
 [ "$code" -eq 2 ] || { echo "damaged replay: exit $code, expected 2"; cat "$work/damaged.out"; exit 1; }
 grep -q "damaged.qvreplay:2: level: not a number" "$work/damaged.out" || { cat "$work/damaged.out"; exit 1; }
-# The result window's button saves the finished round into the data folder's replays/ folder.
+# The result window's button saves the finished round into the data folder's replays/ folder (the first
+# round levels the player up: that window goes first).
 "$exe" --headless --fixed-dt 0.016666 --seed 5 --data-dir "$work/button" --fresh-data --exec \
-  "level 1; autoplay on; wait 150; click CommonWindow/mask/adBtn/Image/other; wait 0.5; click GameResultWindow/back/win/1/left/saveReplay; wait 0.5; quit" \
+  "level 1; autoplay on; wait 150; click CommonWindow/mask/adBtn/Image/other; wait 1.5; expect-node LevelUPwindow active; back; wait 0.5; click GameResultWindow/back/win/1/left/saveReplay; wait 0.5; quit" \
   >"$work/button.out" 2>&1 || { cat "$work/button.out"; exit 1; }
 saved=$(ls "$work/button/replays/"level-1-*.qvreplay)
 "$exe" --headless --replay "$saved" >"$work/button-play.out" 2>&1 || { cat "$work/button-play.out"; exit 1; }

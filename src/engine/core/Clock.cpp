@@ -64,32 +64,44 @@ DateTime DateTime::FromLocal(int year, int month, int day, int hour, int minute,
 
 int64_t DateTime::UnixSeconds() const { return FloorDiv(unixMillis, 1000); }
 
-bool DateTime::ParseIso8601(const std::string& text, int defaultOffsetSeconds, DateTime& out) {
-  int y, mo, d, h, mi, s = 0, n = 0;
-  const char* c = text.c_str();
-  if (std::sscanf(c, "%4d-%2d-%2dT%2d:%2d%n", &y, &mo, &d, &h, &mi, &n) != 5 &&
-      std::sscanf(c, "%4d-%2d-%2d %2d:%2d%n", &y, &mo, &d, &h, &mi, &n) != 5)
-    return false;
-  c += n;
-  if (*c == ':') {
-    int m2 = 0;
-    if (std::sscanf(c, ":%2d%n", &s, &m2) != 1) return false;
-    c += m2;
+namespace {
+// Exactly `count` decimal digits at `c` (no sign, no space): the fixed-width fields of ISO-8601.
+bool Digits(const char*& c, int count, int& value) {
+  value = 0;
+  for (int i = 0; i < count; ++i, ++c) {
+    if (*c < '0' || *c > '9') return false;
+    value = value * 10 + (*c - '0');
   }
+  return true;
+}
+}  // namespace
+
+bool DateTime::ParseIso8601(const std::string& text, int defaultOffsetSeconds, DateTime& out) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  const char* c = text.c_str();
+  if (!Digits(c, 4, y) || *c++ != '-' || !Digits(c, 2, mo) || *c++ != '-' || !Digits(c, 2, d)) return false;
+  if (*c != 'T' && *c != ' ') return false;
+  ++c;
+  if (!Digits(c, 2, h) || *c++ != ':' || !Digits(c, 2, mi)) return false;
+  if (*c == ':' && (++c, !Digits(c, 2, s))) return false;
   int offset = defaultOffsetSeconds;
   if (*c == 'Z') {
     offset = 0;
     ++c;
   } else if (*c == '+' || *c == '-') {
-    int oh = 0, om = 0, m3 = 0;
-    if (std::sscanf(c + 1, "%2d:%2d%n", &oh, &om, &m3) != 2) return false;
-    offset = (oh * 3600 + om * 60) * (*c == '-' ? -1 : 1);
-    c += 1 + m3;
+    const bool west = *c == '-';
+    ++c;
+    int oh = 0, om = 0;
+    if (!Digits(c, 2, oh) || *c++ != ':' || !Digits(c, 2, om)) return false;
+    // Zones on Earth lie between -12:00 and +14:00.
+    if (om > 59 || oh * 60 + om > (west ? 12 * 60 : 14 * 60)) return false;
+    offset = (oh * 3600 + om * 60) * (west ? -1 : 1);
   }
   if (*c != '\0') return false;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return false;
+  if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return false;
   out = FromLocal(y, mo, d, h, mi, s, offset);
-  return true;
+  // A day past the end of its month (02-31) would roll into the next one: refused instead.
+  return out.day == d && out.month == mo && out.year == y;
 }
 
 std::string DateTime::ToIso8601() const {

@@ -177,6 +177,14 @@ class Instantiator {
   }
 
   Node* BuildNode(const json& j, FileContext& ctx, Node* parent) {
+    struct Level {
+      int& depth;
+      explicit Level(int& d) : depth(++d) {}
+      ~Level() { --depth; }
+    } level(depth_);
+    if (depth_ > Templates::MaxNestingDepth)
+      Fail(ctx, "", "nodes nested deeper than " + std::to_string(Templates::MaxNestingDepth) +
+                        " levels (counting through template instances)");
     if (!j.is_object()) Fail(ctx, "", "expected a node object, got " + JsonFieldReader::Describe(j));
     const auto keys = Scan(j, ctx, kNodeKeys, "a node");
     if (keys[kTemplate]) return BuildInstance(keys, ctx, parent);
@@ -608,6 +616,7 @@ class Instantiator {
       docs_;  // pending references point into them
   std::vector<PendingReference> refs_;
   std::string pointer_;    // JSON pointer of the value being read, inside the current file
+  int depth_ = 0;  // BuildNode calls open right now
   Node* first_ = nullptr;  // the root of the whole new tree, once created
   std::vector<const ComponentRegistry::TypeInfo*> seenTypes_;
 };

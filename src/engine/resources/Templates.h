@@ -21,6 +21,8 @@
 // Failing removes the partial tree with Scene::FlushDestroyed, which also carries out destruction already
 // requested this frame.
 //
+// Nesting is limited to MaxNestingDepth nodes.
+//
 // Parsed files are cached by the ResourceStore; every call creates fresh nodes and components.
 #include <nlohmann/json.hpp>
 #include <string>
@@ -34,6 +36,10 @@ class Scene;
 
 class Templates {
  public:
+  /// Nodes one instantiation nests at most, counting through template instances (the deepest window of
+  /// the game has 13). Deeper content is refused with a TemplateError: the walks over the node tree (the
+  /// loader's, the scene's, the UI's drawing) recurse per level and must never run out of stack.
+  static constexpr int MaxNestingDepth = 64;
   /// Instantiates the template at resource path `path` (e.g. "Prefab/Ui/GameMainUi") as the last child of
   /// `parent` (not null; `&scene.Root()` makes it top level), keeping the template's local pose. Returns the
   /// new root node, owned by `parent`. Uses ResourceStore::Instance().

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -81,7 +83,12 @@ void CheckOrCreateSchema(sqlite3* db, const std::filesystem::path& file) {
 
   if (appId == 0 && tables == 0) {
     char* err = nullptr;
-    const std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
+    // The log first, then the schema as one synced commit to it. The switch to the log is not synced on its
+    // own: a new store has nothing to lose, and a switch lost to a power cut leaves an empty file that the
+    // next start creates again.
+    const std::string sql = std::string("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL; "
+                                        "PRAGMA synchronous = FULL; BEGIN IMMEDIATE;") +
+                            kCreateSchema +
                             "PRAGMA application_id = " + std::to_string(kApplicationId) +
                             "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
     rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
@@ -293,11 +300,107 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
 }
 
+void KeyValueStore::NoteCommit() {
+  ++commits_;
+  if (commitHook_) commitHook_(commits_);
+}
+
+bool KeyValueStore::Exec(const char* sql, const char* what) {
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+  if (rc == SQLITE_OK) return true;
+  Log::Error("storage: {} in {} failed: {}", what, Where(), err ? std::string(err) : ErrorText(db_, rc));
+  sqlite3_free(err);
+  return false;
+}
+
+void KeyValueStore::Begin() {
+  if (depth_++ > 0) return;
+  // IMMEDIATE: take the write lock now, so a scope never fails half-way for another connection. When even
+  // that fails, the writes of the scope commit one by one, as outside a scope: still each one whole.
+  open_ = Exec("BEGIN IMMEDIATE;", "opening a transaction");
+}
+
+void KeyValueStore::End(bool rollback) {
+  if (--depth_ > 0) return;
+  const bool open = std::exchange(open_, false);
+  const bool failed = std::exchange(writeFailed_, false);
+  if (!open || sqlite3_get_autocommit(db_)) return;  // never opened, or SQLite already rolled it back
+  if (failed) {
+    // Half of a change is worse than none of it: a write of the scope failed (logged), so none is kept.
+    Log::Error("storage: a write of a transaction in {} failed; the whole transaction is rolled back", Where());
+    rollback = true;
+  }
+  if (rollback) {
+    Exec("ROLLBACK;", "rolling back a transaction");
+    return;
+  }
+  NoteCommit();
+  if (!Exec("COMMIT;", "committing a transaction") && !sqlite3_get_autocommit(db_))
+    Exec("ROLLBACK;", "rolling back a transaction that failed to commit");
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store)
+    : store_(store), uncaught_(std::uncaught_exceptions()) {
+  store_.Begin();
+}
+
+KeyValueStore::Transaction::~Transaction() {
+  store_.End(std::uncaught_exceptions() > uncaught_);
+}
+
+std::optional<KeyValueStore::Stored> KeyValueStore::Read(std::string_view key) const {
+  sqlite3_stmt* s = stmts_->get;
+  StatementUse use(s);
+  BindKey(s, key);
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) ReportFailure("reading", key, rc);
+    return std::nullopt;
+  }
+  Stored v;
+  switch (sqlite3_column_int(s, 0)) {
+    case 0:
+      v.kind = Kind::Int;
+      v.integer = sqlite3_column_int64(s, 1);
+      break;
+    case 1:
+      v.kind = Kind::Float;
+      v.real = sqlite3_column_double(s, 1);
+      break;
+    default: {
+      v.kind = Kind::Text;
+      const unsigned char* text = sqlite3_column_text(s, 1);
+      if (text) v.text.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+    }
+  }
+  return v;
+}
+
+std::map<std::string, KeyValueStore::Stored> KeyValueStore::Snapshot() const {
+  std::map<std::string, Stored> all;
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key FROM kv;", -1, &s, nullptr);
+  std::vector<std::string> keys;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const unsigned char* k = sqlite3_column_text(s, 0);
+    keys.emplace_back(k ? reinterpret_cast<const char*>(k) : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE) ReportFailure("listing", "*", rc);
+  sqlite3_finalize(s);
+  for (const std::string& k : keys)
+    if (std::optional<Stored> v = Read(k)) all.emplace(k, std::move(*v));
+  return all;
+}
+
 bool KeyValueStore::Write(std::string_view key, Kind kind, sqlite3_stmt* bound, const char* what) {
+  if (!open_) NoteCommit();
   BindKey(bound, key);
   sqlite3_bind_int(bound, 2, static_cast<int>(kind));
   const int rc = sqlite3_step(bound);
   if (rc == SQLITE_DONE) return true;
+  writeFailed_ = open_;
   ReportFailure(what, key, rc);
   return false;
 }
@@ -347,19 +450,23 @@ std::optional<KeyValueStore::Kind> KeyValueStore::KindOf(std::string_view key) c
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
+  if (!open_) NoteCommit();
   sqlite3_stmt* s = stmts_->del;
   StatementUse use(s);
   BindKey(s, key);
   const int rc = sqlite3_step(s);
   if (rc == SQLITE_DONE) return true;
+  writeFailed_ = open_;
   ReportFailure("deleting", key, rc);
   return false;
 }
 
 bool KeyValueStore::DeleteAll() {
+  if (!open_) NoteCommit();
   StatementUse use(stmts_->delAll);
   const int rc = sqlite3_step(stmts_->delAll);
   if (rc == SQLITE_DONE) return true;
+  writeFailed_ = open_;
   ReportFailure("deleting all keys", "*", rc);
   return false;
 }

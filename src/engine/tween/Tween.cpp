@@ -144,6 +144,13 @@ void Tween::GoTo(double position) {
   double fromFraction = 0.0, toFraction = 0.0;
   LoopAt(std::max(0.0, previous - delay_), fromLoop, fromFraction);
   LoopAt(t, toLoop, toFraction);
+  // One step may cross any number of loops (a huge time scale, a long stall): the loops in between show
+  // nothing on screen, so only the last MaxLoopsPerStep of them run their callbacks, and a step costs the
+  // same whatever its length.
+  if (toLoop - fromLoop > MaxLoopsPerStep) {
+    fromLoop = toLoop - MaxLoopsPerStep;
+    completedLoops_ = fromLoop;
+  }
   for (int loop = fromLoop; loop < toLoop; ++loop) {
     Apply(loop, 1.0);
     completedLoops_ = loop + 1;

@@ -45,6 +45,8 @@ enum class LoopType { Restart, Yoyo, Incremental };
 
 class Tween : public std::enable_shared_from_this<Tween> {
  public:
+  /// Loops whose ends one step runs (callbacks included) at most; the loops before them are skipped over.
+  static constexpr int MaxLoopsPerStep = 16;
   using Callback = std::function<void()>;
 
   Tween(const Tween&) = delete;

@@ -21,6 +21,8 @@
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/SaveTransaction.h"
+#include "game/ui/menus/CommonWindows.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
 #include "game/ui/menus/BackAction.h"
@@ -158,20 +160,27 @@ void GameRoot::Start() {
   RegisterMsg(MSG::OnClearMap, &GameRoot::OnClearMap);
   RegisterMsg(MSG::OnShowWinRoles, &GameRoot::OnShowWinRoles);
   RegisterMsg(MSG::OnCloseWinRoles, &GameRoot::OnCloseWinRoles);
+  // The player's own fall-out ends a round without "OnGameWin"; the console's outcome must hear it too.
+  RegisterMsg(MSG::OnMainRoleFail, CallBack(this, 100, [](const MsgArgs&) { Outcome() = "fail"; }));
   engine::Time::SetTargetFrameRate(60);
   if (WinShowObj) WinShowObj->SetActive(false);
 }
 
 void GameRoot::OnGameStart(const MsgArgs& args) {
   GameModel& model = GameModel::Ins();
-  Outcome() = "running";
+  if (Load) Outcome() = "running";  // the root that loads the level owns the round's outcome
   ExecuteMsg(MSG::OnClearMap);
   GameAiModel::Ins().ClearData();
   if (!GameScene) throw std::logic_error("GameRoot: GameScene is not set in the scene");
   GameScene->SetActive(true);
   // The menu display stages stand in front of the start camera: out of the way while a round runs.
-  for (auto& stage : _stages)
-    if (stage) stage->SetActive(false);
+  _stageShown.assign(_stages.size(), false);
+  for (size_t i = 0; i < _stages.size(); ++i)
+    if (engine::Node* stage = _stages[i].Get()) {
+      _stageShown[i] = stage->ActiveSelf();
+      stage->SetActive(false);
+    }
+  _stagesHidden = true;
   if (!args.empty()) {
     model.CurrentHaveRoleCount = 23;
     model.SpecialList.clear();
@@ -181,14 +190,22 @@ void GameRoot::OnGameStart(const MsgArgs& args) {
   model.InitRoleWin();
   Utils::ClearChild(GameScene.Get());
   const int level = model.LevelCurrent;
+  // Practice exists for the special rounds only; any other round is a real one.
+  if (!GameModel::IsSpecialId(level)) model.PracticeRound = false;
   model.IsSpecialLevel = level >= 1000 && level <= 1002;
   model.IsBeeLevel = (level >= 2000 && level <= 2002) || level == 3001 || level == 3002;
 
-  Utils::LoadMap(level, GameScene.Get());
-  LoadRoleAndCamera();
-  LoadAi();
+  try {
+    Utils::LoadMap(level, GameScene.Get());
+    LoadRoleAndCamera();
+    LoadAi();
+  } catch (const std::exception& e) {
+    AbandonUnloadableLevel(level, e.what());
+    return;
+  }
 
   GameMineModel& mine = GameMineModel::Ins();
+  mine.KeepRoundStartSpend();
   mine.CurrentReCount = 0;
   mine.RandomPosIndex(level);
 
@@ -260,8 +277,11 @@ engine::Node* GameRoot::FindInLevel(const std::string& path) const {
 
 void GameRoot::OnClearMap(const MsgArgs&) {
   if (GameScene) Utils::ClearChild(GameScene.Get());
-  for (auto& stage : _stages)
-    if (stage) stage->SetActive(true);
+  if (_stagesHidden) {
+    for (size_t i = 0; i < _stages.size() && i < _stageShown.size(); ++i)
+      if (engine::Node* stage = _stages[i].Get()) stage->SetActive(_stageShown[i]);
+    _stagesHidden = false;
+  }
   // Runners normally remove themselves through their controllers; a runner without one would stay behind.
   GameModel& model = GameModel::Ins();
   const std::string controller = ControllerFor(model.LevelCurrent);
@@ -284,6 +304,8 @@ void GameRoot::OnAiRoleFail(const MsgArgs&) {
 }
 
 void GameRoot::OnGameWin(const MsgArgs& args) {
+  // Stars, best placing and time, coins, experience and level of the round: one commit for the lot.
+  SaveTransaction roundEnd;
   GameModel& model = GameModel::Ins();
   const int id = args.at(0).AsInt();
   const int level = model.LevelCurrent;
@@ -297,7 +319,8 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
     return;
   }
   const int placing = model.CurrentSelfWinNum;
-  model.SaveGameLevel(placing);
+  // A practice round leaves the saved stars and bests alone; its result window pays nothing.
+  if (!model.PracticeRound) model.SaveGameLevel(placing);
   const auto& rewards = GameMineModel::Ins().LevelRewardConfigs;
   if (auto it = rewards.find(std::to_string(level)); it != rewards.end()) {
     Outcome() = "win";
@@ -330,6 +353,24 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
   Outcome() = "win";
   engine::Log::Info("GameRoot: level {} won with placing {}; it has no reward entry, so no result window opens",
                     level, placing);
+}
+
+void GameRoot::AbandonUnloadableLevel(int level, const std::string& why) {
+  engine::Log::Error("GameRoot: level {} could not be loaded, back to the menu: {}", level, why);
+  Outcome() = "load failed";
+  if (GameScene) Utils::ClearChild(GameScene.Get());
+  if (RoleContainer) Utils::ClearChild(RoleContainer.Get());
+  GameModel::Ins().AllAiTrans.clear();
+  GameMineModel::Ins().MineTrans = {};
+  GameMineModel::Ins().RefundRoundStartSpend();
+  if (MainCamera) MainCamera->GetTransform().SetPositionAndRotation(_cameraHome, _cameraHomeRotation);
+  engine::Node* ui = UiRoot.Get();
+  if (!ui) return;
+  // The round's own windows go; the menu opens with a notice that stays long enough to be read.
+  for (const char* round : {"GameWindowUi", "LoadingWindow"})
+    if (engine::Node* w = ui->Find(round)) engine::Node::Destroy(w);
+  WindowOpener::TryOpen("Prefab/Ui/GameMainUi", ui);
+  CommonWindows::ShowTip(ui, LoadFailedKey, 3.0f);
 }
 
 void GameRoot::EndRoundSafely(const std::string& wouldOpen) {

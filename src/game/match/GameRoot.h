@@ -53,6 +53,8 @@ class GameRoot : public MonoBase {
 
   /// What the last round end decided, for the console: "win", "fail", "tutorial", "none".
   static const std::string& LastOutcome();
+  /// The notice shown when a level cannot be loaded (a language key).
+  static constexpr const char* LoadFailedKey = "关卡加载失败,体力已退回";
 
  protected:
   void Awake() override;
@@ -71,6 +73,10 @@ class GameRoot : public MonoBase {
 
   void PromoteSceneRoots();
   std::vector<engine::Handle<engine::Node>> _stages;
+  // Which stages were shown when the round hid them: only those come back when the map is cleared (the
+  // stages of the shop windows stay hidden behind the main menu).
+  std::vector<bool> _stageShown;
+  bool _stagesHidden = false;
   engine::Vec3 _cameraHome{0.0f};                      // the main camera's pose at start-up (world)
   engine::Quat _cameraHomeRotation{1, 0, 0, 0};  // the menus' display stages (hidden during rounds)
   void LoadRoleAndCamera();
@@ -82,4 +88,7 @@ class GameRoot : public MonoBase {
   /// The round's end without a result window yet: log what would open, then leave the round as the result
   /// window would (clear the level next frame, open the main menu when its template exists).
   void EndRoundSafely(const std::string& wouldOpen);
+  // A level whose template (or a runner's) fails to load: the round is dropped, its strength given back,
+  // and the menu opens with a notice.
+  void AbandonUnloadableLevel(int level, const std::string& why);
 };

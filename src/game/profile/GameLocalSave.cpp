@@ -1,5 +1,7 @@
 #include "game/profile/GameLocalSave.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -7,11 +9,76 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/GameTimeStamp.h"
+#include "game/profile/SaveKeyRanges.h"
 
 namespace {
 
-engine::KeyValueStore& Store() {
-  return engine::KeyValueStore::Default();
+using Kind = engine::KeyValueStore::Kind;
+
+// Reads go through the checks below; writes go to the store directly.
+class CheckedStore {
+ public:
+  int GetInt(std::string_view key, int def) const;
+  std::string GetString(std::string_view key, std::string_view def) const;
+  bool HasKey(std::string_view key) const { return Raw().HasKey(key); }
+  void SetInt(std::string_view key, int v) const { Raw().SetInt(key, v); }
+  void SetString(std::string_view key, std::string_view v) const { Raw().SetString(key, v); }
+
+ private:
+  static engine::KeyValueStore& Raw() { return engine::KeyValueStore::Default(); }
+};
+
+const CheckedStore& Store() {
+  static const CheckedStore store;
+  return store;
+}
+
+const char* KindName(Kind k) {
+  return k == Kind::Int ? "a whole number" : k == Kind::Float ? "a decimal number" : "a text";
+}
+
+// A damaged value is read on every frame that shows it: one line per key and value is enough.
+template <class... Args>
+void WarnOnce(std::string_view key, const std::string& value, fmt::format_string<Args...> f, Args&&... a) {
+  static std::set<std::pair<std::string, std::string>> reported;
+  if (reported.emplace(std::string(key), value).second)
+    engine::Log::Warn("save: key \"{}\" {}", key, fmt::format(f, std::forward<Args>(a)...));
+}
+
+std::string Shown(const engine::KeyValueStore::Stored& v) {
+  switch (v.kind) {
+    case Kind::Int: return std::to_string(v.integer);
+    case Kind::Float: return fmt::format("{}", v.real);
+    default: return "\"" + v.text + "\"";
+  }
+}
+
+int CheckedStore::GetInt(std::string_view key, int def) const {
+  const std::optional<engine::KeyValueStore::Stored> v = Raw().Read(key);
+  if (!v) return def;
+  if (v->kind != Kind::Int) {
+    WarnOnce(key, Shown(*v), "holds {} {}, not a whole number; read as {}", KindName(v->kind), Shown(*v), def);
+    return def;
+  }
+  const SaveKeyRanges::Range* r = SaveKeyRanges::Find(key);
+  const int64_t lo = r && r->kind == Kind::Int ? r->min : INT32_MIN;
+  const int64_t hi = r && r->kind == Kind::Int ? r->max : INT32_MAX;
+  if (v->integer < lo || v->integer > hi) {
+    const int clamped = static_cast<int>(std::clamp<int64_t>(v->integer, lo, hi));
+    WarnOnce(key, Shown(*v), "holds {}, outside {}..{}; read as {}", v->integer, lo, hi, clamped);
+    return clamped;
+  }
+  return static_cast<int>(v->integer);
+}
+
+std::string CheckedStore::GetString(std::string_view key, std::string_view def) const {
+  const std::optional<engine::KeyValueStore::Stored> v = Raw().Read(key);
+  if (!v) return std::string(def);
+  if (v->kind != Kind::Text) {
+    WarnOnce(key, Shown(*v), "holds {} {}, not a text; read as \"{}\"", KindName(v->kind), Shown(*v), def);
+    return std::string(def);
+  }
+  return v->text;
 }
 
 std::string Join(std::string_view a, std::string_view b) {
@@ -174,6 +241,11 @@ std::optional<engine::DateTime> GameLocalSave::GetTime(std::string_view key) {
   const std::string text = Store().GetString(key, "");
   if (text.empty()) return std::nullopt;
   std::optional<engine::DateTime> t = GameTimeStamp::Decode(text);
+  if (t && (t->year < SaneYearFrom || t->year >= SaneYearTo)) {
+    WarnOnce(key, text, "holds the time stamp {}, outside the years {}..{}; read as absent", t->ToIso8601(),
+             SaneYearFrom, SaneYearTo - 1);
+    return std::nullopt;
+  }
   if (!t) {
     // Only a damaged or hand-edited save gets here; say so once, then behave as if nothing was stored.
     static std::set<std::pair<std::string, std::string>> reported;

@@ -7,8 +7,12 @@
 // absent key and a key holding 0 are different. The game never deletes a key.
 //
 // Encodings:
-//  - time stamp: GameTimeStamp's text; "" (or absent) means "none". A stored stamp that does not parse is
-//    read as absent and logged once (the callers then take their first-run path).
+//  - time stamp: GameTimeStamp's text; "" (or absent) means "none". A stored stamp that does not parse, or
+//    lies outside SaneYearFrom..SaneYearTo, is read as absent and logged once (the callers then take their
+//    first-run path).
+//
+// Every read is checked against SaveKeyRanges: out of range is clamped, a wrong kind reads as the default,
+// each logged once naming the key.
 //  - role id: 4 digits, family = role id / 1000; appearance id: role id + 3-digit skin id + optional 3-digit
 //    colour id, without separators ("1000001001").
 //  - day of the year: 1..366 from the local calendar.
@@ -65,6 +69,10 @@ class GameLocalSave {
     static constexpr std::string_view LoginLastYear = "LoginLastYear";
     static constexpr std::string_view LoginLastDayOfYear = "LoginLastDayOfYear";
     static constexpr std::string_view LoginTotalCount = "LoginTotalCount";
+    // The game clock's state (GameClock): last wall reading and debt in ms as decimal text, zone in seconds.
+    static constexpr std::string_view GameClockWall = "GameClockWall";
+    static constexpr std::string_view GameClockDebt = "GameClockDebt";
+    static constexpr std::string_view GameClockZone = "GameClockZone";
   };
 
   // ---- typed accessors of the well-known keys ----
@@ -125,6 +133,9 @@ class GameLocalSave {
   static void SetMsgKey(std::string_view key);
 
   // ---- time stamps ----
+  /// Stamps are believed only in these years [from, to): a stamp outside is damage, read as absent.
+  static constexpr int SaneYearFrom = 2000;
+  static constexpr int SaneYearTo = 2200;
   /// The stamp stored under `key`: nullopt when absent or "" (quietly), or when it does not parse (logged
   /// once per key and value as a warning: the game never writes such a value).
   static std::optional<engine::DateTime> GetTime(std::string_view key);

@@ -6,15 +6,19 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/profile/GameClock.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/JsonManager.h"
 #include "game/profile/RolePropEnum.h"
+#include "game/profile/SaveKeyRanges.h"
+#include "game/profile/SaveTransaction.h"
 
 namespace {
 
@@ -29,9 +33,9 @@ std::string Concat(std::string_view a, std::string_view b) {
 }
 
 // Sums that cannot wrap: a huge reward saturates instead of turning a fortune negative.
-int SaturatingAdd(int a, int b) {
+int SaturatingAdd(int a, int b, int cap = INT_MAX) {
   const long long s = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
+  return static_cast<int>(std::clamp<long long>(s, INT_MIN, cap));
 }
 
 bool ParseInt(std::string_view text, int& out) {
@@ -58,8 +62,11 @@ bool GameMineModel::InLaunchWindow(const engine::DateTime& now, bool iPhonePlatf
 }
 
 void GameMineModel::InitData() {
-  // 1. One reading of the clock for the whole start-up.
-  const engine::DateTime now = engine::Clock::Now();
+  // 1. One reading of the clock for the whole start-up (the game clock: it never runs backwards).
+  // Every first-start write in one commit (the game clock's own included): a fresh profile costs one sync,
+  // and a kill leaves none of it.
+  SaveTransaction start;
+  const engine::DateTime now = GameClock::Now();
   if (!GameLocalSave::GetTime(Key::GameFirstLoginTime)) GameLocalSave::SetTime(Key::GameFirstLoginTime, now);
 
   // 2. Starting ownership, repeated on every start so a profile can never lose its first look.
@@ -92,6 +99,28 @@ void GameMineModel::InitData() {
   CurrentLv = GameLocalSave::GetRoleLevelAndExp(Key::RoleLevel);
 
   // 5. The tables, all or none: a failing table leaves the previous ones in place and stops start-up.
+  LoadTables();
+  // A worn role the table does not know (a damaged or edited save) would run with no properties at all.
+  if (!RoleDefaultProp.empty() && (CurrentRoleId < 1000 || !RoleDefaultProp.count(std::to_string(CurrentRoleId / 1000)))) {
+    engine::Log::Warn("save: key \"{}\" holds role {}, which is not in the table \"Configs/{}\"; wearing role 1000",
+                      Key::CurrentRoleId, CurrentRoleId, RolePropConfig::Path);
+    CurrentRoleId = 1000;
+  }
+
+  // 6.-8.
+  LevelNeedExp = CurrentLv * 200 - 100;
+  fristOpen = GameLocalSave::GetInt(Key::FristOpen, 0);
+  fristFost = GameLocalSave::GetInt(Key::Fost, 0);
+  GameAdWatchCount = GameLocalSave::GetInt(Key::GameWatchAdCount, 0);
+  InitWatchDay();
+
+  // 9. The first watch-advert stage starts with the first start.
+  if (!GameLocalSave::GetTime(Key::GameWatchAdActivityStartTime))
+    GameLocalSave::SetTime(Key::GameWatchAdActivityStartTime, now);
+  initialised_ = true;
+}
+
+void GameMineModel::LoadTables() {
   auto roles = RolePropConfig::ParseConfig();
   auto locks = LevelLockConfig::ParseConfig();
   auto watchAd = WatchAdActivityConfig::ParseConfig();
@@ -110,18 +139,6 @@ void GameMineModel::InitData() {
   SevenDayActivityConfig = std::move(sevenDay);
   RolePropUpUseConfigs = std::move(foster);
   JsonConfigs = std::move(data);
-
-  // 6.-8.
-  LevelNeedExp = CurrentLv * 200 - 100;
-  fristOpen = GameLocalSave::GetInt(Key::FristOpen, 0);
-  fristFost = GameLocalSave::GetInt(Key::Fost, 0);
-  GameAdWatchCount = GameLocalSave::GetInt(Key::GameWatchAdCount, 0);
-  InitWatchDay();
-
-  // 9. The first watch-advert stage starts with the first start.
-  if (!GameLocalSave::GetTime(Key::GameWatchAdActivityStartTime))
-    GameLocalSave::SetTime(Key::GameWatchAdActivityStartTime, now);
-  initialised_ = true;
 }
 
 void GameMineModel::AddCoin(int coin) {
@@ -129,7 +146,8 @@ void GameMineModel::AddCoin(int coin) {
     engine::Log::Error("profile: AddCoin({}) refused: a negative amount is a spend, use UseCoin", coin);
     return;
   }
-  Coin = SaturatingAdd(Coin, coin);
+  SaveTransaction change;
+  Coin = SaturatingAdd(Coin, coin, SaveKeyRanges::CurrencyCap);
   GameLocalSave::SaveCoin(Coin);
   Post(MSG::OnUpdateCoin);
 }
@@ -147,7 +165,8 @@ void GameMineModel::AddGem(int gem) {
     engine::Log::Error("profile: AddGem({}) refused: a negative amount is a spend, use UseGem", gem);
     return;
   }
-  Gem = SaturatingAdd(Gem, gem);
+  SaveTransaction change;
+  Gem = SaturatingAdd(Gem, gem, SaveKeyRanges::CurrencyCap);
   GameLocalSave::SaveGem(Gem);
   Post(MSG::OnUpdateGem);
 }
@@ -161,14 +180,27 @@ bool GameMineModel::UseGem(int gem) {
 }
 
 void GameMineModel::UseHp() {
+  SaveTransaction change;
+  const int before = Strength;
   Strength = std::max(0, Strength - RoundStartStrength);
+  roundStartSpend_ = std::max(0, before - Strength);
   GameLocalSave::SaveStrength(Strength);
   if (Strength >= StrengthMax) {
     GameLocalSave::SaveStrengthRecoverTime("");
   } else if (!GameLocalSave::GetTime(Key::StrengthRecoverTime)) {
     // The clock starts with the first point spent and keeps running over later spends.
-    GameLocalSave::SetTime(Key::StrengthRecoverTime, engine::Clock::Now());
+    GameLocalSave::SetTime(Key::StrengthRecoverTime, GameClock::Now());
   }
+  Post(MSG::OnUpdateStrength);
+}
+
+void GameMineModel::RefundRoundStartSpend() {
+  const int spent = std::exchange(roundStartSpend_, 0);
+  if (spent == 0) return;
+  SaveTransaction change;
+  Strength = SaturatingAdd(Strength, spent, SaveKeyRanges::CountCap);
+  GameLocalSave::SaveStrength(Strength);
+  if (Strength >= StrengthMax) GameLocalSave::SaveStrengthRecoverTime("");
   Post(MSG::OnUpdateStrength);
 }
 
@@ -176,7 +208,8 @@ void GameMineModel::TryAddHp() {
   if (Strength >= StrengthMax) return;
   const std::string stored = GameLocalSave::GetStrengthRecoverTime();
   if (stored.empty()) return;
-  const engine::DateTime now = engine::Clock::Now();
+  SaveTransaction change;  // the points, the carried-over stamp and the game clock's reading together
+  const engine::DateTime now = GameClock::Now();
   const std::optional<engine::DateTime> since = GameLocalSave::GetTime(Key::StrengthRecoverTime);
   if (!since) {
     // A damaged stamp (logged by GetTime): restart the interval rather than stop recovery for good.
@@ -203,6 +236,7 @@ void GameMineModel::TryAddHp() {
 
 void GameMineModel::AddHpByAd(int add) {
   if (Strength >= StrengthMax) return;
+  SaveTransaction change;
   Strength = std::min(StrengthMax, SaturatingAdd(Strength, add));
   GameLocalSave::SaveStrength(Strength);
   if (Strength >= StrengthMax) GameLocalSave::SaveStrengthRecoverTime("");
@@ -210,7 +244,8 @@ void GameMineModel::AddHpByAd(int add) {
 }
 
 void GameMineModel::AddHpByGem(int add) {
-  Strength = SaturatingAdd(Strength, add);
+  SaveTransaction change;
+  Strength = SaturatingAdd(Strength, add, SaveKeyRanges::CountCap);
   GameLocalSave::SaveStrength(Strength);
   if (Strength >= StrengthMax) GameLocalSave::SaveStrengthRecoverTime("");
   Post(MSG::OnUpdateStrength);
@@ -218,7 +253,9 @@ void GameMineModel::AddHpByGem(int add) {
 
 bool GameMineModel::TryAddExp(int exp) {
   if (CurrentLv >= LevelMax) return false;
-  CurrentExp = SaturatingAdd(CurrentExp, exp);
+  // The level, its bonus and the experience left over: one commit, or a replay after a kill pays twice.
+  SaveTransaction change;
+  CurrentExp = SaturatingAdd(CurrentExp, exp, SaveKeyRanges::CurrencyCap);
   bool levelled = false;
   if (CurrentExp >= LevelNeedExp) {
     const int oldNeed = LevelNeedExp;
@@ -242,12 +279,14 @@ int GameMineModel::GetInt() const {
 }
 
 void GameMineModel::InitWatchDay() {
-  const engine::DateTime today = engine::Clock::Now();
-  // The calendar day of the last reward: from its full stamp when there is one, which also knows the year;
-  // a profile with only the day of the year stored is compared on that alone.
+  SaveTransaction change;
+  const engine::DateTime today = GameClock::Now();
+  // The calendar day of the last reward: from its full stamp when there is one, which also knows the year
+  // (days in the game clock's zone, so a zone change moves no day); a profile with only the day of the
+  // year stored is compared on that alone.
   bool newDay;
   if (const std::optional<engine::DateTime> last = GameLocalSave::GetTime(Key::GetCoinEveryDay)) {
-    newDay = today.year > last->year || (today.year == last->year && today.dayOfYear > last->dayOfYear);
+    newDay = GameClock::DayNumber(today.unixMillis) > GameClock::DayNumber(last->unixMillis);
   } else {
     newDay = GameLocalSave::GetCoinCountDay() < today.dayOfYear;
   }

@@ -76,6 +76,10 @@ class GameMineModel {
   /// every configuration table and "Configs/data". Throws ConfigLoadError when a table or the data fails
   /// to load (the profile's tables are then left as they were). Posts "OnChangeRole" in the launch window.
   void InitData();
+  /// Every configuration table and "Configs/data", all or none: throws ConfigLoadError naming the file and
+  /// the place when one fails, leaving the tables as they were. InitData() calls it; the app calls it at
+  /// start-up too, so damaged content stops the start instead of the first tap that needs a table.
+  void LoadTables();
   /// True once InitData() has completed.
   bool Initialised() const { return initialised_; }
 
@@ -86,8 +90,13 @@ class GameMineModel {
   /// Spends `gem`; false (nothing changes) when fewer gems are held or `gem` is negative.
   bool UseGem(int gem);
 
-  /// Spends RoundStartStrength (not below 0) and starts the recovery clock if it is not running.
+  /// Spends RoundStartStrength (not below 0) and starts the recovery clock if it is not running. What was
+  /// spent is held back until the round's level has loaded (KeepRoundStartSpend), so that a level that
+  /// cannot load gives it back (RefundRoundStartSpend).
   void UseHp();
+  void KeepRoundStartSpend() { roundStartSpend_ = 0; }
+  /// Gives back the strength of the last round start that has not loaded; nothing when there is none.
+  void RefundRoundStartSpend();
   /// Natural recovery up to now: one point per StrengthRecoverInterval seconds since the stored recovery
   /// time, up to StrengthMax; the partial interval carries over. A recovery time in the future (clock set
   /// back) gains nothing and restarts the interval at now.
@@ -136,4 +145,5 @@ class GameMineModel {
   const RolePropConfig* FindRole(int roleId) const;
 
   bool initialised_ = false;
+  int roundStartSpend_ = 0;
 };

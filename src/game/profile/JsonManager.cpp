@@ -1,6 +1,8 @@
 #include "game/profile/JsonManager.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -13,7 +15,9 @@ int IntField(const nlohmann::json& o, const char* key, const std::string& file, 
   const auto it = o.find(key);
   if (it == o.end()) throw ConfigLoadError(file, line, key, "missing");
   if (!it->is_number_integer()) throw ConfigLoadError(file, line, key, "not an integer: " + it->dump());
-  const auto v = it->get<int64_t>();
+  // An unsigned value past the signed range would come back negative from get<int64_t>.
+  const bool huge = it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT32_MAX);
+  const auto v = huge ? int64_t{INT32_MAX} + 1 : it->get<int64_t>();
   if (v < INT32_MIN || v > INT32_MAX)
     throw ConfigLoadError(file, line, key, "out of the 32-bit range: " + it->dump());
   return static_cast<int>(v);
@@ -23,7 +27,10 @@ float FloatField(const nlohmann::json& o, const char* key, const std::string& fi
   const auto it = o.find(key);
   if (it == o.end()) throw ConfigLoadError(file, line, key, "missing");
   if (!it->is_number()) throw ConfigLoadError(file, line, key, "not a number: " + it->dump());
-  return it->get<float>();
+  const double v = it->get<double>();
+  if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+    throw ConfigLoadError(file, line, key, "out of the range of a decimal number: " + it->dump());
+  return static_cast<float>(v);
 }
 
 }  // namespace
@@ -41,7 +48,7 @@ std::map<int, PersonInfo> JsonManager::Parse(const std::string& file, const std:
     nlohmann::json o;
     try {
       o = nlohmann::json::parse(piece);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large for any type
       throw ConfigLoadError(file, line, "",
                             piece.empty() ? "empty line (records are one per line, with no "
                                             "line feed after the last)"

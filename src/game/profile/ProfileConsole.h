@@ -6,11 +6,15 @@
 //   clock advance SECONDS    ClockAdvance(arg)  e.g. 3600, 0.5, -60 (a negative value sets the clock back)
 // The clock commands drive engine::Clock's ManualClock; when another source is installed they first switch
 // to a manual clock standing at the current time, so the game sees no jump but the change asked for.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 class ProfileConsole {
  public:
+  /// `clock advance` moves the clock by at most this many seconds either way (100 years); `clock set` and
+  /// `clock advance` keep it within GameLocalSave::SaneYearFrom..SaneYearTo, where saved stamps are believed.
+  static constexpr double MaxClockAdvanceSeconds = 100.0 * 365 * 86400;
   /// The profile as the strength windows show it: InitData() first if it has not run yet (as leaving the
   /// title screen does), otherwise the strength recovery earned up to now (TryAddHp) is applied first.
   static std::string Profile();

@@ -48,7 +48,15 @@ TEST(DateTimeTest, ParsesIsoWithAndWithoutZone) {
   EXPECT_EQ(t.UnixSeconds(), 1612318800);
   ASSERT_TRUE(DateTime::ParseIso8601("2021-02-03T02:20:30Z", 3600, t));
   EXPECT_EQ(t.offsetSeconds, 0);
-  for (const char* bad : {"", "2021-13-01T00:00", "yesterday", "2021-02-03T02:20junk", "2021-02-03"})
+  ASSERT_TRUE(DateTime::ParseIso8601("2024-02-29T23:59:59-12:00", 0, t));  // a leap day, the westernmost zone
+  ASSERT_TRUE(DateTime::ParseIso8601("2026-12-31 00:00+14:00", 0, t));
+  // Impossible days and zones are refused rather than rolled over into the next month or day.
+  for (const char* bad : {"", "2021-13-01T00:00", "yesterday", "2021-02-03T02:20junk", "2021-02-03",
+                          "2026-02-31T00:00", "2025-02-29T00:00", "2026-04-31T00:00", "2026-01-00T00:00",
+                          "2026-01-01T24:00", "2026-01-01T00:60", "2026-01-01T00:00:60", "2026-01-01T00:00+99:99",
+                          "2026-01-01T00:00+14:30", "2026-01-01T00:00-13:00", "2026-01-01T00:00+05:60",
+                          "2026-01-01T00:00+-5:00", "26-01-01T00:00", "2026-1-01T00:00", "2026-01-01T-1:00",
+                          "+2026-01-01T00:00", "2026-01-01T00:00+0500"})
     EXPECT_FALSE(DateTime::ParseIso8601(bad, 0, t)) << bad;
   EXPECT_EQ(DateTime::FromUnixMillis(1612318830000, 8 * 3600).ToIso8601(), "2021-02-03T10:20:30+08:00");
 }

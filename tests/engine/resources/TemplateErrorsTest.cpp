@@ -290,3 +290,49 @@ TEST_F(TemplateTest, InMemoryTemplatesNameTheirSource) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// Children nested `depth` deep in one file, or through a chain of `depth` files each instancing the next.
+std::string Nested(int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += R"({"name": "n", "children": [)";
+  s += R"({"name": "leaf"})";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s;
+}
+
+TEST_F(TemplateTest, NestingDeeperThanTheLimitIsRefusedWithoutRunningOutOfStack) {
+  assets_.Write("Prefab/Deep/AtLimit.json", Nested(Templates::MaxNestingDepth - 1));
+  EXPECT_NE(Templates::Instantiate(store_, "Prefab/Deep/AtLimit", &scene_.Root()), nullptr);
+  Node::Destroy(scene_.Root().Child(0));
+  scene_.FlushDestroyed();
+
+  // A hostile file far deeper than any stack: parsed, refused and thrown away without recursion per level.
+  for (const int depth : {Templates::MaxNestingDepth, 200000}) {
+    SCOPED_TRACE(depth);
+    assets_.Write("Prefab/Deep/TooDeep.json", Nested(depth));
+    store_.ClearCache();
+    try {
+      Templates::Instantiate(store_, "Prefab/Deep/TooDeep", &scene_.Root());
+      ADD_FAILURE() << "instantiated";
+    } catch (const TemplateError& e) {
+      EXPECT_EQ(e.File(), "Prefab/Deep/TooDeep.json");
+      EXPECT_NE(e.Detail().find("nested deeper than " + std::to_string(Templates::MaxNestingDepth)), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(scene_.TopLevelCount(), 0u);
+  }
+
+  // The same depth reached through template instances, each file a single node holding the next.
+  for (int i = 0; i < Templates::MaxNestingDepth + 2; ++i)
+    assets_.Write("Prefab/Chain/" + std::to_string(i) + ".json",
+                  R"({"name": "c", "children": [{"template": "Prefab/Chain/)" + std::to_string(i + 1) + R"("}]})");
+  assets_.Write("Prefab/Chain/" + std::to_string(Templates::MaxNestingDepth + 2) + ".json", R"({"name": "end"})");
+  EXPECT_THROW(Templates::Instantiate(store_, "Prefab/Chain/0", &scene_.Root()), TemplateError);
+  EXPECT_EQ(scene_.TopLevelCount(), 0u);
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
@@ -152,6 +154,91 @@ TEST_F(StoreFolder, AWriteSurvivesTheProcessBeingKilledRightAfterTheCall) {
     EXPECT_EQ(store->GetInt(key), 777) << key;
     EXPECT_EQ(store->GetInt(key + "49"), 49) << key;
   }
+}
+
+TEST(KeyValueStoreTest, ATransactionCommitsOnceWhenItsOutermostScopeEndsAndNestedScopesJoinIt) {
+  auto store = KeyValueStore::OpenMemory();
+  std::vector<int64_t> hooks;
+  store->SetCommitHook([&](int64_t n) { hooks.push_back(n); });
+  store->SetInt("alone", 1);
+  EXPECT_EQ(hooks, (std::vector<int64_t>{1}));
+  {
+    KeyValueStore::Transaction outer(*store);
+    store->SetInt("a", 1);
+    {
+      KeyValueStore::Transaction inner(*store);
+      store->SetInt("b", 2);
+      store->DeleteKey("alone");
+    }
+    EXPECT_EQ(hooks.size(), 1u) << "the inner scope committed on its own";
+    EXPECT_EQ(store->GetInt("b"), 2) << "the scope reads its own writes";
+    EXPECT_TRUE(store->InTransaction());
+  }
+  EXPECT_FALSE(store->InTransaction());
+  EXPECT_EQ(hooks, (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(store->GetInt("a") + store->GetInt("b"), 3);
+  EXPECT_FALSE(store->HasKey("alone"));
+
+  // An exception through the outermost scope takes all of its writes back, the inner scope's too.
+  try {
+    KeyValueStore::Transaction outer(*store);
+    store->SetInt("a", 10);
+    KeyValueStore::Transaction inner(*store);
+    store->SetString("c", "x");
+    throw std::runtime_error("boom");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(store->GetInt("a"), 1);
+  EXPECT_FALSE(store->HasKey("c"));
+  EXPECT_EQ(hooks.size(), 2u);
+  EXPECT_EQ(store->Snapshot().size(), 2u);
+}
+
+TEST_F(StoreFolder, AProcessKilledInsideATransactionLeavesNoneOfItsWrites) {
+  {
+    auto store = KeyValueStore::OpenFile(File());
+    store->SetInt("coin", 5);
+  }
+  for (const bool killBeforeCommit : {true, false}) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      auto store = KeyValueStore::OpenFile(File());
+      store->SetCommitHook([&](int64_t) {
+        if (killBeforeCommit) kill(getpid(), SIGKILL);
+      });
+      {
+        KeyValueStore::Transaction t(*store);
+        store->SetInt("coin", 50);
+        store->SetInt("level", 2);
+      }
+      kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto store = KeyValueStore::OpenFile(File());
+    EXPECT_EQ(store->GetInt("coin"), killBeforeCommit ? 5 : 50);
+    EXPECT_EQ(store->HasKey("level"), !killBeforeCommit);
+  }
+}
+
+TEST_F(StoreFolder, AWriteThatFailsInsideATransactionTakesTheWholeTransactionBack) {
+  KeyValueStore::OpenFile(File())->SetInt("coin", 5);
+  // A trigger refuses one key, as a full disk or a damaged page would refuse a write half-way.
+  MakeDatabase(File(), "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'level' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  auto store = KeyValueStore::OpenFile(File());
+  {
+    KeyValueStore::Transaction t(*store);
+    EXPECT_TRUE(store->SetInt("coin", 50));
+    EXPECT_FALSE(store->SetInt("level", 2));
+    EXPECT_TRUE(store->SetInt("gem", 6));
+  }
+  EXPECT_EQ(store->GetInt("coin"), 5);
+  EXPECT_FALSE(store->HasKey("gem"));
+  EXPECT_TRUE(store->SetInt("gem", 7)) << "the store takes writes again after the rollback";
+  EXPECT_EQ(KeyValueStore::OpenFile(File())->GetInt("gem"), 7);
 }
 
 TEST_F(StoreFolder, AFileThatIsNotAStoreIsRefusedAndLeftUntouched) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,35 @@ TEST_F(TweenTest, StepCompleteRunsOncePerLoopAndCompleteOnceAtTheEnd) {
   EXPECT_EQ(steps, 4);
   EXPECT_EQ(completes, 1);
   EXPECT_NEAR(LocalX(node), 0.0f, 1e-6f);
+}
+
+TEST_F(TweenTest, AStepAcrossCountlessLoopsCostsNoMoreThanAFewLoops) {
+  // A forever yoyo of 0.25 s, stepped by 10^12 s at once (a time scale of 10^13): the step must end at once,
+  // land where the time says and run the callbacks of the last loops only.
+  for (const LoopType type : {LoopType::Yoyo, LoopType::Restart}) {
+    Scene s;
+    Node* n = s.CreateNode("n");
+    int steps = 0;
+    auto h = Tweens::LocalMoveX(n, 1.0f, 0.25f).SetEase(Ease::Linear).SetLoops(-1, type).OnStepComplete([&] { ++steps; });
+    s.RunFrame(0.125f);
+    Time::SetTimeScale(8e12f);
+    s.RunFrame(0.125f);
+    Time::SetTimeScale(1.0f);
+    EXPECT_LE(steps, Tween::MaxLoopsPerStep);
+    EXPECT_GE(steps, 1);
+    EXPECT_TRUE(h.IsActive());
+    EXPECT_TRUE(std::isfinite(LocalX(n)));
+    EXPECT_GE(LocalX(n), 0.0f);
+    EXPECT_LE(LocalX(n), 1.0f);
+  }
+  // A finite tween crossed in one step still ends exactly once, on its last value.
+  int completes = 0;
+  Tweens::LocalMoveX(node, 1.0f, 0.25f).SetLoops(1000001, LoopType::Yoyo).OnComplete([&] { ++completes; });
+  Time::SetTimeScale(1e8f);
+  scene.RunFrame(0.125f);
+  Time::SetTimeScale(1.0f);
+  EXPECT_EQ(completes, 1);
+  EXPECT_NEAR(LocalX(node), 1.0f, 1e-6f);
 }
 
 TEST_F(TweenTest, DelayWaitsAndTheStartValueIsReadWhenTheTweenStarts) {

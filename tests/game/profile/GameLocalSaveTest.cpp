@@ -114,9 +114,10 @@ TEST_F(SaveTest, ADamagedTimeStampReadsAsAbsentAndIsLoggedOnce) {
   EXPECT_FALSE(GameLocalSave::GetTime(Key::ShareTime));
   EXPECT_FALSE(GameLocalSave::GetTime(Key::ShareTime));
   EXPECT_EQ(warnings, 1);
-  Store().SetInt(Key::ShareTime, 5);  // another kind reads as "" and is quiet
+  Store().SetInt(Key::ShareTime, 5);  // another kind reads as "", said once too
   EXPECT_FALSE(GameLocalSave::GetTime(Key::ShareTime));
-  EXPECT_EQ(warnings, 1);
+  EXPECT_FALSE(GameLocalSave::GetTime(Key::ShareTime));
+  EXPECT_EQ(warnings, 2);
 
   GameLocalSave::SetTime(Key::ShareTime, Now());
   const auto t = GameLocalSave::GetTime(Key::ShareTime);

@@ -8,6 +8,7 @@
 #include "ProfileFixture.h"
 #include "engine/core/Log.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/SaveKeyRanges.h"
 #include "game/profile/GameTimeStamp.h"
 #include "game/profile/RolePropEnum.h"
 
@@ -62,8 +63,8 @@ TEST_F(MineTest, APurchaseThatCannotBePaidChangesNothing) {
 TEST_F(MineTest, HugeRewardsSaturateInsteadOfWrapping) {
   Mine().AddCoin(2'000'000'000);
   Mine().AddCoin(2'000'000'000);
-  EXPECT_EQ(Mine().Coin, INT_MAX);
-  EXPECT_EQ(GameLocalSave::GetCoin(), INT_MAX);
+  EXPECT_EQ(Mine().Coin, SaveKeyRanges::CurrencyCap);
+  EXPECT_EQ(GameLocalSave::GetCoin(), SaveKeyRanges::CurrencyCap);
 }
 
 // ---- strength ----

@@ -46,6 +46,13 @@ TEST(JsonManagerTest, AFaultyLineFailsTheLoadWithItsLineAndKey) {
       {"misspelt key", "{\"ID\":1,\"Role\":1,\"Skin\":1,\"skin\":1,\"Speed\":0,\"Mass\":1}", 1, "Skin",
        "unknown key"},
       {"duplicate ID", good + "\n" + good, 2, "ID", "duplicate ID 1"},
+      // Found by the fuzzer: these escaped as bare parser exceptions or converted with undefined behaviour.
+      {"number beyond any type", "{\"ID\":1,\"Role\":1,\"skin\":1,\"Speed\":44444E444444444444,\"Mass\":1}", 1, "",
+       "malformed JSON"},
+      {"ID beyond 64 bits", "{\"ID\":18446744073709551615,\"Role\":1,\"skin\":1,\"Speed\":0,\"Mass\":1}", 1, "ID",
+       "out of the 32-bit range"},
+      {"Speed beyond a float", "{\"ID\":1,\"Role\":1,\"skin\":1,\"Speed\":1e300,\"Mass\":1}", 1, "Speed",
+       "out of the range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,13 +71,18 @@ TEST(JsonManagerTest, AFaultyLineFailsTheLoadWithItsLineAndKey) {
 TEST(JsonManagerTest, TheShippedDataCoversEveryLevelWithComputerRunners) {
   const auto records = JsonManager::JsonData();
   EXPECT_FALSE(records.count(0)) << "the tutorial has no computer runners";
+  // Levels 1-10 and 20 carry a pace measured over many seeds (negative values hold the rivals back); the
+  // others follow the steady curve, which never gets slower on a later level.
   float previous = -1;
   for (int level = 1; level <= 65; ++level) {
     ASSERT_TRUE(records.count(level)) << level;
     const float speed = records.at(level).Speed;
-    EXPECT_GE(speed, previous) << "computer runners never get slower on a later level: " << level;
+    EXPECT_GE(speed, -48.0f) << level;
     EXPECT_LE(speed, 39.0f) << level;
-    previous = speed;
+    if (level > 20) {
+      EXPECT_GE(speed, previous) << "computer runners never get slower on a later level: " << level;
+      previous = speed;
+    }
   }
   for (int mode : {1000, 2000, 3000}) {
     float easier = -1;

@@ -15,9 +15,11 @@
 #include "game/core/Utils.h"
 #include "game/core/WindowParts.h"
 #include "game/match/GameModel.h"
+#include "game/match/TryUseOffer.h"
 #include "game/match/LoadingWindow.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/menus/ComingSoon.h"
 #include "game/ui/menus/CommonTipWindow.h"
@@ -214,6 +216,9 @@ void GameMapItem::OnClickBtn() {
 
   UiButton* start = _contentStartBtn.Get();
   start->onClick.RemoveAllListeners();
+  // A mode card may have left the popup in its practice form.
+  start->GetNode()->SetActive(true);
+  if (engine::Node* practice = content->Find("practiceBtn")) practice->SetActive(false);
   const engine::Handle<GameMapItem> self(this);
   start->onClick.AddListener([self] {
     if (GameMapItem* card = self.Get()) card->OnClickStart();
@@ -255,8 +260,9 @@ void GameMapItem::OnClickStart() {
   }
   if (mine.Strength >= StartCost) {
     GameModel::Ins().LevelCurrent = _current;
-    // No try-out offer exists yet: the round is prepared at once.
-    ReadyGame({});
+    // A try-out offer, when one is chosen, runs ReadyGame itself once the player goes on.
+    if (!TryUseOffer::OfferBeforeRound(GameModel::Ins().UiRoot.Get(), CallBack(this, &GameMapItem::ReadyGame)))
+      ReadyGame({});
     return;
   }
   ComingSoon::Open("Prefab/Ui/StrengthWindow", uiRoot);
@@ -264,6 +270,7 @@ void GameMapItem::OnClickStart() {
 }
 
 void GameMapItem::ReadyGame(const MsgArgs&) {
+  SaveTransaction spend;
   GameModel::Ins().SetAiCountAndRandom();
   GameMineModel::Ins().UseHp();
   engine::Node* uiRoot = GameMapUi::TipParent(_contentMaskObj->Parent());

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/UiButton.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/menus/CommonWindow.h"
 #include "game/ui/menus/CommonWindows.h"
@@ -123,9 +124,12 @@ void GameMapRewardBoxItem::Claim(int box, int coin, int gem) {
   UiButton* button = _boxes[box].Get();
   // A second tap in the same frame (or a stale listener) must never pay twice.
   if (!button || GameLocalSave::GetInt(ClaimKey(mode_, box), 0) == 1) return;
-  GameLocalSave::SetInt(ClaimKey(mode_, box), 1);
-  GameMineModel::Ins().AddCoin(coin);
-  GameMineModel::Ins().AddGem(gem);
+  {
+    SaveTransaction claim;  // the marker and the reward together: claimed once, paid once
+    GameLocalSave::SetInt(ClaimKey(mode_, box), 1);
+    GameMineModel::Ins().AddCoin(coin);
+    GameMineModel::Ins().AddGem(gem);
+  }
   if (CommonWindow* w = CommonWindows::LoadCommonWindow(GameMapUi::TipParent(GetNode()->Parent())))
     w->OpenGetGemWindow("x" + std::to_string(gem), "x" + std::to_string(coin), std::nullopt, std::nullopt);
   engine::Node* node = button->GetNode();

@@ -8,8 +8,10 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/UiEventListener.h"
 #include "game/match/GameModel.h"
+#include "game/profile/GameClock.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AttributionSdk.h"
 #include "game/services/SocialSdk.h"
@@ -44,6 +46,7 @@ std::string& LoginWindow::DeviceId() {
 }
 
 int LoginWindow::RecordLoginDay(int year, int dayOfYear) {
+  SaveTransaction day;  // the count and the last day together, or a kill counts the day twice
   const int lastYear = GameLocalSave::GetInt(Key::LoginLastYear, 0);
   const int lastDay = GameLocalSave::GetInt(Key::LoginLastDayOfYear, 0);
   int count = GameLocalSave::GetInt(Key::LoginTotalCount, 0);
@@ -77,7 +80,8 @@ void LoginWindow::Awake() {
   _accountObj = Require(background, "accountRoot");
   if (engine::Node* account = _accountObj.Get()) account->SetActive(false);
 
-  const engine::DateTime today = engine::Clock::Now();
+  // The game clock's day: never earlier than one already counted, and in one zone whatever the device says.
+  const engine::DateTime today = GameClock::Now();
   RecordLoginDay(today.year, today.dayOfYear);
 }
 

@@ -14,7 +14,9 @@
 #include "game/match/RegisterMatchComponents.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/ui/shop/RegisterShopComponents.h"
 
 class MainMenuFixture : public DialogFixture {
  protected:
@@ -25,6 +27,8 @@ class MainMenuFixture : public DialogFixture {
     DialogFixture::SetUp();
     RegisterMatchComponents();
     RegisterMenuComponents();
+    RegisterShopComponents();  // the tabs open the shop's windows
+    RegisterDailyComponents();
     clock = std::make_shared<engine::ManualClock>(kStart, 0);
     engine::Clock::SetSource(clock);
     GameModel::Ins().UiRoot = uiRoot;

@@ -1,0 +1,3 @@
+#include "game/profile/SaveTransaction.h"
+
+SaveTransaction::SaveTransaction() : scope_(engine::KeyValueStore::Default()) {}
