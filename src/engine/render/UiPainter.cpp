@@ -1,4 +1,3 @@
-#include "engine/render/TextureCache.h"
 #include "engine/render/UiPainter.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
