@@ -56,7 +56,10 @@ TEST_F(Soak, FiftyRoundsKeepMemoryAndRoundCostFlat) {
       again = "click GameResultWindow/back/win/1/right/line/again";
     }
     const int64_t previousStart = GameModel::Ins().EveryGameStartTime.unixMillis;
-    Console("clock advance 600; " + again + "; frames 5; autoplay on; wait 200", 2);
+    Console("clock advance 600; " + again + "; frames 5", 2);
+    // A round start may offer a look to try first: declined, the round starts in the player's own look.
+    if (game->UiRoot() && game->UiRoot()->Find("TryUseWindow")) Console("click TryUseWindow/mask/PopUp/close; frames 5", 2);
+    Console("autoplay on; wait 200", 2);
     ASSERT_FALSE(game->GetConsole().QuitCode()) << "round " << round << ":\n" << err.str();
     ASSERT_NE(GameModel::Ins().EveryGameStartTime.unixMillis, previousStart)
         << "round " << round << " never started after \"" << again << "\"; the outcome is " << GameRoot::LastOutcome();

@@ -167,7 +167,7 @@ void RenderSystem::BuildPass(Scene& scene, const Camera& camera, CameraPass& pas
     it.meshId = r->GetMesh()->Id();
     // Headless runs never read texture files: the null backend would not use them.
     if (!backend_->IsNull() && !mat.mainTexture.empty()) {
-      it.texture = textures_.Get(mat.mainTexture);
+      it.texture = textures_.GetForDrawing(mat.mainTexture);
       if (it.texture) it.textureId = it.texture->Id();
     }
     it.transparent = mat.transparent;

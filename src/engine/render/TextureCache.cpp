@@ -55,4 +55,27 @@ std::shared_ptr<const Bitmap> TextureCache::Get(std::string_view resourcePath) {
   return img;
 }
 
+std::shared_ptr<const Bitmap> TextureCache::GetForDrawing(std::string_view resourcePath) {
+  if (resourcePath.empty()) return nullptr;
+  if (auto img = Get(resourcePath)) return img;
+  return Placeholder();
+}
+
+std::shared_ptr<const Bitmap> TextureCache::Placeholder() {
+  static const std::shared_ptr<const Bitmap> placeholder = [] {
+    auto b = std::make_shared<Bitmap>(16, 16, 4);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint8_t* p = b->Row(y) + x * 4;
+        const bool magenta = ((x / 4) + (y / 4)) % 2 == 0;
+        p[0] = magenta ? 255 : 0;
+        p[1] = 0;
+        p[2] = magenta ? 255 : 0;
+        p[3] = 255;
+      }
+    return std::shared_ptr<const Bitmap>(std::move(b));
+  }();
+  return placeholder;
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
@@ -152,6 +153,16 @@ void UiPainter::InstallTextMeasurer() {
 
 Font* UiPainter::GetFont() { return DefaultFont(); }
 
+const Sprite& UiPainter::MissingSprite() {
+  static const Sprite missing = [] {
+    Sprite sp;
+    sp.image = TextureCache::Placeholder();
+    sp.size = Vec2(static_cast<float>(sp.image->Width()), static_cast<float>(sp.image->Height()));
+    return sp;
+  }();
+  return missing;
+}
+
 void UiPainter::Paint(Scene& scene, Canvas2D& c) {
   Font* font = loadAssets_ ? GetFont() : nullptr;
   if (font) font->BeginFrame();
@@ -161,7 +172,12 @@ void UiPainter::Paint(Scene& scene, Canvas2D& c) {
     if (item.clipped) c.PushClip(Vec4(item.clipRect.x, item.clipRect.y, item.clipRect.width, item.clipRect.height));
     if (const auto* img = dynamic_cast<const engine::Image*>(item.graphic)) {
       const Sprite* sp = nullptr;
-      if (loadAssets_ && !img->ActiveSprite().empty()) sp = atlas_.Find(img->ActiveSprite());
+      if (loadAssets_ && !img->ActiveSprite().empty()) {
+        sp = atlas_.Find(img->ActiveSprite());
+        // A sprite that is missing (already named in the log) draws as the placeholder, not as a plain
+        // panel that would pass for intended.
+        if (!sp) sp = &MissingSprite();
+      }
       DrawImage(c, item, *img, sp);
     } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
       if (font && !text->text.empty()) {

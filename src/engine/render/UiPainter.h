@@ -30,6 +30,7 @@ class UiPainter {
   Font* GetFont();
 
  private:
+  static const Sprite& MissingSprite();
   TextureCache& textures_;
   SpriteAtlas atlas_;
   bool loadAssets_;

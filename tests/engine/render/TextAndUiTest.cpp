@@ -160,5 +160,29 @@ TEST(UiPainterTest, HeadlessPainterReadsNoFilesButEmitsTheSameQuads) {
   EXPECT_EQ(out.Indices().size(), 6u);
 }
 
+TEST(UiPainterTest, AMissingImageDrawsTheLoudPlaceholderNotAPlainPanel) {
+  // A texture and a sprite that do not exist: the cache says so (nullptr from Get, for the checks that
+  // need to know), while drawing gets the magenta and black check.
+  TextureCache textures("/nonexistent");
+  EXPECT_EQ(textures.Get("Texture/Skins/1000/nothing"), nullptr);
+  const auto drawn = textures.GetForDrawing("Texture/Skins/1000/nothing");
+  ASSERT_EQ(drawn, TextureCache::Placeholder());
+  const uint8_t* corner = drawn->Row(0);
+  EXPECT_EQ(corner[0], 255);
+  EXPECT_EQ(corner[1], 0);
+  EXPECT_EQ(corner[2], 255);
+  const uint8_t* next = drawn->Row(0) + 4 * 4;  // the next 4-pixel square is black
+  EXPECT_EQ(next[0] + next[1] + next[2], 0);
+
+  UiScene ui;
+  UiPainter painter(textures, true);
+  auto* img = ui.Add(ui.canvas, Vec2(0, 0), Vec2(100, 100))->AddComponent<Image>();
+  img->sprite = "Atlas/commonAtlas/no-such-sprite";
+  Canvas2D out;
+  painter.Paint(ui.scene, out);
+  ASSERT_EQ(out.Commands().size(), 1u);
+  EXPECT_EQ(out.Commands()[0].texture, TextureCache::Placeholder());
+}
+
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "game/match/GameModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/services/SdkSendManager.h"
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/shop/FosterWindow.h"
@@ -172,6 +173,7 @@ void FosterPropBtnItem::CoinUpgrade() {
       CommonWindows::ShowTip(root, "金币不够啦!");
       return;
     }
+    const SaveTransaction upgrade;  // price and level reach the save together
     Report(false);
     mine.UseCoin(_priceCoin);
     CommonWindows::ShowTip(root, "强化成功");
@@ -180,6 +182,7 @@ void FosterPropBtnItem::CoinUpgrade() {
     ShowDetail(false);
     return;
   }
+  const SaveTransaction upgrade;  // the free first upgrade and its mark reach the save together
   Report(false);
   mine.UseCoin(0);
   CommonWindows::ShowTip(root, "强化成功");
@@ -201,6 +204,7 @@ void FosterPropBtnItem::GemUpgrade() {
     CommonWindows::ShowTip(root, "钻石不够啦!");
     return;
   }
+  const SaveTransaction upgrade;
   Report(true);
   mine.UseGem(_priceGem);
   CommonWindows::ShowTip(root, "强化成功");

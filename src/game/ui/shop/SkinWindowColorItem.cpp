@@ -5,6 +5,7 @@
 #include "game/core/MSG.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/ui/menus/CommonWindow.h"
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/shop/ShopLook.h"
@@ -78,6 +79,7 @@ void SkinWindowColorItem::Buy() {
     CommonWindows::ShowTip(root, "金币不够啦!");
     return;
   }
+  const SaveTransaction purchase;  // ownership, price and the worn colour reach the save together
   GameLocalSave::SetSkinBought(OwnKey(), 1);
   mine.UseCoin(price);
   CommonWindows::ShowTip(root, "购买成功");

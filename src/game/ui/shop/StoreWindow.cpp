@@ -10,6 +10,7 @@
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/services/SdkSendManager.h"
 #include "game/ui/menus/CommonWindows.h"
@@ -252,6 +253,7 @@ void StoreWindow::Buy(bool withGems) {
     CommonWindows::ShowTip(tipParent, withGems ? "钻石不够啦!" : "金币不够啦!");
     return;
   }
+  const SaveTransaction purchase;  // ownership, price and the worn look reach the save together
   GameLocalSave::SetSkinBought(ShopLook::OwnKey(look), 1);
   if (withGems && !d.IsSkin) GameLocalSave::SetRoleBought(family);
   HideDetail();
