@@ -21,6 +21,7 @@
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/GamePlayerSettings.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
 #include "game/ui/menus/BackAction.h"
@@ -146,7 +147,7 @@ void GameRoot::PromoteSceneRoots() {
 }
 
 void GameRoot::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) BackAction::Run(UiRoot.Get());
+  if (engine::Input::GetButtonDown("Cancel")) BackAction::Run(UiRoot.Get());
 }
 
 void GameRoot::Start() {
@@ -159,6 +160,7 @@ void GameRoot::Start() {
   RegisterMsg(MSG::OnShowWinRoles, &GameRoot::OnShowWinRoles);
   RegisterMsg(MSG::OnCloseWinRoles, &GameRoot::OnCloseWinRoles);
   engine::Time::SetTargetFrameRate(60);
+  GamePlayerSettings::Apply();  // the player's keys, the 30 fps battery setting, reduced motion
   if (WinShowObj) WinShowObj->SetActive(false);
 }
 

@@ -37,6 +37,7 @@ class GameWindowUi : public ViewBase {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

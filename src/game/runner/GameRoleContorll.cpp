@@ -206,7 +206,7 @@ void GameRoleContorll::Update() {
       }
     }
     if (auto* anim = _roleAnimation.Get()) anim->SetSpeed(std::abs(f) + std::abs(g));
-    if (!_jumping && IsGround() && (_wantJump || engine::Input::GetKeyDown(engine::Key::Space))) BeginJump();
+    if (!_jumping && IsGround() && (_wantJump || engine::Input::GetButtonDown("Jump"))) BeginJump();
   } else {
     _controlTime -= dt;
     if (IsGround()) _controlGroundTime += dt;
