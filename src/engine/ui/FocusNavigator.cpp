@@ -149,12 +149,14 @@ bool FocusNavigator::FocusRect(const UiDrawList& list, UiRect& out) const {
 }
 
 Node* FocusNavigator::Move(Scene& scene, Direction dir) {
+  const bool appeared = !showing_ || appeared_;
+  appeared_ = false;
   showing_ = true;
   const UiDrawList list = UiDrawList::Build(scene);
   Node* before = focused_.Get();
   const std::vector<Selectable> all = Refresh(list);
   // The first press after the focus appeared (or jumped to a new window) only shows where it is.
-  if (!before || before != focused_.Get()) return focused_.Get();
+  if (appeared || !before || before != focused_.Get()) return focused_.Get();
   for (const Selectable& s : all)
     if (s.node == before) {
       if (auto n = Neighbour(all, s.rect, dir)) focused_ = Handle<Node>(all[*n].node);
@@ -176,7 +178,7 @@ bool FocusNavigator::Confirm(Scene& scene) {
 
 void FocusNavigator::OnInput(Scene& scene) {
   if (Input::PointerOrKeyUsedThisFrame()) showing_ = false;
-  if (Input::PadUsedThisFrame()) showing_ = true;
+  if (Input::PadUsedThisFrame() && !showing_) showing_ = appeared_ = true;
   if (!showing_) return;
   struct Press {
     PadButton button;
@@ -188,6 +190,7 @@ void FocusNavigator::OnInput(Scene& scene) {
                                     {PadButton::DpadRight, Direction::Right}};
   for (const Press& p : kDirs)
     if (Input::GetPadButtonDown(p.button)) Move(scene, p.dir);
+  appeared_ = false;
   if (Input::GetPadButtonDown(PadButton::South)) {
     Confirm(scene);
   } else {

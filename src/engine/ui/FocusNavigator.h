@@ -50,7 +50,8 @@ class FocusNavigator final : public EngineSystem {
   /// offset, among those whose centre lies ahead, those within 45 degrees of the direction first.
   /// nullopt: none ahead.
   static std::optional<size_t> Neighbour(const std::vector<Selectable>& all, const UiRect& from, Direction dir);
-  /// Moves the focus as the d-pad would (shows it). Returns the node focused afterwards.
+  /// Moves the focus as the d-pad would. A press that makes the focus appear only shows it. Returns the
+  /// node focused afterwards.
   Node* Move(Scene& scene, Direction dir);
   /// Presses the focused node as the south button would; false when nothing is focused.
   bool Confirm(Scene& scene);
@@ -60,6 +61,7 @@ class FocusNavigator final : public EngineSystem {
   std::vector<Selectable> Refresh(const UiDrawList& list);
 
   bool showing_ = false;
+  bool appeared_ = false;  // shown by this frame's pad use: its d-pad press only shows where the focus is
   Handle<Node> focused_;
   std::vector<Handle<Node>> ignored_;
 };
