@@ -162,8 +162,9 @@ def login_window():
 
 # ---- SetUi -----------------------------------------------------------------------------------------------
 
-def switch_row(name, y, icon_sprite, key, x=0):
-    """One setting: an icon badge, the caption and an on/off switch; the whole row is the Toggle."""
+def switch_row(name, y, icon_sprite, key, x=0, caption=(54, 300, -90)):
+    """One setting: an icon badge, the caption and an on/off switch; the whole row is the Toggle.
+    `caption`: font size, width and x of the caption (longer captions take the room up to the switch)."""
     return node(name, [rect((760, 132), (x, y)), image("white_round", "#dfe4ffff", sliced=True, raycast=True),
                        {"type": "Toggle", "targetGraphic": ".", "graphic": "switch/on", "isOn": True}], [
         node("icon", [rect((104, 104), (-318, 0)), image("circle", "#5b7cf0ff")], [
@@ -171,7 +172,7 @@ def switch_row(name, y, icon_sprite, key, x=0):
             node("off", [rect((84, 12), (0, 0)), image("white", "#ff5a5aff")], active=False,
                  comment="The strike through the icon while the setting is off."),
         ]),
-        label("label", key, 54, rect((300, 90), (-90, 0)), color=INK, align=3),
+        label("label", key, caption[0], rect((caption[1], 90), (caption[2], 0)), color=INK, align=3),
         node("switch", [rect((200, 88), (250, 0)), image("bar_bg", "#9aa0bcff", sliced=True)], [
             node("on", [stretch(), image("btn_green", sliced=True)]),
             node("knob", [rect((76, 76), (54, 0)), image("circle")]),
@@ -201,11 +202,11 @@ def controls_page():
     rows = []
     for i, (action, key) in enumerate(CONTROL_ROWS):
         col, line = divmod(i, 4)
-        rows.append(key_row(action, ((-385, 385)[col], 170 - 120 * line), key))
+        rows.append(key_row(action, ((-385, 385)[col], 185 - 114 * line), key))
     return panel("controls", (1600, 700), (0, 57), "按键", [
         node("rows", [rect((1600, 700))], rows),
-        label("hint", "点击一行，再按下新按键", 38, rect((1000, 70), (-250, -282)), color="#6a6390ff", bold=False),
-        caption_button("defaults", "btn_yellow", "恢复默认", (340, 96), (560, -282), text_size=42,
+        label("hint", "点击一行，再按下新按键", 38, rect((1000, 70), (-250, -272)), color="#6a6390ff", bold=False),
+        caption_button("defaults", "btn_yellow", "恢复默认", (340, 88), (560, -266), text_size=42,
                        edge="#a0701ad0"),
         close_button("close", (770, 290)),
     ])
@@ -214,8 +215,8 @@ def controls_page():
 def set_ui():
     left, right = -390, 390
     rows = [switch_row("music", 130, "icon_music", "音乐", left), switch_row("audio", -20, "icon_sound", "音效", left),
-            switch_row("fps30", 130, "icon_strength", "30帧省电", right),
-            switch_row("motion", -20, "icon_play", "减少动态效果", right),
+            switch_row("fps30", 130, "icon_strength", "30帧省电", right, caption=(46, 390, -45)),
+            switch_row("motion", -20, "icon_play", "减少动态效果", right, caption=(46, 390, -45)),
             caption_button("controls", "btn_green", "按键", (760, 110), (right, -176), "icon_play"),
             close_button("close", (770, 290))]
     # A light field with dark ink: the option list the dropdown opens copies the caption's colour onto
