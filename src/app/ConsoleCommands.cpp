@@ -1,5 +1,6 @@
 #include "app/ConsoleCommands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "game/profile/ProfileConsole.h"
 #include "game/match/GameModel.h"
 #include "game/match/MatchConsole.h"
+#include "game/modes/GhostConsole.h"
 #include "game/runner/RunnerConsole.h"
 #include "game/services/AdsConsole.h"
 
@@ -123,6 +125,13 @@ void TapAt(Console* c, engine::Vec2 p) {
     *released = true;
     return true;
   });
+}
+
+/// The round report: the match's lines, then those of the mode being played.
+std::string RoundText() {
+  std::string text = MatchConsole::Round();
+  if (std::string ghost = GhostConsole::Round(); !ghost.empty()) text += "\n" + ghost;
+  return text;
 }
 
 int FramesFor(QuorvaleApp& app, float seconds) {
@@ -352,6 +361,19 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "profile");
          Report(c, [] { return ProfileConsole::Profile(); });
        }},
+      {"expect-profile", "NAME VALUE", "Fail with exit code 3 unless the 'profile' line NAME reads VALUE",
+       [](const Args& args) {
+         ExpectArgs(args, 2, 2, "expect-profile NAME VALUE");
+         std::istringstream lines(ProfileConsole::Profile());
+         std::string line, prefix = args[0] + ": ";
+         while (std::getline(lines, line)) {
+           if (line.rfind(prefix, 0) != 0) continue;
+           std::string value = line.substr(prefix.size());
+           if (value != args[1]) throw ConsoleError("profile " + args[0] + " is \"" + value + "\", expected \"" + args[1] + "\"", 3);
+           return;
+         }
+         throw ConsoleError("the profile has no field '" + args[0] + "'");
+       }},
       {"use-strength", "[TIMES]", "Spend one round's strength (TIMES times), as a level card does",
        [c](const Args& args) {
          ExpectArgs(args, 0, 1, "use-strength [TIMES]");
@@ -405,15 +427,25 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
            return false;
          });
        }},
+      {"post", "MESSAGE [INT]", "Post a message on the bus (e.g. OnCloseMainUi), with an optional integer argument",
+       [c](const Args& args) {
+         ExpectArgs(args, 1, 2, "post MESSAGE [INT]");
+         const auto known = std::find(MSG::All.begin(), MSG::All.end(), args[0]);
+         if (known == MSG::All.end()) throw ConsoleError("no message named '" + args[0] + "'");
+         MsgArgs payload;
+         if (args.size() == 2) payload.emplace_back(ParseInt(args[1], "INT"));
+         MsgManager::Ins().ExecuteMsg(*known, payload);
+         c->Out() << "posted " << args[0] << "\n" << std::flush;
+       }},
       {"round", "", "Print the round state, one 'Name: value' line per field, and the outcome",
        [c](const Args& args) {
          ExpectArgs(args, 0, 0, "round");
-         Report(c, [] { return MatchConsole::Round(); });
+         Report(c, [] { return RoundText(); });
        }},
       {"expect-round", "NAME VALUE", "Fail with exit code 3 unless the 'round' line NAME reads VALUE",
        [](const Args& args) {
          ExpectArgs(args, 2, 2, "expect-round NAME VALUE");
-         std::istringstream lines(MatchConsole::Round());
+         std::istringstream lines(RoundText());
          std::string line, prefix = args[0] + ": ";
          while (std::getline(lines, line)) {
            if (line.rfind(prefix, 0) != 0) continue;
@@ -454,7 +486,7 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "camera");
          Report(c, [&] { return RunnerConsole::Camera(a->GetScene()); });
        }},
-      {"ads", "[state | ready always|never|RATE | show | close | finish | clip SECONDS]",
+      {"ads", "[state | ready always|never|RATE | show | close | finish | late | repeat | clip SECONDS]",
        "The rewarded-video stand-in: its state, its ready setting, and playing a video through",
        [c](const Args& args) { Report(c, [&] { return AdsConsole::Run(args); }); }},
       {"quit", "[CODE]", "End the program with exit code CODE (default 0)",

@@ -30,8 +30,10 @@
 #include "game/match/RegisterMatchComponents.h"
 #include "game/ai/RegisterAiComponents.h"
 #include "game/obstacles/RegisterObstacleComponents.h"
+#include "game/modes/RegisterGhostComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
+#include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
@@ -126,7 +128,9 @@ void RegisterAllComponents() {
   RegisterRunnerComponents();
   RegisterObstacleComponents();
   RegisterAiComponents();
+  RegisterGhostComponents();
   RegisterMenuComponents();
+  RegisterDailyComponents();
 }
 
 engine::Node* QuorvaleApp::UiRoot() const { return scene_ ? scene_->FindPath("Main/UiRoot") : nullptr; }

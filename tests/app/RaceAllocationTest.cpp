@@ -18,7 +18,9 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
-// Every allocation of the test program goes through here; only the difference over a window is read.
+// Every allocation of the test program goes through here; only the difference over a window is read. The
+// sanitizer build keeps its own allocator (it checks that each block is freed the way it was allocated).
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -29,6 +31,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 

@@ -31,6 +31,7 @@ RECIPES = os.path.join(HERE, "recipes")
 HW = 15.0                      # half width of the course (metres)
 START_BACK_Z = 96.0            # the start area's back edge; the follow camera stands just behind it
 JUMP_RUN_UP = 5.0              # length of the exit-jump volume before an edge (metres)
+JUMP_TAKEOFF = lk.JUMP_TAKEOFF  # the volume ends this far before the edge, so that the runner leaving it still stands
 
 FLOORS = [lk.FLOOR_A, lk.FLOOR_B, lk.FLOOR_C]
 EDGE = "#ffffff"
@@ -42,7 +43,7 @@ def course(name):
 
 
 def exit_jump(z_from, z_to, top, name="ExitJump"):
-    """Computer runners crossing this volume run straight and jump as they leave it at the edge."""
+    """Computer runners crossing this volume run straight and jump as they leave it, just before the edge."""
     return lk.node(name, pos=(0, top + 1.5, (z_from + z_to) / 2), scale=(2 * HW - 1.6, 3, abs(z_from - z_to)),
                    layer="Ignore Raycast", components=[lk.box_collider(trigger=True), {"type": "AiTriggerExitJump"}])
 
@@ -91,7 +92,8 @@ def piece_step(p):
     c.floor(0, -length, rise, colour_of(int(p.get("colour", 2))), thickness=1.0 + rise)
     c.add(edge_stripes(-0.4, rise, "StepEdge"))
     # Computer runners meeting the step face jump up it rather than turning away from a wall.
-    c.add(exit_jump(3, 0.2, 0, "JumpUp"))
+    # It ends before the runners' forward probe sees the face (about a metre out) and stops them.
+    c.add(exit_jump(3 + lk.STEP_TAKEOFF, lk.STEP_TAKEOFF, 0, "JumpUp"))
     return c.template(), length, rise
 
 
@@ -124,7 +126,7 @@ def piece_gap(p):
     """A hole in the course: the exit-jump volume sits on the floor before it (positive local z)."""
     length = float(p.get("length", 4))
     c = course("Gap")
-    c.add(exit_jump(JUMP_RUN_UP, 0, 0))
+    c.add(exit_jump(JUMP_TAKEOFF + JUMP_RUN_UP, JUMP_TAKEOFF, 0))
     c.add(edge_stripes(0.5, 0, "EdgeNear"))
     c.add(edge_stripes(-length - 0.5, 0, "EdgeFar"))
     return c.template(), length, 0.0
@@ -164,12 +166,14 @@ def carried_platform(c, z0, z1, width):
 def piece_platform(p):
     """A carried platform between two gaps; runners jump on at the near edge and off at the far one."""
     gap = float(p.get("gap", 2.5))
-    deck = float(p.get("deck", 10))
+    # The deck is longer than a running jump (about 13 m at a rival's pace), so a runner jumping on at the
+    # near edge comes down on it and not in the far gap.
+    deck = float(p.get("deck", 15))
     c = course("CarriedPlatform")
-    c.add(exit_jump(JUMP_RUN_UP, 0, 0, "ExitJumpOn"))
+    c.add(exit_jump(JUMP_TAKEOFF + JUMP_RUN_UP, JUMP_TAKEOFF, 0, "ExitJumpOn"))
     c.add(edge_stripes(0.5, 0, "EdgeNear"))
     carried_platform(c, -gap, -gap - deck, 2 * HW - 2)
-    c.add(exit_jump(-gap - deck + 4, -gap - deck, 0, "ExitJumpOff"))
+    c.add(exit_jump(-gap - deck + JUMP_TAKEOFF + 4, -gap - deck + JUMP_TAKEOFF, 0, "ExitJumpOff"))
     c.add(edge_stripes(-2 * gap - deck - 0.5, 0, "EdgeFar"))
     return c.template(), 2 * gap + deck, 0.0
 
@@ -392,7 +396,11 @@ def section_burst(p):
     guide_x = min(go_minus) - DOOR_PITCH / 2 if go_minus else max(go_plus) + DOOR_PITCH / 2
     if any(x >= guide_x for x in go_plus) or any(x <= guide_x for x in go_minus):
         raise SystemExit("coursekit: door layout %s cannot be guided by one post" % layout)
-    c.add(lk.node("Guide", layer="FalseWall", pos=(guide_x, 4, wall_z - 5.3), scale=(0.2, 8, 1.2),
+    # It hangs from 3 m up: the sideways look of a runner at a false door passes at about 3.4 m, while the
+    # ahead probe of a runner that is already through the wall (1.35 m) passes under it. A post down to
+    # the floor stopped such a runner for good: facing a false wall with nothing beside it, it jumps on
+    # the spot.
+    c.add(lk.node("Guide", layer="FalseWall", pos=(guide_x, 5.5, wall_z - 5.3), scale=(0.2, 5, 1.2),
                   components=[lk.box_collider(trigger=True)]))
     # Wall pieces between the door frames and out to the rails, and a lintel over the whole row.
     edges = [-HW] + [v for x in xs for v in (x - 2.7, x + 2.7)] + [HW]

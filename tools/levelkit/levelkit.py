@@ -24,6 +24,13 @@ ASSETS = os.path.join(ROOT, "assets")
 CENTRE_X = -28.0
 START_ROW_LIFT = 278.47
 ROLE_IDS = [1000, 1001, 1002, 2000, 3000, 4000, 5000, 6000, 7000, 8000]
+# A computer runner jumps as it leaves an exit-jump volume. The exit is seen once its whole capsule (0.45 m
+# radius) is out, a physics step and a frame late (up to 0.35 m at 10 m/s and 30 frames per second), and
+# it can jump only while its middle is over the floor: the volume ends this far before the edge.
+JUMP_TAKEOFF = 1.0
+# Before a step up, the runner's forward probe stops it about a metre from the face: the volume ends
+# further out, so the runner is out of it (and jumps) before it stops.
+STEP_TAKEOFF = 1.8
 
 # Colours of the course, bright and by kind: floors light, conveyors blue with yellow arrows, slow zones
 # pink goo, platforms with an orange rim, rails in alternating candy colours.
@@ -254,9 +261,17 @@ class Course:
                                   {"type": "GameJoin", "Parent": "/"}],
                       children=[deck, rim]))
 
+    def exit_jump(self, z_from, z_to, top, name="ExitJump"):
+        """Computer runners crossing this volume run straight and jump as they leave it (course coordinates)."""
+        self.add(node(self.uid(name), pos=(self.cx, top + 1.5, (z_from + z_to) / 2),
+                      scale=(2 * self.hw - 1.6, 3, abs(z_from - z_to)), layer="Ignore Raycast",
+                      components=[box_collider(trigger=True), {"type": "AiTriggerExitJump"}]))
+
     def checkpoint(self, z, top, force=False):
         name = self.uid("Relife")
-        width = 2 * self.hw
+        # Computer runners respawn anywhere within half the volume's width of the point: a volume as wide as
+        # the course would put some of them on the rails or beside the course.
+        width = 2 * self.hw - 3
         volume = node("Volume", pos=(self.cx, top + 2, z), scale=(width, 4, 1), layer="Ignore Raycast",
                       components=[box_collider(trigger=True), {"type": "GameRelifePoint", "Point": "../Point",
                                                                 "Force": force}])
@@ -315,14 +330,18 @@ def race_level_1():
     c.start_rows(78, 3, 0)
     c.checkpoint(60, 0)
     c.conveyor(52, 34, 0, 1, 0, 3)
-    # gap 34 .. 29
+    # gap 34 .. 29: the computer runners jump it from the conveyor's end
+    c.exit_jump(34 + JUMP_TAKEOFF + 5, 34 + JUMP_TAKEOFF, 0)
     c.floor(29, 8, 0, FLOOR_B)
     c.checkpoint(27, 0, force=True)
     c.slow_zone(24, 12, 0, 0.5)
     # a 1 m step up
+    c.exit_jump(8 + STEP_TAKEOFF + 3, 8 + STEP_TAKEOFF, 0, "JumpUp")
     c.floor(8, -16, 1, FLOOR_C, thickness=2.0)
     # gap -16 .. -19, carried platform -19 .. -29, gap -29 .. -32
+    c.exit_jump(-16 + JUMP_TAKEOFF + 5, -16 + JUMP_TAKEOFF, 1)
     c.platform(-19, -29, 1)
+    c.exit_jump(-29 + JUMP_TAKEOFF + 4, -29 + JUMP_TAKEOFF, 1)
     c.floor(-32, -76, 1, FLOOR_A, thickness=2.0)
     c.checkpoint(-35, 1, force=True)
     c.goal(-68, 1)

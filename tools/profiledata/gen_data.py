@@ -5,13 +5,16 @@ One JSON object per line, no empty line, no line feed after the last record (Jso
 between line feeds as a record). Keys:
   ID     level id: race levels 1-65, memory 1000-1002, hive-fall 2000-2002, ghost-chase 3000-3002
          (the tutorial, level 0, races alone)
-  Speed  the foster level (0-39) the race AI adds to both its speed and its jump: the difficulty knob
+  Speed  the foster level (-48..39) the race AI adds to its speed and (when positive) its jump: the
+         difficulty knob
   Role   the role family (1-8) the level's computer runners lean to (designer's note; the game draws the
          runners' looks itself)
   skin   a skin index 1-3 of that family (designer's note)
   Mass   kept at 1.0 (designer's note; the runners' mass comes from the role table)
 
-Difficulty: race levels start at foster level 0 and gain one level every two race levels (level 65: 32),
+Difficulty: levels 1-10 and 20 carry a pace measured over many seeds (MEASURED_PACE below; negative values
+hold the rivals back). The other race levels start at foster level 0 and gain one level every two race
+levels (level 65: 32),
 so the computer runners stay a little behind a player who fosters steadily; each chapter's first level
 (31, 41, 61) keeps the curve instead of jumping. Special rounds: easy 6, normal 14, hard 22.
 
@@ -30,6 +33,13 @@ SPECIAL_MODES = (1000, 2000, 3000)
 SPECIAL_SPEED = (6, 14, 22)  # easy, normal, hard
 
 
+# Levels whose pace is measured over many seeds (the tenth rival's time against a clean run of the player's
+# autopilot, at 30 and 60 frames per second): the value holds the rivals back by the margin written after
+# it, largest on the first levels and smallest on the big level 20. Below 0 it slows their run only (the
+# race AI keeps their jump at the role's own).
+MEASURED_PACE = {1: -48, 2: -30, 3: -32, 4: -24, 5: -17, 6: -17, 7: -9, 8: 0, 9: -17, 10: -16, 20: -48}
+
+
 def record(level_id, speed, role, skin):
     speed = min(FOSTER_LEVEL_MAX, speed)
     return json.dumps({"ID": level_id, "Role": role, "skin": skin, "Speed": float(speed), "Mass": 1.0},
@@ -39,7 +49,8 @@ def record(level_id, speed, role, skin):
 def lines():
     out = []
     for level in range(1, 66):
-        out.append(record(level, (level - 1) // 2, (level - 1) % 8 + 1, level % 3 + 1))
+        speed = MEASURED_PACE.get(level, (level - 1) // 2)
+        out.append(record(level, speed, (level - 1) % 8 + 1, level % 3 + 1))
     for mode in SPECIAL_MODES:
         for difficulty, speed in enumerate(SPECIAL_SPEED):
             level = mode + difficulty

@@ -114,6 +114,13 @@ def game_main_ui():
         side_button("coinBtn", "icon_video", "免费金币", (-96, 250), (1, 0.5), "btn_yellow", badge="coin"),
         side_button("FreeSkinBt", "icon_gift", "免费皮肤", (-96, 70), (1, 0.5), "btn_purple"),
     ]
+    # The watch-advert activity's icon: the running stage's time left and a dot while a claim waits.
+    free_skin = right[-1]
+    free_skin["components"].append({"type": "GameMainWatchAdIconItem"})
+    free_skin["children"] += [
+        node("time", [rt((190, 40), (0, -128)), text("", 28, "#ffe14dff", align=4), outline("#1b1740e0", 2)]),
+        node("point", [rt((36, 36), (52, 52)), image("circle", "#ff3b3bff")], active=False),
+    ]
     # Left of the start button, pointing at it: above it the right-hand column's captions would be covered.
     hint = node("Hint", [rt((440, 104), (-810, 300), (1, 0)), image("white_round", "#fffdf2ff", sliced=True)], [
         label("Text", "点击开始游戏", 46, rt((340, 90), (-30, 2)), color=INK, key=True, edge=None),

@@ -1,5 +1,7 @@
 #include "engine/platform/RewardedVideo.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -34,6 +36,7 @@ struct State {
   uint64_t showId = 0;
   uint64_t lastShowId = 0;
   std::string placement;
+  std::optional<RewardedVideo::Placement> lastRewarded;  // for RepeatReward
   float clipSeconds = 5.0f;
   float remaining = 0.0f;
   RewardedVideo::OverlayTexts texts;
@@ -226,6 +229,21 @@ bool RewardedVideo::CloseNow() {
   return true;
 }
 
+bool RewardedVideo::FinishLate() {
+  if (!S().showing) return false;
+  EndShow(true, true);
+  return true;
+}
+
+bool RewardedVideo::RepeatReward() {
+  State& s = S();
+  if (!s.lastRewarded) return false;
+  const Placement placement = *s.lastRewarded;
+  Log::Info("rewarded video: #{} reward notification sent again", placement.showId);
+  Notify(s.rewarded, placement);
+  return true;
+}
+
 Node* RewardedVideo::OverlayNode() {
   RewardedVideoOverlay* overlay = Overlay();
   return S().showing && overlay ? overlay->Root() : nullptr;
@@ -272,19 +290,22 @@ void RewardedVideo::DrawFill() {
     s.filled = Random::Value() < s.rate;
 }
 
-void RewardedVideo::EndShow(bool rewarded) {
+void RewardedVideo::EndShow(bool rewarded, bool rewardAfterClose) {
   State& s = S();
   const Placement placement{s.placement, "Reward", 1, s.showId};
-  // Reward first, then close, the order a phone SDK reports a watched video in. The video counts as
-  // over before anyone hears of it, so a listener that asks for the next video is not refused.
+  // Reward first, then close, the order a phone SDK usually reports a watched video in (some report the
+  // close first: rewardAfterClose). The video counts as over before anyone hears of it, so a listener that
+  // asks for the next video is not refused.
   s.showing = false;
   s.remaining = 0.0f;
   RewardedVideoOverlay* overlay = Overlay();
   if (overlay && !overlay->IsDestroying() && !overlay->GetScene().IsTearingDown()) overlay->CloseOverlay();
   Log::Info("rewarded video: #{} {}", placement.showId, rewarded ? "watched to the end" : "closed early");
   DrawFill();
-  if (rewarded) Notify(s.rewarded, placement);
+  if (rewarded) s.lastRewarded = placement;
+  if (rewarded && !rewardAfterClose) Notify(s.rewarded, placement);
   Notify(s.visibility, false, placement.showId);
+  if (rewarded && rewardAfterClose) Notify(s.rewarded, placement);
 }
 
 RewardedVideoOverlay* RewardedVideo::Overlay() { return S().overlay.Get(); }

@@ -101,6 +101,11 @@ class RewardedVideo {
   static bool FinishNow();
   /// Closes the video now without a reward. False when nothing shows.
   static bool CloseNow();
+  /// Ends the clip now as watched to the end, but reports the close before the reward (as some SDKs do).
+  static bool FinishLate();
+  /// Sends the reward notification of the last video watched to the end once more (a duplicate delivery).
+  /// False when no video was rewarded yet.
+  static bool RepeatReward();
   /// The overlay's node while a video shows, else nullptr.
   static Node* OverlayNode();
 
@@ -122,7 +127,7 @@ class RewardedVideo {
  private:
   friend class RewardedVideoOverlay;
   static void DrawFill();
-  static void EndShow(bool rewarded);
+  static void EndShow(bool rewarded, bool rewardAfterClose = false);
   static RewardedVideoOverlay* Overlay();
 };
 

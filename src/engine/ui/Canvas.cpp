@@ -12,7 +12,11 @@
 
 namespace engine {
 
-void Canvas::Awake() { GetScene().GetOrAddSystem<UiLayoutSystem>(); }
+void Canvas::Awake() { GetScene().GetOrAddSystem<UiLayoutSystem>().Add(*this); }
+
+void Canvas::OnDestroy() {
+  if (auto* layout = GetScene().GetSystem<UiLayoutSystem>()) layout->Remove(*this);
+}
 
 Vec2 Canvas::ScreenSize() const {
   if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;

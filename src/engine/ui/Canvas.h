@@ -43,8 +43,9 @@ class Canvas final : public Component {
   void VisitFields(FieldVisitor& v) override;
 
  protected:
-  /// Joins the scene's layout phase (UiLayoutSystem).
+  /// Joins the scene's layout phase (UiLayoutSystem), and leaves it.
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   Vec2 screenOverride_{0, 0};

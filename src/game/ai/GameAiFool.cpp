@@ -31,6 +31,12 @@ namespace {
 constexpr float kJumpLockSeconds = 1.2f;
 constexpr float kKnockDownSeconds = 2.0f;
 constexpr float kKnockDownGroundSeconds = 3.0f;
+// A jump asked for just after the floor ended still goes off: the volumes and probes that ask for it see
+// the runner a frame late, and a frame is twice as long at 30 frames per second as at 60.
+constexpr float kCoyoteSeconds = 0.15f;
+// A jump asked for in the air (an exit-jump volume crossed during a random jump) is kept until the runner
+// lands, for this long: landing at the lip, it jumps at once instead of walking over the edge.
+constexpr float kJumpBufferSeconds = 0.35f;
 
 }  // namespace
 
@@ -53,7 +59,13 @@ void GameAiFool::Awake() {
 
 Vec3 GameAiFool::Centre() const { return GetTransform().Position() + Vec3(0, bodyCentre_, 0); }
 
-RaceAiView GameAiFool::View() const { return RaceAiView{GetNode(), Centre(), Speed, _addSpeed}; }
+RaceAiView GameAiFool::View() const {
+  // A running jump: up at 1.5 x Jump / mass and back down, at the run speed (drag shortens it a little).
+  const engine::RigidBody* body = _rigidbody.Get();
+  const float mass = body && body->mass > 0 ? body->mass : 1.0f;
+  const float reach = 0.9f * Speed * 2.0f * (1.5f * Jump / mass) / 9.81f;
+  return RaceAiView{GetNode(), Centre(), Speed, _addSpeed, _sinceGrounded <= kCoyoteSeconds, reach};
+}
 
 bool GameAiFool::IsGrounded() const {
   engine::PhysicsWorld* world = RunnerSceneQuery::Physics(GetScene());
@@ -133,6 +145,8 @@ void GameAiFool::ResetRoleData() {
   _jumping = _wantJump = false;
   _h = _v = 0;
   _controlTime = _controlGroundTime = 0;
+  _sinceGrounded = kNeverGrounded;  // looked at again in its first running frame
+  _jumpBuffer = 0;
 
   const GameModel& model = GameModel::Ins();
   const GameMineModel& mine = GameMineModel::Ins();
@@ -165,8 +179,10 @@ void GameAiFool::ResetRoleData() {
     // The level entry's one Speed value raises both the run speed and the jump.
     Speed = mine.AiRole(RoleId_, static_cast<int>(RolePropEnum::Speed)) +
             PersonInfo_.Speed * mine.GetUpScale(static_cast<int>(RolePropEnum::Speed));
+    // Easy levels give their rivals a negative level value: it slows their run, but never weakens their
+    // jump below the role's own, or they could not clear the gaps every player clears.
     Jump = mine.AiRole(RoleId_, static_cast<int>(RolePropEnum::Jump)) +
-           PersonInfo_.Speed * mine.GetUpScale(static_cast<int>(RolePropEnum::Jump));
+           std::max(PersonInfo_.Speed, 0.0f) * mine.GetUpScale(static_cast<int>(RolePropEnum::Jump));
   }
 }
 
@@ -178,8 +194,10 @@ void GameAiFool::Update() {
   if (!_control) {
     KnockDownStep(dt);
     _wantJump = false;
+    _jumpBuffer = 0;
     return;
   }
+  if (_sinceGrounded >= kNeverGrounded) _sinceGrounded = IsGrounded() ? 0.0f : kNeverGrounded;  // first look
   const RaceAiBrain::Steer s = Brain.Tick(RunnerSceneQuery::Physics(GetScene()), View(), _winObj.Get(), dt,
                                           RaceAiBrain::Steer{_h, _v, false});
   _h = s.h;
@@ -188,7 +206,15 @@ void GameAiFool::Update() {
   Move(dt);
   GetTransform().Translate(Vec3(_addSpeed.x * dt, 0, -_addSpeed.y * dt), engine::Space::World);
   if (auto* anim = _roleAnimation.Get()) anim->SetSpeed(std::abs(_h) + std::abs(_v));
-  if (!_jumping && _wantJump && IsGrounded()) BeginJump();
+  if (IsGrounded())
+    _sinceGrounded = 0;
+  else
+    _sinceGrounded += dt;
+  if (_wantJump)
+    _jumpBuffer = kJumpBufferSeconds;
+  else
+    _jumpBuffer = std::max(0.0f, _jumpBuffer - dt);
+  if (!_jumping && _jumpBuffer > 0 && _sinceGrounded <= kCoyoteSeconds) BeginJump();
   _wantJump = false;
 }
 
@@ -217,6 +243,7 @@ void GameAiFool::Move(float dt) {
 
 void GameAiFool::BeginJump() {
   _jumping = true;
+  _jumpBuffer = 0;
   if (auto* body = _rigidbody.Get()) body->AddForce(Vec3(0, Jump * 1.5f, 0), engine::ForceMode::Impulse);
   StartSequence(JumpingOver());
   if (auto* anim = _roleAnimation.Get()) anim->Jump();
@@ -258,7 +285,12 @@ void GameAiFool::OnCollisionEnter(const engine::Collision& collision) {
 
 void GameAiFool::KnockDownStep(float dt) {
   _controlTime -= dt;
-  if (IsGrounded()) _controlGroundTime += dt;
+  if (IsGrounded()) {
+    _controlGroundTime += dt;
+    _sinceGrounded = 0;
+  } else {
+    _sinceGrounded += dt;
+  }
   engine::RigidBody* body = _rigidbody.Get();
   const Vec3 velocity = body ? body->Velocity() : Vec3(0);
   const float speed = glm::length(velocity);

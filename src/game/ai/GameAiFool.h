@@ -52,6 +52,8 @@ class GameAiFool : public MonoBase {
   /// Leaving a slowing surface: Speed = 10, whatever it was.
   void ResetSpeed() { Speed = kResetSpeed; }
   static constexpr float kResetSpeed = 10.0f;
+  /// SinceGrounded() of a runner whose floor has not been looked at yet.
+  static constexpr float kNeverGrounded = 1e6f;
 
   /// The race computer runner behind a collider: the collider's body node (or its own node) must carry the
   /// tag "Ai" and a GameAiFool; nullptr otherwise.
@@ -61,6 +63,9 @@ class GameAiFool : public MonoBase {
   void ResetRoleData();
   /// A segment from the body's middle to 1 m below it hits "Floor".
   bool IsGrounded() const;
+  /// Seconds since the runner last stood on "Floor" (0 while it stands). A jump may start up to a short grace
+  /// after the floor ended.
+  float SinceGrounded() const { return _sinceGrounded; }
 
   // Read-only views for tests, the console and surfaces.
   bool IsJumping() const { return _jumping; }
@@ -104,7 +109,9 @@ class GameAiFool : public MonoBase {
   engine::Vec2 _addSpeed{0.0f};
   float _controlTime = 0.0f;
   float _controlGroundTime = 0.0f;
+  float _sinceGrounded = kNeverGrounded;  // seconds since the floor was last under the runner
   bool _wantJump = false;
+  float _jumpBuffer = 0.0f;  // seconds a jump wish made in the air is still kept
   float _h = 0.0f;
   float _v = 0.0f;
   engine::Handle<GameRoleAnimation> _roleAnimation;

@@ -25,6 +25,12 @@ constexpr Vec3 kTowardsPlusX(1, 0, 0);
 // The probes start half a metre above the body's middle.
 constexpr Vec3 kProbeLift(0, 0.5f, 0);
 constexpr float kIntoFace = 0.1f;
+// How far ahead a runner looks for a moving obstacle to jump: a running jump clears a bar of 1.6 m when it
+// starts between about 3.4 and 8.8 m before its middle.
+constexpr float kGearJumpLook = 4.0f;
+// Nearer than this (to the obstacle's face) the jump would come down on it: step back for a moment first.
+constexpr float kGearTooClose = 2.7f;
+constexpr float kGearBackOffSeconds = 0.35f;
 
 bool Known(const Node* group) {
   if (!group) return false;
@@ -49,13 +55,17 @@ void RaceAiBrain::DrawTimes() {
 
 RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiView& runner, const Node* goal, float dt,
                                      const Steer& previous) {
+  _changeTime2 -= dt;
   if (_changeTime2 <= 0) {
     if (world) Think(*world, runner);
-    _changeTime2 = ChangeTime;
-  } else {
-    _changeTime2 -= dt;
+    // The next think is due ChangeTime after this one was due, not after the frame that ran it.
+    _changeTime2 = std::max(_changeTime2 + ChangeTime, 0.0f);
   }
   Steer s = Execute(runner, goal, dt, previous);
+  // The goal heading's random jump is skipped where it would come down in a hole (a jump started a few
+  // metres before a gap's edge falls short of the far side); the course's volumes ask for the jump there.
+  if (randomJump_ && s.wantJump && world && runner.jumpReach > 0 && !LandsOnSomething(*world, runner, s))
+    s.wantJump = false;
   if (Assist && runner.addSpeed.x != 0 && CurrentBehaviour->BehaviourEnum == AiBehaviourEnum::Default) {
     // A sideways conveyor: the player's runner has no log volumes to lean for it, so it leans against the
     // drift itself (h > 0 moves towards -x, against a drift towards +x).
@@ -64,11 +74,14 @@ RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiVi
   if (Assist && world && (s.h != 0 || s.v != 0) &&
       (!FloorAhead(*world, runner) || LowObstacleAhead(*world, runner, s)))
     s.wantJump = true;
+  // The autopilot jumps what it meets (above); a computer runner has to be told how.
+  if (!Assist) MeetMovingObstacle(world, runner, dt, s);
   return s;
 }
 
 RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* goal, float dt, const Steer& previous) {
   Steer s;
+  randomJump_ = false;
   AiBehaviour& b = *CurrentBehaviour;
   if (b.BehaviourEnum != AiBehaviourEnum::Default) {
     if (b.BehaviourEnum == AiBehaviourEnum::Move || b.BehaviourEnum == AiBehaviourEnum::MoveAndJump) {
@@ -77,7 +90,9 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
       s.v = in.y;
     }
     s.wantJump = b.BehaviourEnum == AiBehaviourEnum::Jump;
-    if (b.BehaviourEnum == AiBehaviourEnum::MoveAndJump) s.wantJump = engine::Random::Range(0, 2) == 0;
+    // "Jumps in each frame with probability 1/2" is a rate: one half per 1/60 s.
+    if (b.BehaviourEnum == AiBehaviourEnum::MoveAndJump)
+      s.wantJump = engine::Random::Range(0.0f, 1.0f) < PerSixtieth(0.5f, dt);
     if (b.DoOnce) b.BehaviourEnum = AiBehaviourEnum::Default;
     return s;
   }
@@ -90,14 +105,19 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
   const float length = glm::length(d);
   s.h = length > 0 ? -(d.x / length) : 0.0f;
   s.v = d.z != 0 ? 1.0f : 0.0f;
+  _jumpTime -= dt;
   if (_jumpTime <= 0) {
-    _jumpTime = JumpTime;
+    _jumpTime = std::max(_jumpTime + JumpTime, 0.0f);
     // The draw happens with the assist too, so that both modes consume the random stream alike.
     s.wantJump = engine::Random::Range(0, 3) == 0 && !Assist;
-  } else {
-    _jumpTime -= dt;
+    randomJump_ = s.wantJump;
   }
   return s;
+}
+
+float RaceAiBrain::PerSixtieth(float chance, float dt) {
+  if (dt <= 0) return 0.0f;
+  return 1.0f - std::pow(1.0f - std::clamp(chance, 0.0f, 1.0f), dt * 60.0f);
 }
 
 void RaceAiBrain::Choose(AiBehaviourEnum kind, float x, float z) {
@@ -112,15 +132,56 @@ void RaceAiBrain::Think(engine::PhysicsWorld& world, const RaceAiView& runner) {
   ProbeStandingOn(world, runner);
   ProbeDoor(world, runner);
   // With the assist on, a gap ahead is jumped (see Tick) rather than walked round.
-  if (!ProbeFalseWall(world, runner) && !Assist) ProbeGap(world, runner);
+  if (!ProbeFalseWall(world, runner) && !Assist && runner.grounded) ProbeGap(world, runner);
 }
 
 bool RaceAiBrain::LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const {
   // At knee height, 1.2 m along the way the runner goes (it moves by (-h, 0, -v)); other runners count too.
   const Vec3 way = glm::normalize(Vec3(-s.h, 0, -s.v));
+  const RaceAiLayers& L = RaceAiLayers::Get();
   RaycastHit hit;
-  return RaceAiLayers::Cast(world, runner.self, runner.position - Vec3(0, 0.5f, 0), way, 1.2f,
-                            RaceAiLayers::Get().blocking, hit, engine::QueryTriggerInteraction::Ignore);
+  if (RaceAiLayers::Cast(world, runner.self, runner.position - Vec3(0, 0.5f, 0), way, 1.2f, L.blocking, hit,
+                         engine::QueryTriggerInteraction::Ignore))
+    return true;
+  // A moving obstacle at waist height (a rolling bar that a knee-high look passes under): it is cleared
+  // only by a jump that starts a few metres out, so it is looked for further ahead.
+  return RaceAiLayers::Cast(world, runner.self, runner.position, way, kGearJumpLook, L.gear | L.ballGear, hit,
+                            engine::QueryTriggerInteraction::Ignore);
+}
+
+void RaceAiBrain::MeetMovingObstacle(engine::PhysicsWorld* world, const RaceAiView& runner, float dt, Steer& s) {
+  // A moving obstacle at waist height straight ahead (a rolling bar): a running jump clears it only when it
+  // starts a few metres out. Standing at it, a runner can only jump into it, be knocked back and walk up to
+  // it again: one that finds itself too close steps back first, then takes the jump from far enough out.
+  if (backOff_ > 0) {
+    backOff_ -= dt;
+    s.h = 0;
+    s.v = -1;
+    s.wantJump = false;
+    return;
+  }
+  if (!world || !runner.grounded || s.v <= 0) return;
+  RaycastHit hit;
+  if (!RaceAiLayers::Cast(*world, runner.self, runner.position, kAhead, kGearJumpLook,
+                          RaceAiLayers::Get().gear | RaceAiLayers::Get().ballGear, hit,
+                          engine::QueryTriggerInteraction::Ignore))
+    return;
+  if (hit.distance < kGearTooClose) {
+    backOff_ = kGearBackOffSeconds;
+    s.h = 0;
+    s.v = -1;
+    s.wantJump = false;
+  } else {
+    s.wantJump = true;
+  }
+}
+
+bool RaceAiBrain::LandsOnSomething(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const {
+  if (s.h == 0 && s.v == 0) return true;
+  const Vec3 way = glm::normalize(Vec3(-s.h, 0, -s.v));
+  RaycastHit hit;
+  return RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + way * runner.jumpReach, kDown, 5,
+                            RaceAiLayers::Get().notIgnore2, hit, engine::QueryTriggerInteraction::Ignore);
 }
 
 bool RaceAiBrain::ProbeStandingOn(engine::PhysicsWorld& world, const RaceAiView& runner) {
@@ -206,6 +267,12 @@ void RaceAiBrain::ProbeGap(engine::PhysicsWorld& world, const RaceAiView& runner
                          engine::QueryTriggerInteraction::Ignore)) {
     const Vec3 d = side.node->GetTransform().Position() - runner.position;
     right = glm::dot(d, d);
+  }
+  if (left == 0 && right == 0) {
+    // Nothing on either side either: there is no way round, and walking sideways would pin the runner
+    // against the rail at the edge for the rest of the round. The only way on is across: run and jump.
+    Choose(AiBehaviourEnum::MoveAndJump, 0, 1);
+    return;
   }
   const bool towardsMinusX = left > right || (left != 0 && right != 0 && std::abs(left - right) > 2);
   Choose(AiBehaviourEnum::Move, towardsMinusX ? 1.0f : -1.0f, 0);

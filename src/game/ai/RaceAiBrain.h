@@ -30,6 +30,12 @@ struct RaceAiView {
   /// Run speed (m/s) and the drift of moving floors (x along world x, y along world -z; m/s).
   float speed = 8.0f;
   engine::Vec2 addSpeed{0.0f};
+  /// The runner stands on something (or left it a moment ago). The gap look is for a runner that reaches an
+  /// edge on foot: one in the air over a gap must not turn aside and drop short of the far side.
+  bool grounded = true;
+  /// How far a running jump carries the runner (metres); 0: unknown. A random jump whose landing spot is a
+  /// hole is not taken.
+  float jumpReach = 0.0f;
 };
 
 class RaceAiBrain {
@@ -59,7 +65,12 @@ class RaceAiBrain {
 
   /// Draws ChangeTime (and starts the think countdown with it) and JumpTime.
   void DrawTimes();
+  /// A chance given per 1/60 s of game time, for a frame of `dt` seconds: the same chance per second of game
+  /// time at any frame rate (the rules that say "every frame" were written for 60 frames per second).
+  static float PerSixtieth(float chance, float dt);
+
   /// One frame: the think timer (thinking when it ran out), then the current behaviour or the goal heading.
+  /// Both timers keep what a frame overshoots, so they run on game time and not on the frame count.
   /// `previous` is last frame's input, kept when there is no goal. `world` may be null (no probes then).
   Steer Tick(engine::PhysicsWorld* world, const RaceAiView& runner, const engine::Node* goal, float dt,
              const Steer& previous);
@@ -87,4 +98,8 @@ class RaceAiBrain {
   void AiUpAndDoor(engine::PhysicsWorld& world, const engine::RaycastHit& hit);
   bool FloorAhead(engine::PhysicsWorld& world, const RaceAiView& runner) const;
   bool LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const;
+  void MeetMovingObstacle(engine::PhysicsWorld* world, const RaceAiView& runner, float dt, Steer& s);
+  float backOff_ = 0.0f;     // seconds left of stepping back from a moving obstacle met too close
+  bool LandsOnSomething(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const;
+  bool randomJump_ = false;  // this frame's jump wish is the goal heading's random one
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
@@ -35,8 +36,13 @@ void GameWindowCountTimeItem::OnRoleCanBehaviour(const MsgArgs&) {
 }
 
 engine::Sequence GameWindowCountTimeItem::Clock() {
+  // Each tick is due a whole number of seconds after "go", not one second after the frame that showed the
+  // last one: a frame rarely ends on the second, and waiting a fresh second each time would add the
+  // overshoot of every tick to the round (seven minutes would last longer at 30 frames per second).
+  const double go = engine::Time::TimeSinceStart();
   while (_time > 0) {
-    co_await engine::WaitSeconds(1.0);
+    const double due = go + static_cast<double>(RoundSeconds - _time + 1);
+    co_await engine::WaitSeconds(due - engine::Time::TimeSinceStart());
     --_time;
     if (Time) Time->SetText(GameLanguageModel::Ins().GetRealLanguage("倒计时:") + Format(_time));
   }

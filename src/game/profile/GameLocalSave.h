@@ -65,6 +65,10 @@ class GameLocalSave {
     static constexpr std::string_view LoginLastYear = "LoginLastYear";
     static constexpr std::string_view LoginLastDayOfYear = "LoginLastDayOfYear";
     static constexpr std::string_view LoginTotalCount = "LoginTotalCount";
+    // The game clock's state (GameClock): last wall reading and debt in ms as decimal text, zone in seconds.
+    static constexpr std::string_view GameClockWall = "GameClockWall";
+    static constexpr std::string_view GameClockDebt = "GameClockDebt";
+    static constexpr std::string_view GameClockZone = "GameClockZone";
   };
 
   // ---- typed accessors of the well-known keys ----

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/profile/GameClock.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/JsonManager.h"
 #include "game/profile/RolePropEnum.h"
@@ -58,8 +59,8 @@ bool GameMineModel::InLaunchWindow(const engine::DateTime& now, bool iPhonePlatf
 }
 
 void GameMineModel::InitData() {
-  // 1. One reading of the clock for the whole start-up.
-  const engine::DateTime now = engine::Clock::Now();
+  // 1. One reading of the clock for the whole start-up (the game clock: it never runs backwards).
+  const engine::DateTime now = GameClock::Now();
   if (!GameLocalSave::GetTime(Key::GameFirstLoginTime)) GameLocalSave::SetTime(Key::GameFirstLoginTime, now);
 
   // 2. Starting ownership, repeated on every start so a profile can never lose its first look.
@@ -167,7 +168,7 @@ void GameMineModel::UseHp() {
     GameLocalSave::SaveStrengthRecoverTime("");
   } else if (!GameLocalSave::GetTime(Key::StrengthRecoverTime)) {
     // The clock starts with the first point spent and keeps running over later spends.
-    GameLocalSave::SetTime(Key::StrengthRecoverTime, engine::Clock::Now());
+    GameLocalSave::SetTime(Key::StrengthRecoverTime, GameClock::Now());
   }
   Post(MSG::OnUpdateStrength);
 }
@@ -176,7 +177,7 @@ void GameMineModel::TryAddHp() {
   if (Strength >= StrengthMax) return;
   const std::string stored = GameLocalSave::GetStrengthRecoverTime();
   if (stored.empty()) return;
-  const engine::DateTime now = engine::Clock::Now();
+  const engine::DateTime now = GameClock::Now();
   const std::optional<engine::DateTime> since = GameLocalSave::GetTime(Key::StrengthRecoverTime);
   if (!since) {
     // A damaged stamp (logged by GetTime): restart the interval rather than stop recovery for good.
@@ -242,12 +243,13 @@ int GameMineModel::GetInt() const {
 }
 
 void GameMineModel::InitWatchDay() {
-  const engine::DateTime today = engine::Clock::Now();
-  // The calendar day of the last reward: from its full stamp when there is one, which also knows the year;
-  // a profile with only the day of the year stored is compared on that alone.
+  const engine::DateTime today = GameClock::Now();
+  // The calendar day of the last reward: from its full stamp when there is one, which also knows the year
+  // (days in the game clock's zone, so a zone change moves no day); a profile with only the day of the
+  // year stored is compared on that alone.
   bool newDay;
   if (const std::optional<engine::DateTime> last = GameLocalSave::GetTime(Key::GetCoinEveryDay)) {
-    newDay = today.year > last->year || (today.year == last->year && today.dayOfYear > last->dayOfYear);
+    newDay = GameClock::DayNumber(today.unixMillis) > GameClock::DayNumber(last->unixMillis);
   } else {
     newDay = GameLocalSave::GetCoinCountDay() < today.dayOfYear;
   }

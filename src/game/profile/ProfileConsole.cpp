@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/Clock.h"
+#include "game/profile/GameClock.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 
@@ -61,6 +62,18 @@ std::string ProfileConsole::Profile() {
   line("FosterMax", GameMineModel::FosterMax);
   line("RolePosIndex", m.RolePosIndex);
   line("GameAdWatchCount", m.GameAdWatchCount);
+  // The daily gifts and activity stages as one digit each: seven-day claims 0/1, watch-advert stages
+  // 0 open, 1 done, x expired.
+  std::string sevenDay, stages;
+  for (int i = 0; i < 7; ++i)
+    sevenDay += GameLocalSave::GetInt(std::string(GameLocalSave::Key::GameSevenDayActivity) + std::to_string(i), 0) > 0 ? '1' : '0';
+  for (int i = 0; i < 4; ++i) {
+    const int st = GameLocalSave::GetInt(std::string(GameLocalSave::Key::GameWatchAdActivity) + std::to_string(i), 0);
+    stages += st == 1 ? '1' : st == -1 ? 'x' : '0';
+  }
+  line("SevenDayClaimed", sevenDay);
+  line("WatchAdStages", stages);
+  line("GameClockDebtSeconds", GameClock::DebtMillis() / 1000);
   line("fristOpen", m.fristOpen);
   line("fristFost", m.fristFost);
   line("RoleDefaultProp", fmt::format("{} roles", m.RoleDefaultProp.size()));

@@ -36,6 +36,11 @@ bool g_autoplay = false;
 
 constexpr float kJumpLockSeconds = 1.3f;
 constexpr float kHardHit = 200.0f;  // contact force (N) above which a gear knocks the runner down
+// A jump pressed just after the floor ended still goes off: at 30 frames per second the floor is looked at
+// half as often as at 60, and the press and the edge rarely fall in the same frame.
+constexpr float kCoyoteSeconds = 0.15f;
+// Since-ground time that no grace covers: set at take-off, so a jump lock ending in the air allows nothing.
+constexpr float kAirborne = 1e6f;
 
 uint32_t LayerBit(std::string_view name) {
   const int layer = engine::Layers::NameToLayer(name);
@@ -108,6 +113,33 @@ engine::Node* GameRoleContorll::FirstHit(const Vec3& from, const Vec3& to, uint3
   if (!world->Raycast(from, d, &hit, length, mask, engine::QueryTriggerInteraction::Ignore, GetNode()) || !hit.node)
     return nullptr;
   return hit.rigidBody ? hit.rigidBody->GetNode() : hit.node;
+}
+
+bool GameRoleContorll::WayBlocked(const Vec3& from, const Vec3& to) const {
+  engine::PhysicsWorld* world = RunnerSceneQuery::Physics(GetScene());
+  if (!world) return false;
+  const Vec3 d = to - from;
+  float left = glm::length(d);
+  if (left <= 0.0f) return false;
+  const Vec3 dir = d / left;
+  Vec3 origin = from;
+  // A loose body that gives when pushed (a bursting door's panel, a turnstile's arm) is not a wall: the
+  // runner walks into it and shoves it, as a player holding the stick against it expects. Other runners
+  // still stop it. The cast goes on past such a body (a few at most lie on a metre).
+  for (int passed = 0; passed < 4 && left > 0; ++passed) {
+    engine::RaycastHit hit;
+    if (!world->Raycast(origin, dir, &hit, left, probeMask_, engine::QueryTriggerInteraction::Ignore, GetNode()) ||
+        !hit.node)
+      return false;
+    const engine::RigidBody* body = hit.rigidBody;
+    const bool loose = body && !body->isKinematic && !body->GetNode()->CompareTag("Ai") &&
+                       !body->GetNode()->CompareTag("Main");
+    if (!loose) return true;
+    const float on = hit.distance + 0.01f;
+    origin += dir * on;
+    left -= on;
+  }
+  return false;
 }
 
 bool GameRoleContorll::IsGround() {
@@ -193,9 +225,9 @@ void GameRoleContorll::Update() {
       const Vec3 p = Centre();
       const Vec3 head = p + Vec3(0, 1, 0);
       const Vec3 side = g > 0 ? Vec3(-1, 0, 0) : Vec3(1, 0, 0);
-      if (LineHits(head, p + side, probeMask_)) g = 0;
+      if (WayBlocked(head, p + side)) g = 0;
       const Vec3 depth = f > 0 ? Vec3(0, 0, -1) : Vec3(0, 0, 1);
-      if (LineHits(head, p + depth, probeMask_)) f = 0;
+      if (WayBlocked(head, p + depth)) f = 0;
 
       engine::Quat frame(1, 0, 0, 0);
       if (engine::Node* cam = _localMoveTrans.Get(); cam && cam->Parent()) frame = cam->Parent()->GetTransform().Rotation();
@@ -206,7 +238,13 @@ void GameRoleContorll::Update() {
       }
     }
     if (auto* anim = _roleAnimation.Get()) anim->SetSpeed(std::abs(f) + std::abs(g));
-    if (!_jumping && IsGround() && (_wantJump || engine::Input::GetButtonDown("Jump"))) BeginJump();
+    if (!_jumping) {
+      if (IsGround())
+        _sinceGround = 0;
+      else
+        _sinceGround += dt;
+      if (_sinceGround <= kCoyoteSeconds && (_wantJump || engine::Input::GetButtonDown("Jump"))) BeginJump();
+    }
   } else {
     _controlTime -= dt;
     if (IsGround()) _controlGroundTime += dt;
@@ -245,6 +283,7 @@ void GameRoleContorll::Update() {
 void GameRoleContorll::BeginJump() {
   RunnerSceneQuery::PlayAudio("GameJump");
   _jumping = true;
+  _sinceGround = kAirborne;
   if (auto* body = _rigidbody.Get()) body->AddForce(Vec3(0, 1.5f * Jump, 0), engine::ForceMode::Impulse);
   StartSequence(JumpLock());
   if (_controlGroundTime <= 0 && _controlTime <= 0)
@@ -356,6 +395,7 @@ void GameRoleContorll::OnRolePosReset(const MsgArgs&) {
   _jumping = _falling = _wantJump = false;
   _h = _v = 0;
   _controlTime = _controlGroundTime = 0;
+  _sinceGround = 0;
   GetNode()->SetActive(true);
 
   GameMineModel& mine = GameMineModel::Ins();

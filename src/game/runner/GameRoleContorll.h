@@ -90,6 +90,9 @@ class GameRoleContorll : public MonoBase {
   engine::Vec2 AutoSteer(bool& jump);
   /// First solid collider on the segment that is not part of this runner, on the layers of `mask`.
   bool LineHits(const engine::Vec3& from, const engine::Vec3& to, uint32_t mask) const;
+  /// The side and depth probes: a solid collider on the probe layers lies on the segment; loose bodies that a
+  /// push moves (not runners) do not count.
+  bool WayBlocked(const engine::Vec3& from, const engine::Vec3& to) const;
   /// The node (the body's node for a body) of that first collider, or nullptr.
   engine::Node* FirstHit(const engine::Vec3& from, const engine::Vec3& to, uint32_t mask) const;
   void ApplyRoleProperties();
@@ -106,6 +109,7 @@ class GameRoleContorll : public MonoBase {
   float _defaultSpeed = 0.0f;
   float _controlTime = 0.0f;
   float _controlGroundTime = 0.0f;
+  float _sinceGround = 0.0f;  // seconds since the floor was last under the runner (looked at while not jumping)
   bool _wantJump = false;
   float _h = 0.0f;
   float _v = 0.0f;

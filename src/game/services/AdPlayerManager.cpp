@@ -42,6 +42,8 @@ bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Co
 
   const uint64_t showId = engine::RewardedVideo::ShowRewardedVideo();
   if (showId == 0) return false;
+  // A new video: a closed one's late reward is no longer waited for.
+  std::erase_if(_adEvents(), [](const PendingAd& p) { return p.closed; });
   PendingAd pending;
   pending.showId = showId;
   pending.call = std::move(call);
@@ -57,7 +59,10 @@ bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Co
   return true;
 }
 
-size_t AdPlayerManager::PendingCount() { return _adEvents().size(); }
+size_t AdPlayerManager::PendingCount() {
+  const auto& q = _adEvents();
+  return static_cast<size_t>(std::count_if(q.begin(), q.end(), [](const PendingAd& p) { return !p.closed; }));
+}
 
 bool AdPlayerManager::IsShowingVideo() {
   const uint64_t id = engine::RewardedVideo::CurrentShowId();
@@ -105,13 +110,16 @@ void AdPlayerManager::OnRewarded(const engine::RewardedVideo::Placement& placeme
 
 void AdPlayerManager::OnVideoVisibility(bool opened, uint64_t showId) {
   if (opened) return;
-  // Closed without (or after) its reward: whatever is still queued for it is never paid, but the caller
-  // still hears that the video is over.
-  auto& q = _adEvents();
+  // Closed without its reward (yet): some SDKs report the reward of a watched video after its close, so
+  // the action stays until that video's reward comes or the next video is shown; it never pays a later
+  // video's reward. The caller hears now, once, that the video is over.
   std::vector<CallBack> ended;
-  for (const PendingAd& p : q)
-    if (p.showId == showId && p.ended) ended.push_back(*p.ended);
-  std::erase_if(q, [showId](const PendingAd& p) { return p.showId == showId; });
+  for (PendingAd& p : _adEvents()) {
+    if (p.showId != showId || p.closed) continue;
+    p.closed = true;
+    if (p.ended) ended.push_back(*p.ended);
+    p.ended.reset();
+  }
   for (const CallBack& e : ended) e(MsgArgs{});
 }
 

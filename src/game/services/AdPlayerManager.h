@@ -6,8 +6,8 @@
 // rewarded video.
 //
 // Each queued action belongs to the video that was shown for it. It runs at most once, on that video's
-// reward; a video closed early or failing takes its action with it, so a later video never pays an
-// earlier caller (whose window or round may be gone by then). A caller whose action is bound to a window
+// reward (a repeated notification finds nothing); a reward reported just after its video closed still
+// pays, until the next video is shown; a later video never pays an earlier caller. A caller whose action is bound to a window
 // passes that window as the owner: if the owner is destroyed before the reward, the action is dropped
 // instead of running on a dead object. Actions that must pay even after their window closed capture no
 // window and come without an owner.
@@ -38,7 +38,8 @@ class AdPlayerManager : public MonoBase {
   /// The same with an owner whose destruction before the reward drops the action.
   static bool ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner);
   /// The same, and `ended` runs once when the video is gone, however it went: after the reward action
-  /// when it was watched, or when it was closed early. (A caller whose next step does not depend on the
+  /// when it was watched, or when it was closed early (a reward reported after that close still runs
+  /// the action, once, but `ended` has run already). (A caller whose next step does not depend on the
   /// reward, such as a window that must follow the offer, puts that step here.)
   static bool ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner, std::optional<CallBack> ended);
 
@@ -71,6 +72,7 @@ class AdPlayerManager : public MonoBase {
     std::optional<CallBack> ended;
     bool hasOwner = false;
     engine::Handle<const engine::Component> owner;
+    bool closed = false;  // its video closed without a reward so far: kept for a late reward
   };
   static std::deque<PendingAd>& _adEvents();
   static void OnRewarded(const engine::RewardedVideo::Placement& placement);

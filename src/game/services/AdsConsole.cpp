@@ -35,7 +35,9 @@ void Expect(const std::vector<std::string>& args, size_t n) {
 
 }  // namespace
 
-std::string AdsConsole::Usage() { return "ads [state | ready [always|never|RATE] | show | close | finish | clip SECONDS]"; }
+std::string AdsConsole::Usage() {
+  return "ads [state | ready [always|never|RATE] | show | close | finish | late | repeat | clip SECONDS]";
+}
 
 std::string AdsConsole::Run(const std::vector<std::string>& args) {
   if (args.empty() || args[0] == "state") {
@@ -74,6 +76,21 @@ std::string AdsConsole::Run(const std::vector<std::string>& args) {
         default: outcome = "no reward action"; break;
       }
     return fmt::format("ads finish: video #{} watched to the end, {}", id, outcome);
+  }
+  if (what == "late") {
+    Expect(args, 1);
+    const uint64_t id = RewardedVideo::CurrentShowId();
+    const int before = AdPlayerManager::RewardedCount();
+    if (!RewardedVideo::FinishLate()) return "ads late: no video showing";
+    return fmt::format("ads late: video #{} watched to the end, closed before its reward, {}", id,
+                       AdPlayerManager::RewardedCount() > before ? "reward paid" : "no reward action queued for it");
+  }
+  if (what == "repeat") {
+    Expect(args, 1);
+    const int before = AdPlayerManager::RewardedCount();
+    if (!RewardedVideo::RepeatReward()) return "ads repeat: no video was rewarded yet";
+    return fmt::format("ads repeat: reward notification sent again, {}",
+                       AdPlayerManager::RewardedCount() > before ? "paid" : "nothing paid");
   }
   if (what == "clip") {
     Expect(args, 2);

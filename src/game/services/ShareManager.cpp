@@ -1,5 +1,6 @@
 #include "game/services/ShareManager.h"
 
+#include "game/profile/GameClock.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
@@ -37,13 +38,14 @@ void ShareManager::Share(bool iPhonePlatform, const ShowTip& showTip) {
 }
 
 bool ShareManager::OnShareSucceeded(const ShowTip& showTip) {
-  const engine::DateTime now = engine::Clock::Now();
+  // The game clock never runs backwards and counts days in one zone, so "a later day than the last paid
+  // share" cannot be made true twice by moving the clock or the zone back and forth.
+  const engine::DateTime now = GameClock::Now();
   const std::optional<engine::DateTime> last = GameLocalSave::GetTime(GameLocalSave::Key::ShareTime);
-  // Given now >= last, "last's year, month and day of the year all at least now's" means the same day.
   const bool sameDayOrEarlier =
-      last && (now.unixMillis < last->unixMillis ||
-               (last->year >= now.year && last->month >= now.month && last->dayOfYear >= now.dayOfYear));
-  GameLocalSave::SetTime(GameLocalSave::Key::ShareTime, now);
+      last && GameClock::DayNumber(now.unixMillis) <= GameClock::DayNumber(last->unixMillis);
+  // A stamp ahead of the game clock (written before it existed) stays: the day it names is not paid again.
+  if (!last || now.unixMillis >= last->unixMillis) GameLocalSave::SetTime(GameLocalSave::Key::ShareTime, now);
   if (sameDayOrEarlier) {
     if (showTip) showTip("分享成功");
     return false;

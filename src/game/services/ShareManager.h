@@ -6,8 +6,9 @@
 // ("GameLanguageKey": 0 simplified, 1 traditional Chinese, else English), and reports "Share T" and, once,
 // "Share P". The result: cancelled -> tip "取消分享"; an error -> tip "网络可能不正常,请稍后再试"; success ->
 // the daily rule: the first successful share of each calendar day pays 50 gems (tip "分享成功,获得50钻石"),
-// later ones that day, and any share while the clock reads earlier than the last one, pay nothing (tip
-// "分享成功"). Every success stores now under "ShareTime".
+// later ones that day pay nothing (tip "分享成功"). Days are the game clock's (GameClock: never backwards, one
+// fixed zone), so setting the clock or the zone back and forth pays no day twice. Every success stores the
+// game clock's now under "ShareTime".
 //
 // Tips are simplified-Chinese text keys; the caller shows them through its tip window (which localises).
 #include <functional>
@@ -27,7 +28,7 @@ class ShareManager {
 
   /// The share action. `iPhonePlatform` picks the store link.
   static void Share(bool iPhonePlatform, const ShowTip& showTip);
-  /// The daily rule for a successful share at Clock::Now(); true when it paid.
+  /// The daily rule for a successful share at GameClock::Now(); true when it paid.
   static bool OnShareSucceeded(const ShowTip& showTip);
   /// The share description for a language index.
   static std::string Description(int language);

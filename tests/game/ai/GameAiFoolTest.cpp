@@ -3,9 +3,13 @@
 // slowing hooks of surfaces, and the shared door memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "AiFixture.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
+#include "game/ai/AiTriggerExitJump.h"
 #include "game/ai/GameAiFool.h"
 #include "game/runner/GameRoleShowCamera.h"
 
@@ -318,6 +322,51 @@ TEST_F(Fool, BumpingIntoADoorTeachesEveryRunnerThatDoor) {
   b->OnCollisionEnter(HitBy(panel, Vec3(0, 0, 1)));
   EXPECT_EQ(GameAiModel::Ins().Doors, std::vector<uint64_t>{group->InstanceId()});
 }
+
+}  // namespace
+}  // namespace aitest
+
+namespace aitest {
+namespace {
+
+// A runner crossing the exit-jump volume before a gap, as the course kit builds them (the volume ends a
+// metre before the lip): it jumps while it still stands and comes down across. The exit used to be seen
+// when the runner was already past the lip, and the jump it handed out needs the floor under the runner.
+class ExitJumpAtFrameTime : public AiFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ExitJumpAtFrameTime, ARivalJumpsTheGapAndLandsAcross) {
+  const float dt = GetParam();
+  struct Pace {
+    float speed, jump;  // the default pace, and a slowed one as easy levels give their rivals
+  };
+  for (const Pace pace : {Pace{8.0f, 5.0f}, Pace{6.5f, 4.3f}, Pace{9.5f, 5.5f}}) {
+    for (const uint64_t seed : {1u, 2u, 3u, 4u}) {
+      SCOPED_TRACE(testing::Message() << "speed " << pace.speed << ", seed " << seed);
+      scene_ = std::make_unique<engine::Scene>();
+      engine::Random::Seed(seed);
+      Box("near", Vec3(0, -0.5f, 15), Vec3(30, 1, 30));     // floor up to the lip at z = 0
+      Box("far", Vec3(0, -0.5f, -24), Vec3(30, 1, 40));     // the gap: z 0 .. -4
+      Box("pit", Vec3(0, -20.5f, 0), Vec3(60, 1, 200), "Default");
+      Volume<AiTriggerExitJump>(Vec3(0, 1.5f, 3.5f), Vec3(28.4f, 3, 5));  // z 6 .. 1
+      Node* win = S().CreateNode("win");
+      win->GetTransform().SetPosition(Vec3(0, 0.85f, -200));
+      GameAiFool* ai = Runner(0, Vec3(1.5f * static_cast<float>(seed) - 3, 0, 16));
+      ai->Speed = pace.speed;
+      ai->Jump = pace.jump;
+      Go();
+      float lowest = 0;
+      const int frames = static_cast<int>(std::lround(4.0f / dt));
+      for (int f = 0; f < frames; ++f) {
+        Frames(1, dt);
+        lowest = std::min(lowest, ai->GetTransform().Position().y);
+      }
+      EXPECT_LT(ai->GetTransform().Position().z, -6.0f) << "across the gap";
+      EXPECT_GT(lowest, -0.5f) << "never dropped below the floor's top";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, ExitJumpAtFrameTime, ::testing::Values(1.0f / 30.0f, 1.0f / 60.0f));
 
 }  // namespace
 }  // namespace aitest

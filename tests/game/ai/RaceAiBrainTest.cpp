@@ -32,7 +32,7 @@ class Brain : public AiFixture {
   }
 };
 
-TEST_F(Brain, DrawsItsIntervalsInTheirBoundsAndThinksOnceEveryIntervalPlusAFrame) {
+TEST_F(Brain, DrawsItsIntervalsInTheirBoundsAndThinksOnceEveryIntervalOfGameTime) {
   struct Case {
     uint64_t seed;
     float min, max;
@@ -51,7 +51,8 @@ TEST_F(Brain, DrawsItsIntervalsInTheirBoundsAndThinksOnceEveryIntervalPlusAFrame
     EXPECT_LE(b.JumpTime, 2.0f);
   }
 
-  // A handed-out behaviour lasts until the next think, which comes ChangeTime + one frame later.
+  // A handed-out behaviour lasts until the next think, which comes ChangeTime later: the countdown keeps
+  // what a frame overshoots, so the interval is the same at any frame time.
   Floor();
   RaceAiBrain b;
   b.ChangeTime = 0.25f;
@@ -65,7 +66,23 @@ TEST_F(Brain, DrawsItsIntervalsInTheirBoundsAndThinksOnceEveryIntervalPlusAFrame
       b.CurrentBehaviour->BehaviourEnum = Kind::Move;
     }
   }
-  EXPECT_EQ(thinks, (std::vector<int>{3, 6, 9}));
+  EXPECT_EQ(thinks, (std::vector<int>{2, 4, 6, 8}));
+
+  // Frames that do not divide the interval: 0.3 s thinks over 6 s of 1/30, 1/60 and 0.07 s frames.
+  for (const float dt : {1.0f / 30.0f, 1.0f / 60.0f, 0.07f}) {
+    SCOPED_TRACE(dt);
+    RaceAiBrain c;
+    c.ChangeTime = 0.3f;
+    c._changeTime2 = 0.3f;
+    int count = 0;
+    const int frames = static_cast<int>(std::lround(6.15f / dt));  // thinks due at 0.3, 0.6 .. 6.0 s
+    for (int frame = 0; frame < frames; ++frame) {
+      c.CurrentBehaviour->BehaviourEnum = Kind::Move;
+      c.Tick(&World(), At(0, 0), nullptr, dt, {});
+      count += c.CurrentBehaviour->BehaviourEnum == Kind::Default;
+    }
+    EXPECT_EQ(count, 20);
+  }
 }
 
 TEST_F(Brain, TurnsEachBehaviourIntoInput) {
@@ -104,6 +121,19 @@ TEST_F(Brain, TurnsEachBehaviourIntoInput) {
     }
     EXPECT_NEAR(static_cast<float>(jumps) / kFrames, c.jumpShare, 0.04f);
   }
+
+  // MoveAndJump's even chance is per 1/60 s of game time: the same jump rate per second at any frame time.
+  for (const float dt : {1.0f / 30.0f, 1.0f / 120.0f}) {
+    SCOPED_TRACE(dt);
+    int jumps = 0;
+    constexpr int kFrames = 4000;
+    for (int i = 0; i < kFrames; ++i) {
+      RaceAiBrain b;
+      b.CurrentBehaviour = AiBehaviour::Make(Kind::MoveAndJump, Vec3(0, 0, 1));
+      jumps += b.Execute(At(0, 0), nullptr, dt, {}).wantJump;
+    }
+    EXPECT_NEAR(static_cast<float>(jumps) / kFrames, 1.0f - std::pow(0.5f, dt * 60.0f), 0.03f);
+  }
 }
 
 TEST_F(Brain, WithoutABehaviourHeadsForTheGoalAndJumpsAThirdOfTheTimesItsTimerRunsOut) {
@@ -130,7 +160,7 @@ TEST_F(Brain, WithoutABehaviourHeadsForTheGoalAndJumpsAThirdOfTheTimesItsTimerRu
   int decisions = 0;
   int jumps = 0;
   for (int i = 0; i < 6000; ++i) {
-    const bool due = b._jumpTime <= 0;
+    const bool due = b._jumpTime - 0.125f <= 0;
     const RaceAiBrain::Steer s = b.Execute(At(0, 0), goal, 0.125f, {});
     if (!due) {
       ASSERT_FALSE(s.wantJump) << "frame " << i;
@@ -138,7 +168,7 @@ TEST_F(Brain, WithoutABehaviourHeadsForTheGoalAndJumpsAThirdOfTheTimesItsTimerRu
     decisions += due;
     jumps += s.wantJump;
   }
-  EXPECT_EQ(decisions, 6000 / 5);  // 0.5 s countdown in 0.125 s frames, plus the deciding frame
+  EXPECT_NEAR(decisions, 6000 / 4, 1);  // a 0.5 s countdown in 0.125 s frames (the first is due at once)
   EXPECT_NEAR(static_cast<float>(jumps) / decisions, 1.0f / 3.0f, 0.05f);
 
   // Without a goal the previous input stays.
@@ -210,7 +240,8 @@ TEST_F(Brain, AtAGapItJumpsToWhatLiesBeyondWaitsForAPlankOrLooksSideways) {
       {"a tilted plank beyond", "Ladder", 30, 0, 0, 1, Kind::Idle, Vec3(0)},
       {"a plank tilted the other way", "Ladder", 330, 0, 0, 1, Kind::Idle, Vec3(0)},
       {"plain floor beyond", "Floor", 0, 0, 0, 1, Kind::Default, Vec3(0)},
-      {"nothing anywhere", nullptr, 0, 0, 0, 1, Kind::Move, Vec3(-1, 0, 0)},
+      // No way round on either side: it runs at the gap and jumps (walking sideways pinned it at the rail).
+      {"nothing anywhere", nullptr, 0, 0, 0, 1, Kind::MoveAndJump, Vec3(0, 0, 1)},
       {"the far ledge towards -x", nullptr, 0, -12, 4, 1, Kind::Move, Vec3(1, 0, 0)},
       {"the far ledge towards +x", nullptr, 0, -4, 12, 1, Kind::Move, Vec3(1, 0, 0)},
       {"ledges alike", nullptr, 0, -6, 6, 1, Kind::Move, Vec3(-1, 0, 0)},
@@ -294,15 +325,16 @@ TEST_F(Brain, TheAutopilotAssistJumpsGapsAndLowObstaclesOnPurposeAndNeverAtRando
     const char* name;
     bool gap;       // the floor ends 0.25 m ahead
     bool obstacle;  // a knee-high box 0.8 m ahead
+    bool ledge;     // a ledge below the course towards +x, where a computer runner may walk round
     bool assist;
     bool jumpsEveryFrame;
     Kind thought;
   };
   const Case cases[] = {
-      {"flat, assisted", false, false, true, false, Kind::Default},
-      {"gap, assisted", true, false, true, true, Kind::Default},
-      {"gap, computer runner", true, false, false, false, Kind::Move},
-      {"low box, assisted", false, true, true, true, Kind::Default},
+      {"flat, assisted", false, false, false, true, false, Kind::Default},
+      {"gap, assisted", true, false, true, true, true, Kind::Default},
+      {"gap, computer runner", true, false, true, false, false, Kind::Move},
+      {"low box, assisted", false, true, false, true, true, Kind::Default},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -311,6 +343,7 @@ TEST_F(Brain, TheAutopilotAssistJumpsGapsAndLowObstaclesOnPurposeAndNeverAtRando
     else
       Floor();
     if (c.obstacle) Box("box", Vec3(0, 0.3f, -0.8f), Vec3(4, 0.6f, 0.4f), "Default");
+    if (c.ledge) Box("ledge", Vec3(6, -1.65f, -5), Vec3(1, 1, 4));
     Node* goal = S().CreateNode("win");
     goal->GetTransform().SetPosition(Vec3(0, 0.85f, -100));
     RaceAiBrain b;

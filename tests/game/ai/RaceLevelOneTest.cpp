@@ -1,10 +1,10 @@
 // Eleven computer runners race level 1, with the player's runner standing on its slot: several qualify
-// within the round clock, and a second run with the same seed replays the first exactly. The committed level
-// has no AI volumes yet; the race adds jump-off volumes at its gap edges, as the course kit places them
-// (without them the runners' own probes send them sideways along the edge and most never cross).
+// within the round clock, and a second run with the same seed replays the first exactly. The level carries
+// jump-off volumes before its gap edges and its step, as the course kit places them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -23,33 +23,6 @@ class RaceLevelOne : public AiFixture {
     std::string furthest;       // each runner's smallest z, for the failure message
   };
 
-  /// An AiTriggerExitJump volume over the last 2.5 m before every edge where the course's floor ends.
-  int AddJumpOffVolumes(float fromZ, float toZ) {
-    engine::PhysicsWorld& world = World();
-    const uint32_t floor = 1u << engine::Layers::Require("Floor");
-    auto top = [&](float z, float& y) {
-      engine::RaycastHit hit;
-      if (!world.Raycast(Vec3(-28, 20, z), Vec3(0, -1, 0), &hit, 40, floor, engine::QueryTriggerInteraction::Ignore))
-        return false;
-      y = hit.point.y;
-      return true;
-    };
-    int edges = 0;
-    float y = 0;
-    bool was = top(fromZ, y);
-    float lastTop = y;
-    for (float z = fromZ; z > toZ; z -= 0.25f) {
-      const bool is = top(z, y);
-      if (was && !is) {
-        Volume<AiTriggerExitJump>(Vec3(-28, lastTop + 1.5f, z + 0.25f + 1.25f), Vec3(30, 3, 2.5f));
-        ++edges;
-      }
-      if (is) lastTop = y;
-      was = is;
-    }
-    return edges;
-  }
-
   Result Race(uint64_t seed, size_t stopAfter = 100) {
     scene_ = std::make_unique<engine::Scene>();
     engine::Random::Seed(seed);
@@ -64,7 +37,8 @@ class RaceLevelOne : public AiFixture {
     Node* world = S().CreateNode("world");
     engine::Templates::Instantiate("Maps/1", world);
     Frames(1);  // the platform takes its working scale
-    EXPECT_EQ(AddJumpOffVolumes(80, -68), 3) << "level 1: the conveyor's end and both sides of the platform";
+    EXPECT_EQ(world->GetComponentsInChildren<AiTriggerExitJump>(true).size(), 4u)
+        << "level 1: the conveyor's end, the step and both sides of the platform";
     Node* roles = S().CreateNode("Roles");
     Node* player = engine::Templates::Instantiate("Prefab/Roles/Role", roles);
     player->AddComponent<GameRoleContorll>();
@@ -118,6 +92,39 @@ TEST_F(RaceLevelOne, SeveralComputerRunnersQualifyWithinTheRoundClockAndASeededR
   ASSERT_EQ(again.arrivals.size(), replayed);
   EXPECT_TRUE(std::equal(again.arrivals.begin(), again.arrivals.end(), first.arrivals.begin()));
   EXPECT_TRUE(std::equal(again.arrivalFrames.begin(), again.arrivalFrames.end(), first.arrivalFrames.begin()));
+}
+
+// The end of level 1's sideways conveyor: a runner there sees no floor 1 m and 5 m ahead (the gap is 5 m
+// long) and nothing on either side below the course. Walking sideways, it used to stay pinned against the
+// right rail by the conveyor's drift for the rest of the round (seed 14 at 0.016666 s: two rivals).
+TEST_F(RaceLevelOne, ARunnerAtTheConveyorsEndGetsAcrossTheGapInsteadOfStayingPinnedAtTheRail) {
+  for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f}) {
+    for (const Vec3 at : {Vec3(-13.95f, 0, 34.07f), Vec3(-13.95f, 0, 34.97f), Vec3(-20, 0, 34.5f)}) {
+      SCOPED_TRACE(testing::Message() << "dt " << dt << ", at " << at.x << " " << at.z);
+      scene_ = std::make_unique<engine::Scene>();
+      engine::Random::Seed(14);
+      GameModel& model = GameModel::Ins();
+      model.ResetForTests();
+      model.LevelCurrent = 1;
+      Node* world = S().CreateNode("world");
+      engine::Templates::Instantiate("Maps/1", world);
+      Frames(1, dt);
+      GameAiFool* ai = Runner(0, at);
+      ai->Brain._changeTime2 = 0;  // it looks at the edge in its first frame, as the pinned runners did
+      Go();
+      bool across = false;
+      bool fell = false;
+      const int frames = static_cast<int>(std::lround(6.0f / dt));
+      for (int f = 0; f < frames && !across && !fell; ++f) {
+        Frames(1, dt);
+        const Vec3 p = ai->GetTransform().Position();
+        across = p.z < 28.0f && p.y > -0.2f;  // standing on the floor beyond the gap (it ends at z = 29)
+        fell = p.y < -1.0f;
+      }
+      EXPECT_TRUE(across) << "at " << ai->GetTransform().Position().z;
+      EXPECT_FALSE(fell);
+    }
+  }
 }
 
 }  // namespace

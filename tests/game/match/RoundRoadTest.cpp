@@ -2,6 +2,7 @@
 // start slots, the HUD's countdown, counter and clock, the goal, the round's end and what it saves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -201,6 +202,37 @@ TEST_F(RoundRoadTest, TheRoundClockEndsTheRoundAfterSevenMinutesWithMinusOne) {
   Frames(40, 0.25f);
   EXPECT_EQ(Count("OnGameWin"), 1) << "the clock posts its time-out once";
 }
+
+// Frame times that do not divide a second: a clock that waited a fresh second after each tick would add the
+// overshoot of every tick to the round (at 1/30 s seven minutes lasted 434 s).
+class RoundClockAtFrameTime : public RoundRoadTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RoundClockAtFrameTime, SevenMinutesAre420SecondsOfGameTime) {
+  const float dt = GetParam();
+  WriteRaceLevel(7);
+  StartRound(7);
+  auto* clockItem = uiRoot->GetComponentInChildren<GameWindowCountTimeItem>();
+  ASSERT_TRUE(clockItem);
+  const double go = engine::Time::TimeSinceStart();
+  int wrong = 0;
+  while (Count("OnGameTimeOver") == 0 && engine::Time::TimeSinceStart() - go < 425) {
+    Frames(1, dt);
+    const double elapsed = engine::Time::TimeSinceStart() - go;
+    // The clock shows the whole seconds left (frames ending a hair from a whole second are not judged).
+    if (std::abs(elapsed - std::round(elapsed)) > 1e-3 && Count("OnGameTimeOver") == 0 &&
+        clockItem->SecondsLeft() != 420 - static_cast<int>(elapsed))
+      ++wrong;
+  }
+  EXPECT_EQ(wrong, 0) << "frames whose clock was off the whole seconds since go";
+  const auto over =
+      std::find_if(posted.begin(), posted.end(), [](const Posted& p) { return p.name == "OnGameTimeOver"; });
+  ASSERT_NE(over, posted.end());
+  EXPECT_GE(over->at - go, 420.0 - 1e-3);
+  EXPECT_LT(over->at - go, 420.0 + dt) << "the time-out comes in the first frame at or after 420 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, RoundClockAtFrameTime,
+                         ::testing::Values(1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 144.0f, 0.016666f, 0.07f));
 
 TEST_F(RoundRoadTest, TheClockRunsOnlyInRaceLevels) {
   // The tutorial: no computer runners, no clock, no settings button.

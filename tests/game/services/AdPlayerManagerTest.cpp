@@ -104,6 +104,29 @@ TEST_F(AdPlayerManagerTest, ARewardHeardTwiceIsPaidOnce) {
   EXPECT_EQ(AdPlayerManager::RewardedCount(), 1);
 }
 
+// The stand-in's three faults: the reward reported after the close (paid once), the same reward reported
+// again (nothing more), and a close with no reward at all (nothing, and nothing left to pay a later one).
+TEST_F(AdPlayerManagerTest, ALateRewardPaysOnceARepeatedOneNothingAndAMissingOneNothingLater) {
+  ASSERT_TRUE(AdPlayerManager::ShowVideoAd(Action("late")));
+  ASSERT_TRUE(RewardedVideo::FinishLate());
+  EXPECT_EQ(paid, (std::vector<std::string>{"late"})) << "watched to the end: paid though closed first";
+  EXPECT_EQ(AdPlayerManager::PendingCount(), 0u);
+  ASSERT_TRUE(RewardedVideo::RepeatReward());
+  ASSERT_TRUE(RewardedVideo::RepeatReward());
+  EXPECT_EQ(paid.size(), 1u) << "a repeated notification pays nothing";
+  EXPECT_EQ(AdPlayerManager::RewardedCount(), 1);
+
+  ASSERT_TRUE(AdPlayerManager::ShowVideoAd(Action("missing")));
+  ASSERT_TRUE(RewardedVideo::CloseNow());  // its reward never comes
+  EXPECT_EQ(AdPlayerManager::PendingCount(), 0u) << "nothing waits on screen";
+  ASSERT_TRUE(AdPlayerManager::ShowVideoAd(Action("next")));
+  ASSERT_TRUE(RewardedVideo::FinishNow());
+  EXPECT_EQ(paid, (std::vector<std::string>{"late", "next"})) << "the next video pays only its own caller";
+  ASSERT_TRUE(RewardedVideo::RepeatReward());
+  EXPECT_EQ(paid.size(), 2u);
+  EXPECT_EQ(adTimesEvents, 2);
+}
+
 TEST_F(AdPlayerManagerTest, ShownVideosAreCountedAndSavedWhetherOrNotTheRewardFollows) {
   struct Case {
     bool finish;

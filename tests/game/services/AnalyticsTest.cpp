@@ -20,6 +20,7 @@
 #include "game/services/AttributionSdk.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/ShareManager.h"
+#include "game/profile/GameClock.h"
 #include "game/services/SocialSdk.h"
 
 namespace fs = std::filesystem;
@@ -198,8 +199,8 @@ TEST_F(AnalyticsTest, TheFirstSuccessfulShareOfEachDayPaysFiftyGems) {
       {2025, 12, 31, 23, 59, false},  // same day
       {2026, 1, 1, 0, 1, true},       // New Year's Day after New Year's Eve
       {2025, 12, 30, 12, 0, false},   // clock set back
-      // Every success is stored, the set-back one too, so the next later day counts as new again.
-      {2026, 1, 1, 12, 0, true},
+      // Coming forward again to New Year's Day only makes good the set-back: still the day already paid.
+      {2026, 1, 1, 12, 0, false},
       {2026, 1, 1, 13, 0, false},
       {2027, 1, 1, 12, 0, true},  // same day of the year, a year later
   };
@@ -215,11 +216,36 @@ TEST_F(AnalyticsTest, TheFirstSuccessfulShareOfEachDayPaysFiftyGems) {
     EXPECT_EQ(tips[0], s.pays ? "分享成功,获得50钻石" : "分享成功");
     const auto stored = GameLocalSave::GetTime(GameLocalSave::Key::ShareTime);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->unixMillis, engine::Clock::NowUnixMillis());  // every success is stored
+    EXPECT_EQ(stored->unixMillis, GameClock::NowMillis());  // every success is stored, in the game clock's time
   }
   EXPECT_EQ(Events(),
             (Names{"Share T", "Share P", "Share T", "Share T", "Share T", "Share T", "Share T", "Share T"}));
   EXPECT_EQ(SocialSdk::LastCopied(), ShareManager::OtherStoreLink);
+}
+
+// The two ways the daily share was minted: the clock moved between today and tomorrow, and the zone moved
+// an hour west before every hourly share. Each pays only the days that really began.
+TEST_F(AnalyticsTest, MovingTheClockOrTheZoneBackAndForthPaysNoDayTwice) {
+  const auto share = [] { ShareManager::Share(false, [](const std::string&) {}); };
+  SetNow(2026, 3, 10, 20, 0);
+  for (int i = 0; i < 6; ++i) {
+    SetNow(2026, 3, i % 2 == 0 ? 10 : 11, 20, 0);
+    share();
+  }
+  EXPECT_EQ(GameMineModel::Ins().Gem, 2 * ShareManager::DailyShareGems) << "today and tomorrow, once each";
+
+  // Twelve hourly shares while the zone moves an hour west each time: the wall reading stays 23:30.
+  GameMineModel::Ins().Gem = 0;
+  GameLocalSave::SaveGem(0);
+  const int64_t start = engine::DateTime::FromLocal(2026, 3, 11, 23, 30, 0, 8 * 3600).unixMillis + 86400000LL;
+  for (int h = 0; h < 12; ++h) {
+    clock_->Set(start + h * 3600000LL);
+    clock_->SetOffset((8 - h) * 3600);
+    share();
+  }
+  // In the game's zone (UTC+8, fixed at the first reading) the shares run from 23:30 on the 12th to 10:30 on
+  // the 13th: two days, paid once each.
+  EXPECT_EQ(GameMineModel::Ins().Gem, 2 * ShareManager::DailyShareGems);
 }
 
 TEST_F(AnalyticsTest, AShareThatFailsOrIsCancelledOnlyShowsATip) {

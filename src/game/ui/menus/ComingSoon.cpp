@@ -10,10 +10,6 @@ const std::vector<ComingSoon::Feature>& ComingSoon::Features() {
       {"Prefab/Ui/StoreWindow", "商店"},
       {"Prefab/Ui/SkinWindow", "衣柜"},
       {"Prefab/Ui/FosterWindow", "培养功能"},
-      {"Prefab/Ui/StrengthWindow", "体力"},
-      {"Prefab/Ui/AddCoinWindow", "免费金币"},
-      {"Prefab/Ui/PopWindos", "免费皮肤"},
-      {"Prefab/Ui/GameSevenDayWindow", "七日签到"},
   };
   return features;
 }

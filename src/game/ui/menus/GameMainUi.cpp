@@ -16,6 +16,7 @@
 #include "game/core/WindowParts.h"
 #include "game/match/GameModel.h"
 #include "game/match/LoadingWindow.h"
+#include "game/profile/GameClock.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
@@ -174,7 +175,7 @@ void GameMainUi::SetSecond() {
     _totalSecond = interval;
     return;
   }
-  const int64_t ms = std::max<int64_t>(0, engine::Clock::NowUnixMillis() - saved->unixMillis);
+  const int64_t ms = std::max<int64_t>(0, GameClock::NowMillis() - saved->unixMillis);
   _totalSecond = interval - static_cast<float>(ms) / 1000.0f;
   if (_totalSecond < 0.0f) _totalSecond += interval;
 }

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/UiEventListener.h"
 #include "game/match/GameModel.h"
+#include "game/profile/GameClock.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
@@ -77,7 +78,8 @@ void LoginWindow::Awake() {
   _accountObj = Require(background, "accountRoot");
   if (engine::Node* account = _accountObj.Get()) account->SetActive(false);
 
-  const engine::DateTime today = engine::Clock::Now();
+  // The game clock's day: never earlier than one already counted, and in one zone whatever the device says.
+  const engine::DateTime today = GameClock::Now();
   RecordLoginDay(today.year, today.dayOfYear);
 }
 

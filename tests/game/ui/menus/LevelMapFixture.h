@@ -19,6 +19,7 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/ui/menus/CommonTipWindow.h"
 #include "game/ui/menus/GameMapUi.h"
+#include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 
 class LevelMapFixture : public DialogFixture {
@@ -29,6 +30,7 @@ class LevelMapFixture : public DialogFixture {
     DialogFixture::SetUp();
     RegisterMatchComponents();
     RegisterMenuComponents();
+    RegisterDailyComponents();
     clock = std::make_shared<engine::ManualClock>(kStart, 0);
     engine::Clock::SetSource(clock);
     GameModel::Ins().ResetForTests();

@@ -14,6 +14,7 @@
 #include "game/match/RegisterMatchComponents.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 
 class MainMenuFixture : public DialogFixture {
@@ -25,6 +26,7 @@ class MainMenuFixture : public DialogFixture {
     DialogFixture::SetUp();
     RegisterMatchComponents();
     RegisterMenuComponents();
+    RegisterDailyComponents();
     clock = std::make_shared<engine::ManualClock>(kStart, 0);
     engine::Clock::SetSource(clock);
     GameModel::Ins().UiRoot = uiRoot;

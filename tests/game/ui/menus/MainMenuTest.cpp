@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MainMenuFixture.h"
+#include "game/profile/SevenDayActivityConfig.h"
+#include "game/profile/WatchAdActivityConfig.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -380,23 +382,32 @@ TEST_F(MainMenu, ShareDoesNothingBeforeTheSocialServiceIsUp) {
 
 TEST_F(MainMenu, SideButtonsOpenTheirWindowsOrExplain) {
   GameMineModel::Ins().fristOpen = 1;
+  GameMineModel::Ins().SevenDayActivityConfig = SevenDayActivityConfig::ParseConfig();
+  GameMineModel::Ins().WatchAdActivityConfigs = WatchAdActivityConfig::ParseConfig();
   GameMainUi* menu = Open();
+  Tap(CentreOf(menu->GetNode(), "back/mailBtn"));
+  ASSERT_FALSE(Tips().empty());
+  EXPECT_EQ(Tips().back(), "敬请期待");
   struct Case {
     const char* button;
-    const char* tip;
+    const char* window;
   };
   const Case cases[] = {
-      {"back/mailBtn", "敬请期待"},
-      {"back/strength/add", "体力 即将开放"},
-      {"back/coinBtn", "免费金币 即将开放"},
-      {"back/FreeSkinBt", "免费皮肤 即将开放"},
-      {"back/sevenDay", "七日签到 即将开放"},
+      {"back/strength/add", "StrengthWindow"},
+      {"back/coinBtn", "AddCoinWindow"},
+      {"back/FreeSkinBt", "PopWindos"},
+      {"back/sevenDay", "GameSevenDayWindow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
+    const size_t tips = Tips().size();
     Tap(CentreOf(menu->GetNode(), c.button));
-    ASSERT_FALSE(Tips().empty());
-    EXPECT_EQ(Tips().back(), c.tip);
+    Frames(2);
+    engine::Node* w = uiRoot->FindDeep(c.window);
+    ASSERT_NE(w, nullptr) << "the button opens its window";
+    EXPECT_EQ(Tips().size(), tips) << "no coming-soon tip";
+    engine::Node::Destroy(w);
+    Frames(1);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "game/match/GameModel.h"
 #include "game/services/AnalyticsSink.h"
 #include "game/services/SocialSdk.h"
+#include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 
 struct AnalyticsEvent {
@@ -36,6 +37,7 @@ class SettingsWindowsFixture : public DialogFixture {
   void SetUp() override {
     DialogFixture::SetUp();
     RegisterLoginAndSettingsComponents();
+    RegisterDailyComponents();
     clock->Set(engine::DateTime::FromLocal(2031, 3, 5, 10, 0, 0, 0).unixMillis);
     engine::Clock::SetSource(clock);
     GameModel::Ins().ResetForTests();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "SettingsWindowsFixture.h"
+#include "game/ui/daily/StrengthWindow.h"
 #include "engine/core/Node.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/TemplateWriter.h"
@@ -271,10 +272,9 @@ TEST_F(SettingsWindows, ReplayWithoutEnoughStrengthOffersStrengthAndLeavesTheRou
   EXPECT_TRUE(PostedAmong(roundMessages).empty());
   EXPECT_TRUE(IsOpen(w)) << "the settings stay open";
   EXPECT_EQ(EventCount("Replay T"), 0);
-  const ComingSoon::Feature* strength = ComingSoon::Find(GamingSetWindow::StrengthWindowPath);
-  ASSERT_NE(strength, nullptr) << "the strength window is built now: expect it opened instead";
-  EXPECT_EQ(TipTexts(), (std::vector<std::string>{ComingSoon::TipText(*strength), "体力不足"}))
-      << "the shortage is the tip on top";
+  EXPECT_EQ(ComingSoon::Find(GamingSetWindow::StrengthWindowPath), nullptr);
+  EXPECT_FALSE(uiRoot->GetComponentsInChildren<StrengthWindow>().empty()) << "the strength window opens";
+  EXPECT_EQ(TipTexts(), (std::vector<std::string>{"体力不足"}));
 }
 
 TEST_F(SettingsWindows, ReplayForStrengthRestartsTheRoundAndReportsTheFirstReplayOnce) {
