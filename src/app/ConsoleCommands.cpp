@@ -31,6 +31,7 @@
 #include "game/profile/GameMineModel.h"
 #include "game/profile/ProfileConsole.h"
 #include "game/match/GameModel.h"
+#include "game/match/GameRoot.h"
 #include "game/match/MatchConsole.h"
 #include "game/modes/GhostConsole.h"
 #include "game/runner/RunnerConsole.h"
@@ -76,6 +77,12 @@ void Report(Console* c, Fn&& fn) {
   } catch (const std::logic_error& e) {
     throw ConsoleError(e.what(), 1);
   }
+}
+
+std::string args_seconds(float s) {
+  std::ostringstream out;
+  out << s << " s of game time";
+  return out.str();
 }
 
 /// The arguments as one string, for the layers that parse their own.
@@ -194,14 +201,19 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          if (shown != args[1])
            throw ConsoleError("'" + args[0] + "' shows \"" + shown + "\", expected \"" + args[1] + "\"", 3);
        }},
-      {"expect-node", "UIPATH active|inactive|absent", "Fail with exit code 3 unless the UI node is in that state",
+      {"expect-node", "UIPATH|/SCENEPATH active|inactive|absent",
+       "Fail with exit code 3 unless the UI node (or, with a leading '/', the scene node) is in that state",
        [a](const Args& args) {
-         ExpectArgs(args, 2, 2, "expect-node UIPATH active|inactive|absent");
+         ExpectArgs(args, 2, 2, "expect-node UIPATH|/SCENEPATH active|inactive|absent");
          const std::string& want = args[1];
          if (want != "active" && want != "inactive" && want != "absent")
            throw ConsoleError("the state must be active, inactive or absent, got '" + want + "'");
          engine::Node* root = a->UiRoot();
-         engine::Node* n = root ? root->Find(args[0]) : nullptr;
+         engine::Node* n = nullptr;
+         if (!args[0].empty() && args[0][0] == '/')
+           n = a->GetScene().FindPath(std::string_view(args[0]).substr(1));
+         else
+           n = root ? root->Find(args[0]) : nullptr;
          std::string state = !n || n->IsDestroying() ? "absent" : n->ActiveInHierarchy() ? "active" : "inactive";
          if (state != want) throw ConsoleError("'" + args[0] + "' is " + state + ", expected " + want, 3);
        }},
@@ -361,15 +373,17 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "profile");
          Report(c, [] { return ProfileConsole::Profile(); });
        }},
-      {"expect-profile", "NAME VALUE", "Fail with exit code 3 unless the 'profile' line NAME reads VALUE",
+      {"expect-profile", "NAME VALUE...", "Fail with exit code 3 unless the 'profile' line NAME reads VALUE (words joined by spaces)",
        [](const Args& args) {
-         ExpectArgs(args, 2, 2, "expect-profile NAME VALUE");
+         if (args.size() < 2) throw ConsoleError("usage: expect-profile NAME VALUE...");
+         std::string want;
+         for (size_t i = 1; i < args.size(); ++i) want += (i > 1 ? " " : "") + args[i];
          std::istringstream lines(ProfileConsole::Profile());
          std::string line, prefix = args[0] + ": ";
          while (std::getline(lines, line)) {
            if (line.rfind(prefix, 0) != 0) continue;
            std::string value = line.substr(prefix.size());
-           if (value != args[1]) throw ConsoleError("profile " + args[0] + " is \"" + value + "\", expected \"" + args[1] + "\"", 3);
+           if (value != want) throw ConsoleError("profile " + args[0] + " is \"" + value + "\", expected \"" + want + "\"", 3);
            return;
          }
          throw ConsoleError("the profile has no field '" + args[0] + "'");
@@ -441,6 +455,21 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        [c](const Args& args) {
          ExpectArgs(args, 0, 0, "round");
          Report(c, [] { return RoundText(); });
+       }},
+      {"wait-round", "SECONDS", "Let the game run until the round under way (or about to load) is decided, at most SECONDS; exit code 3 if it is not",
+       [c, a](const Args& args) {
+         ExpectArgs(args, 1, 1, "wait-round SECONDS");
+         const float s = ParseFloat(args[0], "SECONDS");
+         if (s <= 0) throw ConsoleError("SECONDS must be positive");
+         auto left = std::make_shared<int>(FramesFor(*a, s));
+         auto running = std::make_shared<bool>(false);  // a round asked for just now has not loaded yet
+         c->HoldWhile([left, running, s]() {
+           const std::string& outcome = GameRoot::LastOutcome();
+           if (outcome == "running") *running = true;
+           else if (*running) return false;
+           if (--*left < 0) throw ConsoleError("the round was not decided within " + args_seconds(s), 3);
+           return true;
+         });
        }},
       {"expect-round", "NAME VALUE", "Fail with exit code 3 unless the 'round' line NAME reads VALUE",
        [](const Args& args) {

@@ -29,12 +29,15 @@
 #include "game/core/GameCoreComponents.h"
 #include "game/match/RegisterMatchComponents.h"
 #include "game/ai/RegisterAiComponents.h"
+#include "game/modes/RegisterHiveComponents.h"
+#include "game/modes/RegisterMemoryComponents.h"
 #include "game/obstacles/RegisterObstacleComponents.h"
 #include "game/modes/RegisterGhostComponents.h"
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/ui/shop/RegisterShopComponents.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/AnalyticsSink.h"
@@ -128,8 +131,11 @@ void RegisterAllComponents() {
   RegisterRunnerComponents();
   RegisterObstacleComponents();
   RegisterAiComponents();
+  RegisterMemoryComponents();  // after the race AI: the floor rounds' autopilot wraps the race one
+  RegisterHiveComponents();
   RegisterGhostComponents();
   RegisterMenuComponents();
+  RegisterShopComponents();
   RegisterDailyComponents();
 }
 

@@ -185,7 +185,9 @@ TEST_F(BackActionMoments, AVideoTakesTheBackActionAsItsCloseButton) {
 TEST_F(BackActionMoments, TheLoadingScreenAfterACardsStartIgnoresTheBackActionAndTheRoundLoads) {
   Console("pref-set GetNewRolePlayKey int 1; pref-set FristOpen int 1; wait 4; open GameMapUi; wait 1");
   Console("click GameMapUi/background/normal/normal/viewport/content/p0/r0/1/now", 6);
-  Console("click GameMapUi/background/mask/content/startBtn", 2);
+  Console("click GameMapUi/background/mask/content/startBtn", 6);
+  // The try-out offer comes first (nothing is owned yet); declining it goes on to the loading screen.
+  Console("click TryUseWindow/mask/PopUp/close", 2);
   const int spent = GameMineModel::Ins().Strength;
   EXPECT_EQ(spent, GameMineModel::Ins().StrengthMax - 10);
   ASSERT_EQ(Count<LoadingWindow>(), 1);

@@ -16,6 +16,7 @@
 #include "game/match/GameWindowUi.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/menus/GameMapUi.h"
+#include "game/ui/shop/TryUseWindow.h"
 
 namespace {
 
@@ -38,7 +39,11 @@ TEST_F(LevelMapGame, ALevelStartedFromItsCardLoadsTheRound) {
   Console("open GameMapUi");
   ASSERT_NE(Find<GameMapUi>(), nullptr);
   Console(std::string("click ") + kChapter + "r0/1/now", 6);
-  Console("click GameMapUi/background/mask/content/startBtn");
+  Console("click GameMapUi/background/mask/content/startBtn", 6);
+  // A look to try comes first (none is owned yet); declining it starts the round.
+  ASSERT_NE(Find<TryUseWindow>(), nullptr);
+  EXPECT_EQ(GameMineModel::Ins().Strength, GameMineModel::Ins().StrengthMax) << "nothing is spent before the offer ends";
+  Console("click TryUseWindow/mask/PopUp/close");
   EXPECT_EQ(GameMineModel::Ins().Strength, GameMineModel::Ins().StrengthMax - 10);
   EXPECT_EQ(GameModel::Ins().LevelCurrent, 1);
   Steps(2);

@@ -7,6 +7,9 @@
 // 001-005, colours 001-003 and the colourless variant (appearance id = role id + skin [+ colour]). The
 // image's top row is the top of the head; u = 0.5 is the runner's front (see MeshBuilder::Bean).
 //
+// Special rounds: <out>/Texture/SpecialTex/GuessLevel/<0-13>.png (memory pictures) and
+// <out>/Texture/SpecialTex/Hive/tile<0-4>.png, crack<0-4>.png (hive tiles, whole and cracked).
+//
 // Atlases: <out>/Atlas/<atlas>.png with <out>/Atlas/<atlas>.json:
 //   { "size": [w, h], "sprites": { "<name>": { "rect": [x, y, w, h], "border": [left, bottom, right, top] } } }
 // rect in pixels from the image's top-left; border (nine-slice insets, pixels) may be omitted.
@@ -513,6 +516,249 @@ void CommonAtlas(const std::filesystem::path& root) {
   WriteAtlas(root, "commonAtlas", c, s);
 }
 
+
+// ---------- look portraits ----------
+
+// A runner's portrait for the shop: the bean body wearing the look's skin texture, the family's head piece
+// and big eyes, on a transparent square of `size` pixels at x0, y0.
+void Portrait(Canvas& c, int x0, int y0, int size, int role, int skin, int colour) {
+  const Canvas tex = Skin(role, skin, colour);
+  const int family = role / 1000;
+  const Rgb base = Base(family, colour, skin);
+  const Rgb deep = Mix(base, Rgb{0.1f, 0.1f, 0.25f}, 0.45f);
+  const float half = size / 2.0f;
+  auto cover = [half](float d) { return std::clamp(0.5f - d * half, 0.0f, 1.0f); };
+  // Head pieces by family, in the square [-1, 1]² (y up).
+  auto piece = [family, role](V2 p) {
+    switch (family) {
+      case 2:  // cat ears
+        return Union(SdPolygon(p, {{-0.52f, 0.5f}, {-0.2f, 0.66f}, {-0.46f, 0.92f}}),
+                     SdPolygon(p, {{0.52f, 0.5f}, {0.46f, 0.92f}, {0.2f, 0.66f}})) - 0.03f;
+      case 3:  // round bear ears
+        return Union(SdCircle(p, {-0.4f, 0.66f}, 0.17f), SdCircle(p, {0.4f, 0.66f}, 0.17f));
+      case 4:  // a little crown
+        return SdPolygon(p, {{-0.3f, 0.6f}, {0.3f, 0.6f}, {0.34f, 0.9f}, {0.15f, 0.75f}, {0.0f, 0.94f},
+                             {-0.15f, 0.75f}, {-0.34f, 0.9f}}) - 0.02f;
+      case 5:  // unicorn horn
+        return SdPolygon(p, {{-0.1f, 0.6f}, {0.1f, 0.6f}, {0.0f, 0.98f}}) - 0.02f;
+      case 6:  // chick tuft
+        return Union(SdCircle(p, {-0.08f, 0.72f}, 0.1f), SdCircle(p, {0.1f, 0.76f}, 0.08f));
+      case 7:  // frog eye bumps
+        return Union(SdCircle(p, {-0.28f, 0.56f}, 0.2f), SdCircle(p, {0.28f, 0.56f}, 0.2f));
+      case 8:  // robot antenna
+        return Union(SdSegment(p, {0.0f, 0.55f}, {0.0f, 0.82f}, 0.04f), SdCircle(p, {0.0f, 0.86f}, 0.08f));
+      default:  // family 1: a leaf for 1001, a bow for 1002, nothing for the plain bean
+        if (role == 1001) return SdSegment(p, {0.0f, 0.6f}, {0.18f, 0.82f}, 0.07f);
+        if (role == 1002)
+          return Union(SdPolygon(p, {{0.0f, 0.66f}, {-0.24f, 0.8f}, {-0.24f, 0.54f}}),
+                       SdPolygon(p, {{0.0f, 0.66f}, {0.24f, 0.54f}, {0.24f, 0.8f}})) - 0.02f;
+        return 10.0f;
+    }
+  };
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const V2 p{(x + 0.5f - half) / half, (half - (y + 0.5f)) / half};
+      // Shadow, feet, body.
+      const float shadow = Len(V2{p.x / 0.62f, (p.y + 0.9f) / 0.08f}) - 1.0f;
+      if (shadow < 0) c.Set(x0 + x, y0 + y, Rgb{0.1f, 0.1f, 0.2f}, 0.25f);
+      const float feet = Union(SdCircle(p, {-0.22f, -0.8f}, 0.13f), SdCircle(p, {0.22f, -0.8f}, 0.13f));
+      if (const float a = cover(feet); a > 0) c.Set(x0 + x, y0 + y, Rgb{0.96f, 0.96f, 1.0f}, a);
+      const float bx = p.x / 0.56f, by = (p.y + 0.08f) / 0.72f;
+      const float body = (std::sqrt(bx * bx + by * by) - 1.0f) * 0.56f;
+      const float pc = piece(p);
+      const float a = cover(std::min(body, pc));
+      if (a <= 0) continue;
+      Rgb col;
+      if (body <= pc) {
+        const int tu = std::clamp(static_cast<int>((p.x / 0.56f * 0.5f + 0.5f) * tex.w), 0, tex.w - 1);
+        const int tv = std::clamp(static_cast<int>((1.0f - (p.y + 0.8f) / 1.44f) * tex.h), 0, tex.h - 1);
+        const uint8_t* t = &tex.px[(static_cast<size_t>(tv) * tex.w + tu) * 4];
+        col = Rgb{t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f};
+        // Rounded shading: darker towards the rim.
+        const float rim = std::clamp((std::sqrt(bx * bx + by * by) - 0.7f) * 1.2f, 0.0f, 0.35f);
+        col = Mix(col, deep, rim);
+      } else {
+        col = family == 4 ? Hex(0xffd54f) : family == 5 ? Hex(0xfff59d) : family == 6 ? Hex(0xffb74d)
+            : family == 8 ? Hex(0x90a4ae) : family == 1 ? Hex(role == 1001 ? 0x66bb6a : 0xff5c8a) : base;
+      }
+      c.Set(x0 + x, y0 + y, col, a);
+    }
+  // Eyes (a visor for the robots).
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const V2 p{(x + 0.5f - half) / half, (half - (y + 0.5f)) / half};
+      if (family == 8) {
+        const float visor = SdBox(p, {0.0f, 0.28f}, {0.36f, 0.12f}, 0.1f);
+        if (const float a = cover(visor); a > 0) c.Set(x0 + x, y0 + y, Hex(0x263238), a);
+        const float glow = Union(SdCircle(p, {-0.16f, 0.28f}, 0.06f), SdCircle(p, {0.16f, 0.28f}, 0.06f));
+        if (const float a = cover(glow); a > 0) c.Set(x0 + x, y0 + y, Hex(0x80deea), a);
+        continue;
+      }
+      const float ey = family == 7 ? 0.56f : 0.3f;
+      const float white = Union(SdCircle(p, {-0.2f, ey}, 0.15f), SdCircle(p, {0.2f, ey}, 0.15f));
+      if (const float a = cover(white); a > 0) c.Set(x0 + x, y0 + y, Rgb{1, 1, 1}, a);
+      const float pupil = Union(SdCircle(p, {-0.17f, ey - 0.02f}, 0.08f), SdCircle(p, {0.23f, ey - 0.02f}, 0.08f));
+      if (const float a = cover(pupil); a > 0) c.Set(x0 + x, y0 + y, Hex(0x1b1740), a);
+      const float shine = Union(SdCircle(p, {-0.14f, ey + 0.02f}, 0.03f), SdCircle(p, {0.26f, ey + 0.02f}, 0.03f));
+      if (const float a = cover(shine); a > 0) c.Set(x0 + x, y0 + y, Rgb{1, 1, 1}, a);
+    }
+}
+
+const int kRoles[] = {1000, 1001, 1002, 2000, 3000, 4000, 5000, 6000, 7000, 8000};
+
+std::string LookId(int role, int skin, int colour) {
+  char id[32];
+  if (colour == 0)
+    std::snprintf(id, sizeof id, "%d%03d", role, skin);
+  else
+    std::snprintf(id, sizeof id, "%d%03d%03d", role, skin, colour);
+  return id;
+}
+
+// "Atlas/skinAtlas": one portrait per look, named by its appearance id (role + skin, + colour).
+void SkinAtlas(const std::filesystem::path& root) {
+  constexpr int cell = 128;
+  Canvas c(2048, 1664);  // 200 portraits, 16 a row
+  std::vector<Sprite> s;
+  int i = 0;
+  for (int role : kRoles)
+    for (int skin = 1; skin <= 5; ++skin)
+      for (int colour = 0; colour <= 3; ++colour, ++i) {
+        const int x = (i % 16) * cell, y = (i / 16) * cell;
+        Portrait(c, x, y, cell, role, skin, colour);
+        s.push_back({LookId(role, skin, colour), x, y, cell, cell, {0, 0, 0, 0}});
+      }
+  WriteAtlas(root, "skinAtlas", c, s);
+}
+
+// "Atlas/popWindow": the try-out offers' pictures, "Try" + appearance id, for each role's first skin.
+void PopWindowAtlas(const std::filesystem::path& root) {
+  constexpr int cell = 256;
+  Canvas c(1280, 1024);
+  std::vector<Sprite> s;
+  int i = 0;
+  for (int role : kRoles)
+    for (int colour : {0, 1}) {
+      const int x = (i % 5) * cell, y = (i / 5) * cell;
+      ++i;
+      Disc(c, x + 16, y + 16, cell - 32, Hex(0xfff3b0), Hex(0xffd23a));
+      Portrait(c, x + 24, y + 24, cell - 48, role, 1, colour);
+      s.push_back({"Try" + LookId(role, 1, colour), x, y, cell, cell, {0, 0, 0, 0}});
+    }
+  WriteAtlas(root, "popWindow", c, s);
+}
+
+// ---------- special-round textures ----------
+// Memory pictures: "Texture/SpecialTex/GuessLevel/<n>", 14 of them. Each has its own symbol AND its own
+// colour, so the pictures stay apart for a colour-blind player (the symbol alone decides) and at a glance
+// (the colour). A dark outline keeps the white symbol readable on the light colours.
+float Regular(V2 p, int n, float r, float turn) {
+  std::vector<V2> v;
+  for (int i = 0; i < n; ++i) {
+    const float a = turn + 6.2831853f * i / n;
+    v.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  return SdPolygon(p, v);
+}
+float PicStar(V2 p) {
+  std::vector<V2> v;
+  for (int i = 0; i < 10; ++i) {
+    const float a = 1.5707963f + 3.14159265f * i / 5, r = i % 2 ? 0.34f : 0.82f;
+    v.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  return SdPolygon(p, v);
+}
+float PicHeart(V2 p) {
+  const float lobes = Union(SdCircle(p, {-0.3f, 0.22f}, 0.36f), SdCircle(p, {0.3f, 0.22f}, 0.36f));
+  return Union(lobes, SdPolygon(p, {{-0.63f, 0.08f}, {0.63f, 0.08f}, {0, -0.75f}}));
+}
+float PicMoon(V2 p) { return Cut(SdCircle(p, {0, 0}, 0.72f), SdCircle(p, {0.36f, 0.22f}, 0.6f)); }
+float PicBolt(V2 p) {
+  return SdPolygon(p, {{0.18f, 0.85f}, {-0.5f, -0.05f}, {-0.05f, -0.05f}, {-0.22f, -0.85f}, {0.5f, 0.1f}, {0.05f, 0.1f}});
+}
+float PicDrop(V2 p) {
+  return Union(SdCircle(p, {0, -0.22f}, 0.5f), SdPolygon(p, {{-0.43f, -0.05f}, {0.43f, -0.05f}, {0, 0.85f}}));
+}
+float PicClover(V2 p) {
+  float d = SdCircle(p, {0, 0}, 0.2f);
+  for (int i = 0; i < 4; ++i) {
+    const float a = 1.5707963f * i;
+    d = Union(d, SdCircle(p, {0.38f * std::cos(a), 0.38f * std::sin(a)}, 0.3f));
+  }
+  return d;
+}
+float PicArrow(V2 p) {
+  return SdPolygon(p, {{0, 0.82f}, {0.7f, 0.08f}, {0.25f, 0.08f}, {0.25f, -0.78f}, {-0.25f, -0.78f}, {-0.25f, 0.08f}, {-0.7f, 0.08f}});
+}
+
+using PictureGlyph = float (*)(V2);
+float PicCircle(V2 p) { return SdCircle(p, {0, 0}, 0.7f); }
+float PicSquare(V2 p) { return SdBox(p, {0, 0}, {0.62f, 0.62f}, 0.06f); }
+float PicTriangle(V2 p) { return Regular(p, 3, 0.82f, 1.5707963f) - 0.02f; }
+float PicDiamond(V2 p) { return SdPolygon(p, {{0, 0.85f}, {0.55f, 0}, {0, -0.85f}, {-0.55f, 0}}); }
+float PicPlus(V2 p) { return GlyphPlus(V2{p.x * 0.85f, p.y * 0.85f}); }
+float PicRing(V2 p) { return SdRing(p, {0, 0}, 0.56f, 0.16f); }
+float PicHexagon(V2 p) { return Regular(p, 6, 0.78f, 0.0f); }
+
+void GuessPictures(const std::filesystem::path& root) {
+  const std::pair<PictureGlyph, uint32_t> pictures[14] = {
+      {PicCircle, 0xe53935},   {PicSquare, 0x1e88e5},  {PicTriangle, 0x43a047}, {PicStar, 0xfdd835},
+      {PicHeart, 0xd81b60},    {PicDiamond, 0x00acc1}, {PicPlus, 0x8e24aa},     {PicRing, 0xfb8c00},
+      {PicMoon, 0x3949ab},     {PicHexagon, 0x7cb342}, {PicArrow, 0x6d4c41},    {PicBolt, 0x546e7a},
+      {PicDrop, 0x26c6da},     {PicClover, 0xf06292}};
+  for (int n = 0; n < 14; ++n) {
+    Canvas c(128, 128);
+    const Rgb base = Hex(pictures[n].second);
+    Panel(c, 0, 0, 128, 128, 22, Mix(base, Rgb{1, 1, 1}, 0.15f), base, Mix(base, Rgb{0, 0, 0.1f}, 0.35f), 6);
+    const PictureGlyph g = pictures[n].first;
+    Shape(c, 14, 12, 100, [g](V2 p) { return g(p) - 0.07f; }, Rgb{0.1f, 0.1f, 0.2f}, 0.85f);
+    Shape(c, 14, 12, 100, g, Rgb{1, 1, 1});
+    const auto path = root / "Texture" / "SpecialTex" / "GuessLevel" / (std::to_string(n) + ".png");
+    if (!c.Write(path)) {
+      std::fprintf(stderr, "texgen: cannot write %s\n", path.string().c_str());
+      std::exit(1);
+    }
+  }
+}
+
+// Hive tiles: the top of a hexagonal tile in five looks ("Texture/SpecialTex/Hive/tile<k>"), and the same
+// cracked ("crack<k>"), shown from the first touch until the tile falls.
+float CrackLines(V2 p) {
+  const V2 pts[] = {{0.05f, 0.02f}, {0.45f, 0.35f}, {0.72f, 0.3f}, {0.05f, 0.02f}, {-0.2f, 0.5f}, {-0.15f, 0.85f},
+                    {0.05f, 0.02f}, {-0.55f, -0.1f}, {-0.8f, -0.35f}, {0.05f, 0.02f}, {0.25f, -0.5f}, {0.55f, -0.75f}};
+  float d = 1e9f;
+  for (int i = 0; i < 12; i += 3) {
+    d = Union(d, SdSegment(p, pts[i], pts[i + 1], 0.035f));
+    d = Union(d, SdSegment(p, pts[i + 1], pts[i + 2], 0.025f));
+  }
+  return d;
+}
+
+void HiveTiles(const std::filesystem::path& root) {
+  const uint32_t looks[5][2] = {{0xffc107, 0xffe082}, {0xff9800, 0xffcc80}, {0xffb300, 0xfff176},
+                                {0xf57c00, 0xffb74d}, {0xffca28, 0xfff59d}};
+  for (int k = 0; k < 5; ++k)
+    for (int cracked = 0; cracked < 2; ++cracked) {
+      Canvas c(128, 128);
+      const Rgb deep = Hex(looks[k][0]), light = Hex(looks[k][1]);
+      for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) c.Set(x, y, Mix(deep, Rgb{0.55f, 0.3f, 0.05f}, 0.25f));
+      // The mesh maps the hexagon's corners onto a circle of the texture: fill it, then a honeycomb cell.
+      Shape(c, 0, 0, 128, [](V2 p) { return Regular(p, 6, 0.98f, 1.5707963f); }, deep);
+      Shape(c, 0, 0, 128, [](V2 p) { return Regular(p, 6, 0.8f, 1.5707963f); }, light);
+      Shape(c, 0, 0, 128, [k](V2 p) { return SdCircle(p, {-0.25f, 0.3f}, 0.12f + 0.02f * k); }, Rgb{1, 1, 0.9f}, 0.6f);
+      if (cracked) {
+        Shape(c, 0, 0, 128, [](V2 p) { return CrackLines(p) - 0.03f; }, Rgb{1, 0.95f, 0.8f}, 0.5f);
+        Shape(c, 0, 0, 128, CrackLines, Rgb{0.25f, 0.12f, 0.02f});
+      }
+      const auto path = root / "Texture" / "SpecialTex" / "Hive" / ((cracked ? "crack" : "tile") + std::to_string(k) + ".png");
+      if (!c.Write(path)) {
+        std::fprintf(stderr, "texgen: cannot write %s\n", path.string().c_str());
+        std::exit(1);
+      }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -536,5 +782,9 @@ int main(int argc, char** argv) {
       }
   std::printf("%d skin textures\n", count);
   CommonAtlas(root);
+  SkinAtlas(root);
+  PopWindowAtlas(root);
+  GuessPictures(root);
+  HiveTiles(root);
   return 0;
 }

@@ -277,13 +277,14 @@ MODES = {  # panel: title key, first round, player level that opens it, card col
 }
 DIFFICULTY = ["简单", "普通", "困难"]
 ROUND_ICON = {1000: "lockTo02", 2000: "hex", 3000: "ghost"}
+CARD_COMPONENT = {1000: "GameMapMenmory", 2000: "GameMapSpecialItem", 3000: "OpenGhost"}
 
 
 def mode_card(first, i, title, tint, y):
     lv = first + i
     x = (i - 1) * 400
     return node(str(lv), [rt((360, 500), (x, y)), image("white_round", tint, sliced=True, raycast=True),
-                          {"type": "UiButton", "targetGraphic": "."}], [
+                          {"type": "UiButton", "targetGraphic": "."}, {"type": CARD_COMPONENT[first]}], [
         icon("shine", "white_round", (320, 240), (0, 90), "#ffffff40"),
         icon("badge", ROUND_ICON[first], (180, 180), (0, 100)),
         label("title", title, 40, rt((340, 60), (0, -40))),
@@ -300,9 +301,12 @@ def cover(first, i, need_lv, y):
         msg = value("Text", "", 36, rt((320, 60), (0, -60)), GOLD)
     else:
         msg = label("Text", "请先通关之前的关卡", 30, rt((300, 100), (0, -70)), special=False, wrap=True)
+    # A locked round can still be practised: the cover carries its own practice start.
+    practice = button("practice", "btn_blue", (240, 90), (0, -180), children=[
+        label("Text", "练习", 38, rt((220, 80), (0, 4)), edge="#1f3f8ad0")])
     return node("%dBT" % lv, [rt((360, 500), (x, y)), image("white_round", "#18224af4", sliced=True, raycast=True),
                               {"type": "UiButton", "targetGraphic": ".", "ScaleEffect": False}],
-                [icon("Icon", "icon_lock", (120, 120), (0, 60), "#e3e8f7ff"), msg])
+                [icon("Icon", "icon_lock", (120, 120), (0, 60), "#e3e8f7ff"), msg, practice])
 
 
 def special_panel(name):
@@ -399,6 +403,10 @@ def popup():
         button("startBtn", "btn_green", (400, 130), (0, -278), children=[
             icon("Icon", "icon_play", (60, 60), (70, 4), amin=(0, 0.5)),
             label("Text", "开始游戏", 52, rt((260, 100), (40, 6)), edge="#2d7a23d0"),
+        ]),
+        # Special rounds only (their cards show it): a free practice start that saves and pays nothing.
+        button("practiceBtn", "btn_blue", (150, 110), (285, -278), active=False, children=[
+            label("Text", "练习", 36, rt((140, 90), (0, 4)), edge="#1f3f8ad0"),
         ]),
     ])
     return node("mask", [stretch(), image("white", "#0b0f26b0", raycast=True)], [content], active=False)

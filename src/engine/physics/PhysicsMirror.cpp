@@ -95,6 +95,16 @@ void PhysicsMirror::AddOwnObject(Collider& c) {
 
 void PhysicsMirror::RemoveOwnObject(Collider& c) {
   if (!c.object_) return;
+  // Bodies asleep on this collider would stay asleep, floating where the floor was: wake whatever it
+  // touches before it goes.
+  btDispatcher* d = world.getDispatcher();
+  for (int i = 0; d && i < d->getNumManifolds(); ++i) {
+    btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == c.object_.get()   ? m->getBody1()
+                                     : m->getBody1() == c.object_.get() ? m->getBody0()
+                                                                        : nullptr;
+    if (other) const_cast<btCollisionObject*>(other)->activate(true);
+  }
   world.removeCollisionObject(c.object_.get());
   c.object_.reset();
 }

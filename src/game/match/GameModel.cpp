@@ -89,7 +89,7 @@ void GameModel::SaveGameLevel(int num) {
 }
 
 void GameModel::AddGameLevel() {
-  if (LevelCurrent >= 1000) return;
+  if (IsSpecialId(LevelCurrent)) return;
   const int v = std::min(LevelCurrent + 1, LevelEnd4);
   const std::string key(GameLocalSave::Key::GameLevelClearMax);
   if (GameLocalSave::GetGameLevel(key, 1) < v) GameLocalSave::SetGameLevel(key, v);
@@ -103,10 +103,6 @@ void GameModel::InitRoleWin() {
   WinTimes.clear();
   EveryGameStartTime = engine::DateTime{};
   CurrentSelfWinTime = engine::DateTime{};
-}
-
-bool GameModel::IsSpecialId(int level) {
-  return level >= 1000 && level < 4000 && level % 1000 <= 2;
 }
 
 bool GameModel::IsBig(int level) const {

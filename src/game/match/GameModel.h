@@ -69,6 +69,9 @@ class GameModel {
   bool IsBeeLevel = false;                            // hive-fall start (2000-2002, 3001, 3002)
   int32_t People = 24;                                // runners of a ghost-chase round
   int32_t NowPeople = 0;                              // runners still in a ghost-chase round
+  /// The round was started for practice from a special mode's card: no strength spent, nothing paid, no
+  /// stars or bests saved, no analytics level events. Cleared by every other start.
+  bool PracticeRound = false;
 
   // ---- operations ----
   /// MaxAiLoadCount for LevelCurrent (12 below 10, 18 below 20, else 24) and a drawn look for every runner
@@ -87,8 +90,9 @@ class GameModel {
   void Init() {}
 
   // ---- level-id helpers ----
-  /// One of the nine special ids 1000-1002, 2000-2002, 3000-3002.
-  static bool IsSpecialId(int level);
+  /// A special round: every id above 999 (memory 1000-1002, hive-fall 2000-2002, ghost-chase 3000-3002).
+  /// The one rule for special levels wherever the round flow tells them from race levels.
+  static bool IsSpecialId(int level) { return level > 999; }
   /// LevelStart <= level <= LevelEnd4.
   bool IsRaceLevel(int level) const { return level >= LevelStart && level <= LevelEnd4; }
   bool IsBig(int level) const;

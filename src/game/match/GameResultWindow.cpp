@@ -8,10 +8,13 @@
 #include "engine/core/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/MSG.h"
 #include "game/core/Utils.h"
 #include "game/match/GameModel.h"
+#include "game/match/TryUseOffer.h"
 #include "game/match/ResultText.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLanguageModel.h"
@@ -226,6 +229,10 @@ void GameResultWindow::SetWin(int coin, int exp, int gem, int star) {
   GameMineModel& mine = GameMineModel::Ins();
   const int level = model.LevelCurrent;
   const int p = model.CurrentSelfWinNum;
+  if (model.PracticeRound) {
+    SetPracticeWin(star);
+    return;
+  }
 
   const char* chapter = level <= model.LevelEnd1   ? "1-"
                         : level <= model.LevelEnd2 ? "2-"
@@ -268,10 +275,60 @@ void GameResultWindow::SetWin(int coin, int exp, int gem, int star) {
 
   OpenDoubleOffer();
   ExecuteMsg(MSG::OnShowWinRoles);
-  if (GameModel::IsSpecialId(level) || level > 999) {
+  if (GameModel::IsSpecialId(level)) {
     if (engine::Node* next = Child(panel, "right/line/next")) next->SetActive(false);
     if (engine::Node* again = Child(panel, "right/line/again")) again->SetActive(true);
   }
+}
+
+void GameResultWindow::SetPracticeWin(int star) {
+  // The win form without its business: no analytics, no pay, no doubled-reward offer; it says why.
+  const GameModel& model = GameModel::Ins();
+  const int level = model.LevelCurrent;
+  const int p = model.CurrentSelfWinNum;
+  if (_win) _win->SetActive(true);
+  if (_fail) _fail->SetActive(false);
+  if (_rankPanel) _rankPanel->SetActive(true);
+  if (_resultPanel) _resultPanel->SetActive(true);
+  ResultText::Set(_rankPanel.Get(), "left/rank/num", Placing(p));
+  const int64_t t = GameModel::WholeSeconds(model.EveryGameStartTime, model.CurrentSelfWinTime);
+  FillRanking(p, t);
+  engine::Node* panel = _resultPanel.Get();
+  ShowLevel(panel, "left/line/level");
+  if (engine::Node* line = Child(panel, "left/line")) ShowStars(line, star);
+  ResultText::Set(panel, "left/line/tip1/time", ResultText::Clock(t));
+  ResultText::Set(panel, "left/line/tip2/maxTime",
+                  ResultText::Clock(GameLocalSave::GetGameLevel(std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level), 0)));
+  ResultText::Set(panel, "right/line/num", level >= 3000 ? L("第" + std::to_string(model.NowPeople) + "名") : Placing(p));
+  ShowRewards(0, 0, 0);
+  ShowProfile(panel, "bottom3/exp/Image", "bottom3/level/val");
+  ResultText::Localise(panel, "TitleBar/Text", PracticeTitleKey);
+  ShowPracticeNote();
+  ExecuteMsg(MSG::OnShowWinRoles);
+  if (engine::Node* next = Child(panel, "right/line/next")) next->SetActive(false);
+  if (engine::Node* again = Child(panel, "right/line/again")) again->SetActive(true);
+}
+
+void GameResultWindow::ShowPracticeNote() {
+  engine::Node* back = Child(GetNode(), "back");
+  if (!back) return;
+  engine::Node* note = back->Find("practiceNote");
+  if (!note) {
+    note = back->CreateChild("practiceNote");
+    note->SetLayer(GetNode()->Layer());
+    auto* rect = note->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = engine::Vec2(0.5f, 0.0f);
+    rect->sizeDelta = engine::Vec2(1400, 70);
+    rect->SetAnchoredPosition(engine::Vec2(0, 60));
+    auto* text = note->AddComponent<engine::Text>();
+    text->fontSize = 40;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = engine::Color(1.0f, 0.92f, 0.35f, 1.0f);
+    text->raycastTarget = false;
+    auto* outline = note->AddComponent<engine::Outline>();
+    outline->effectColor = engine::Color(0.12f, 0.16f, 0.33f, 0.85f);
+  }
+  if (auto* text = note->GetComponent<engine::Text>()) text->SetText(L(PracticeNoteKey));
 }
 
 void GameResultWindow::OpenDoubleOffer() {
@@ -335,6 +392,10 @@ void GameResultWindow::OpenLevelUp(engine::Node* parent) {
 void GameResultWindow::SetFail() {
   _filled = true;
   const GameModel& model = GameModel::Ins();
+  if (model.PracticeRound) {
+    ResultText::Localise(_fail.Get(), "left/TitleBar/Text", PracticeTitleKey);
+    ShowPracticeNote();
+  }
   if (_win) _win->SetActive(false);
   if (_fail) _fail->SetActive(true);
   engine::Node* left = Child(_fail.Get(), "left");
@@ -382,6 +443,15 @@ void GameResultWindow::OnClickNext() {
     return;
   }
   if (!SpendForRound()) return;
+  const engine::Handle<GameResultWindow> self(this);
+  const CallBack next(this, 1, [self, n](const MsgArgs&) {
+    if (GameResultWindow* w = self.Get()) w->BeginNext(n);
+  });
+  if (!TryUseOffer::OfferBeforeRound(model.UiRoot.Get(), next)) BeginNext(n);
+}
+
+void GameResultWindow::BeginNext(int n) {
+  GameModel& model = GameModel::Ins();
   model.LevelCurrent = n;
   // The new level may lie in another range of runner counts.
   model.SetAiCountAndRandom();
@@ -393,9 +463,22 @@ void GameResultWindow::OnClickNext() {
 }
 
 void GameResultWindow::OnClickAgain() {
+  if (GameModel::Ins().PracticeRound) {
+    // Practice again: free, and still practice.
+    engine::Node* uiRoot = GameModel::Ins().UiRoot.Get();
+    CloseView();
+    WindowOpener::TryOpen("Prefab/Ui/GameWindowUi", uiRoot);
+    ExecuteMsg(MSG::OnGameReadyReplay, {MsgValue(1)});
+    ExecuteMsg(MSG::OnBeginLevel);
+    return;
+  }
   if (!SpendForRound()) return;
   SendOnce("Again T", "Again P");
-  BeginReplay();
+  const engine::Handle<GameResultWindow> self(this);
+  const CallBack again(this, 2, [self](const MsgArgs&) {
+    if (GameResultWindow* w = self.Get()) w->BeginReplay();
+  });
+  if (!TryUseOffer::OfferBeforeRound(GameModel::Ins().UiRoot.Get(), again)) BeginReplay();
 }
 
 void GameResultWindow::BeginReplay() {
@@ -413,6 +496,7 @@ bool GameResultWindow::OnBack() {
 }
 
 void GameResultWindow::OnClickBack() {
+  GameModel::Ins().PracticeRound = false;
   WindowOpener::TryOpen("Prefab/Ui/GameMainUi", GetNode()->Parent());
   CloseView();
 }

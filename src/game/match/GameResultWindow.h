@@ -22,6 +22,9 @@ class GameResultWindow : public ViewBase {
  public:
   static constexpr const char* Path = "Prefab/Ui/GameResultWindow";
   static constexpr int RankRows = 10;
+  /// Texts of a practice round's result.
+  static constexpr const char* PracticeTitleKey = "练习赛";
+  static constexpr const char* PracticeNoteKey = "练习赛不保存星星,也没有奖励";
 
   /// Opens the window under `parent` (the UI root); nullptr, logged, when the template is missing.
   static GameResultWindow* Open(engine::Node* parent);
@@ -67,6 +70,8 @@ class GameResultWindow : public ViewBase {
   };
 
   void OpenDoubleOffer();
+  void SetPracticeWin(int star);
+  void ShowPracticeNote();
   static void PayDouble(const std::shared_ptr<Claim>& claim, engine::Handle<GameResultWindow> window);
   /// The offer is over (declined, video watched, closed early): the level-up window opens once, if the
   /// rewards lifted the player a level.
@@ -79,6 +84,8 @@ class GameResultWindow : public ViewBase {
   void ShowRewards(int coin, int gem, int exp);
   bool SpendForRound();
   void BeginReplay();
+  /// The next level's start, after the try-out offer if one was shown.
+  void BeginNext(int n);
   void OnLockOpen(const MsgArgs&);
   void Button(engine::Node* under, const char* path, void (GameResultWindow::*click)());
 

@@ -159,6 +159,8 @@ void GameRoot::Start() {
   RegisterMsg(MSG::OnClearMap, &GameRoot::OnClearMap);
   RegisterMsg(MSG::OnShowWinRoles, &GameRoot::OnShowWinRoles);
   RegisterMsg(MSG::OnCloseWinRoles, &GameRoot::OnCloseWinRoles);
+  // The player's own fall-out ends a round without "OnGameWin"; the console's outcome must hear it too.
+  RegisterMsg(MSG::OnMainRoleFail, CallBack(this, 100, [](const MsgArgs&) { Outcome() = "fail"; }));
   engine::Time::SetTargetFrameRate(60);
   GamePlayerSettings::Apply();  // the player's keys, the 30 fps battery setting, reduced motion
   if (WinShowObj) WinShowObj->SetActive(false);
@@ -172,8 +174,13 @@ void GameRoot::OnGameStart(const MsgArgs& args) {
   if (!GameScene) throw std::logic_error("GameRoot: GameScene is not set in the scene");
   GameScene->SetActive(true);
   // The menu display stages stand in front of the start camera: out of the way while a round runs.
-  for (auto& stage : _stages)
-    if (stage) stage->SetActive(false);
+  _stageShown.assign(_stages.size(), false);
+  for (size_t i = 0; i < _stages.size(); ++i)
+    if (engine::Node* stage = _stages[i].Get()) {
+      _stageShown[i] = stage->ActiveSelf();
+      stage->SetActive(false);
+    }
+  _stagesHidden = true;
   if (!args.empty()) {
     model.CurrentHaveRoleCount = 23;
     model.SpecialList.clear();
@@ -183,6 +190,8 @@ void GameRoot::OnGameStart(const MsgArgs& args) {
   model.InitRoleWin();
   Utils::ClearChild(GameScene.Get());
   const int level = model.LevelCurrent;
+  // Practice exists for the special rounds only; any other round is a real one.
+  if (!GameModel::IsSpecialId(level)) model.PracticeRound = false;
   model.IsSpecialLevel = level >= 1000 && level <= 1002;
   model.IsBeeLevel = (level >= 2000 && level <= 2002) || level == 3001 || level == 3002;
 
@@ -262,8 +271,11 @@ engine::Node* GameRoot::FindInLevel(const std::string& path) const {
 
 void GameRoot::OnClearMap(const MsgArgs&) {
   if (GameScene) Utils::ClearChild(GameScene.Get());
-  for (auto& stage : _stages)
-    if (stage) stage->SetActive(true);
+  if (_stagesHidden) {
+    for (size_t i = 0; i < _stages.size() && i < _stageShown.size(); ++i)
+      if (engine::Node* stage = _stages[i].Get()) stage->SetActive(_stageShown[i]);
+    _stagesHidden = false;
+  }
   // Runners normally remove themselves through their controllers; a runner without one would stay behind.
   GameModel& model = GameModel::Ins();
   const std::string controller = ControllerFor(model.LevelCurrent);
@@ -299,7 +311,8 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
     return;
   }
   const int placing = model.CurrentSelfWinNum;
-  model.SaveGameLevel(placing);
+  // A practice round leaves the saved stars and bests alone; its result window pays nothing.
+  if (!model.PracticeRound) model.SaveGameLevel(placing);
   const auto& rewards = GameMineModel::Ins().LevelRewardConfigs;
   if (auto it = rewards.find(std::to_string(level)); it != rewards.end()) {
     Outcome() = "win";

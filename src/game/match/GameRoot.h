@@ -71,6 +71,10 @@ class GameRoot : public MonoBase {
 
   void PromoteSceneRoots();
   std::vector<engine::Handle<engine::Node>> _stages;
+  // Which stages were shown when the round hid them: only those come back when the map is cleared (the
+  // stages of the shop windows stay hidden behind the main menu).
+  std::vector<bool> _stageShown;
+  bool _stagesHidden = false;
   engine::Vec3 _cameraHome{0.0f};                      // the main camera's pose at start-up (world)
   engine::Quat _cameraHomeRotation{1, 0, 0, 0};  // the menus' display stages (hidden during rounds)
   void LoadRoleAndCamera();

@@ -14,6 +14,10 @@
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
+#include "game/match/GameRootTest.h"
+
+#include <cmath>
+#include "engine/core/Time.h"
 #include "game/match/StaticLabels.h"
 #include "game/match/WindowOpener.h"
 #include "game/match/DynamicComponent.h"
@@ -95,6 +99,49 @@ void GameWindowUi::Awake() {
   RegisterMsg(MSG::OnRestButton, &GameWindowUi::OnRestButton);
   RegisterMsg(MSG::OnPoepleRest, &GameWindowUi::OnPoepleRest);
   RegisterMsg(MSG::OnGameTimeOver, &GameWindowUi::OnGameTimeOver);
+  RegisterMsg(MSG::OnSpecialLevelNewRound, &GameWindowUi::OnSpecialLevelNewRound);
+  RegisterMsg(MSG::OnSpecialLevelShowResult, &GameWindowUi::OnSpecialLevelShowResult);
+  RegisterMsg(MSG::OnBeeLevelStart, &GameWindowUi::OnBeeLevelStart);
+}
+
+void GameWindowUi::ShowNotice(const std::string& text, float seconds) {
+  _notice = text;
+  _noticeLeft = seconds;
+  if (_timeCount) _timeCount->SetText(text);
+}
+
+void GameWindowUi::OnSpecialLevelNewRound(const MsgArgs&) {
+  const GameModel& m = GameModel::Ins();
+  _memoryChoosing = true;
+  std::string round = L("第{0}轮");
+  if (const auto at = round.find("{0}"); at != std::string::npos)
+    round.replace(at, 3, std::to_string(m.SpecialCurrentRound + 1) + "/10");
+  ShowNotice(round + "  " + L("记住地砖上的图案"), GameRootTest::ChoosingSeconds);
+}
+
+void GameWindowUi::OnSpecialLevelShowResult(const MsgArgs&) {
+  _memoryChoosing = false;
+  ShowNotice(L("快站到屏幕上的图案上!"), 3.0f);
+}
+
+void GameWindowUi::OnBeeLevelStart(const MsgArgs&) {
+  const int level = GameModel::Ins().LevelCurrent;
+  if (InRange(level, 2000, 2002)) ShowNotice(L("踩过的地砖会碎裂,别掉下去!"), 3.0f);
+}
+
+void GameWindowUi::Update() {
+  PadSettings();
+  if (_noticeLeft <= 0.0f) return;
+  _noticeLeft -= engine::Time::DeltaTime();
+  if (_noticeLeft <= 0.0f) {
+    _noticeLeft = 0.0f;
+    _memoryChoosing = false;
+    if (_timeCount) _timeCount->SetText("");
+    return;
+  }
+  // The choosing phase counts down beside the notice (the seconds the floor tiles still flash).
+  if (_memoryChoosing && _timeCount)
+    _timeCount->SetText(_notice + "  " + std::to_string(static_cast<int>(std::ceil(_noticeLeft))));
 }
 
 void GameWindowUi::AttachTouchControls(engine::Node& w) {
@@ -131,7 +178,7 @@ void GameWindowUi::Start() {
   if (auto* nav = GetScene().GetSystem<engine::FocusNavigator>()) nav->IgnoreWindow(GetNode());
 }
 
-void GameWindowUi::Update() {
+void GameWindowUi::PadSettings() {
   // The pad's start button is the settings button, while that button is there to press.
   if (!engine::Input::GetButtonDown("Menu") || !_setBtn || !_setBtn->ActiveInHierarchy()) return;
   if (auto* b = _setBtn->GetComponent<engine::Button>()) b->Press();
@@ -213,7 +260,9 @@ void GameWindowUi::OnRolePosReset(const MsgArgs&) {
     caption = "存活";
   }
   if (!mode.empty()) {
-    if (_levelSpecial) _levelSpecial->SetText(L(mode) + " (" + DifficultyWord(level) + ")");
+    std::string title = L(mode) + " (" + DifficultyWord(level) + ")";
+    if (m.PracticeRound) title += " · " + L("练习赛");
+    if (_levelSpecial) _levelSpecial->SetText(title);
     if (_countCaption) _countCaption->SetText(L(caption));
   }
 }
@@ -262,7 +311,7 @@ void GameWindowUi::OnBeginTimeCount(const MsgArgs&) {
     if (GameAudioPlayer::Ins) GameAudioPlayer::Ins->PlayMusic(InRange(level, 3000, 3002) ? "GhostMusic" : "Gaming2");
     co_await engine::WaitSeconds(1.0);
     SetActive(self->_steps[3], false);
-    if (self->_timeCount) self->_timeCount->SetText("");
+    if (self->_timeCount && self->_noticeLeft <= 0.0f) self->_timeCount->SetText("");
     SetActive(self->_setBtn, level != 0);
     // The marker has shown the player who they are; it goes with the countdown.
     if (self->_mine) {

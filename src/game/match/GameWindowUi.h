@@ -54,8 +54,14 @@ class GameWindowUi : public ViewBase {
   void OnRestButton(const MsgArgs&);
   void OnPoepleRest(const MsgArgs&);
   void OnGameTimeOver(const MsgArgs&);
+  // Notices of the floor rounds, in the countdown text.
+  void OnSpecialLevelNewRound(const MsgArgs&);
+  void OnSpecialLevelShowResult(const MsgArgs&);
+  void OnBeeLevelStart(const MsgArgs&);
+  void ShowNotice(const std::string& text, float seconds);
 
   void AttachTouchControls(engine::Node& window);
+  void PadSettings();
   void ShowCounter();
   void ShowOnlyStep(int step);
   void PlaceMarker();
@@ -74,6 +80,9 @@ class GameWindowUi : public ViewBase {
   engine::Handle<engine::Node> _mine;
   engine::Handle<engine::Node> _hints[4];  // "new1" .. "new4"
   engine::Handle<engine::Node> _interaction;
+  std::string _notice;          // shown in the countdown text until _noticeLeft runs out
+  float _noticeLeft = 0.0f;
+  bool _memoryChoosing = false;  // a memory sub-round's choosing phase: the notice counts its seconds down
   bool _tagFollow = false;
   static constexpr float kUnsetY = -1e9f;
   float _tipY = kUnsetY;  // the tip's height in the template (under the level line)

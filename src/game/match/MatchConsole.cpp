@@ -33,6 +33,11 @@ std::string Join(const std::vector<int32_t>& v) {
 // Tag used to identify the console's start action on the bus's callback type.
 const int kConsoleStartKey = 0;
 
+std::vector<MatchConsole::RoundLines>& ModeLines() {
+  static std::vector<MatchConsole::RoundLines> lines;
+  return lines;
+}
+
 // A script may start a round straight from the splash or the title screen, which a player always leaves
 // before reaching a card: they go too, so nothing of the menus is drawn over the round.
 void CloseTitleScreens(engine::Node& uiRoot) {
@@ -59,6 +64,7 @@ std::string MatchConsole::Level(const std::string& arg) {
   if (!uiRoot) throw std::logic_error("the scene root has not published the window root yet");
 
   model.LevelCurrent = level;
+  model.PracticeRound = false;
   model.SetAiCountAndRandom();
   // The menus close as they do for a card's start (main menu, tab bar, level map).
   MsgManager::Ins().ExecuteMsg(MSG::OnCloseMainUi);
@@ -100,7 +106,10 @@ std::string MatchConsole::Round() {
       << "IsSpecialLevel: " << (m.IsSpecialLevel ? "true" : "false") << "\n"
       << "IsBeeLevel: " << (m.IsBeeLevel ? "true" : "false") << "\n"
       << "SpecialCurrentRound: " << m.SpecialCurrentRound << "\n"
-      << "NowPeople: " << m.NowPeople << "\n";
+      << "NowPeople: " << m.NowPeople << "\n"
+      << "PracticeRound: " << (m.PracticeRound ? "true" : "false") << "\n";
+  for (const auto& lines : ModeLines())
+    if (std::string text = lines(m.LevelCurrent); !text.empty()) out << text << (text.back() == '\n' ? "" : "\n");
   if (m.CurrentSelfWinNum > 0 && m.EveryGameStartTime.unixMillis != 0)
     out << "Time: " << GameModel::WholeSeconds(m.EveryGameStartTime, m.CurrentSelfWinTime) << " s\n";
   else
@@ -112,6 +121,7 @@ std::string MatchConsole::Round() {
   return out.str();
 }
 
+void MatchConsole::AddRoundLines(RoundLines lines) { ModeLines().push_back(std::move(lines)); }
 std::string MatchConsole::RaceStats(const std::string& arg) {
   if (arg == "on") {
     engine::Node* ui = GameModel::Ins().UiRoot.Get();

@@ -1,6 +1,8 @@
 #pragma once
 // MatchConsole: the match layer's console commands, as plain functions returning the text to print.
+#include <functional>
 #include <string>
+#include <vector>
 
 class MatchConsole {
  public:
@@ -12,6 +14,11 @@ class MatchConsole {
   static std::string Level(const std::string& arg);
   /// `round`: one "Name: value" line per round field of GameModel, then the round clock and the outcome.
   static std::string Round();
+
+  /// The round modes above the match layer add their own state to `round` here: each function returns
+  /// "Name: value" lines for the level being played (empty when it is not its mode's level).
+  using RoundLines = std::function<std::string(int level)>;
+  static void AddRoundLines(RoundLines lines);
   /// `race-stats on`: puts the race recorder on the scene root's node; it records every round from its
   /// "go". `race-stats`: the record of the last round as "key=value" lines (see RaceStats.h). Throws
   /// std::invalid_argument for another argument, std::logic_error when nothing records.

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "game/profile/GameClock.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/RolePropEnum.h"
 
 namespace {
 
@@ -85,6 +87,37 @@ std::string ProfileConsole::Profile() {
   line("SevenDayActivityConfig", fmt::format("{} days", m.SevenDayActivityConfig.Days.size()));
   line("RolePropUpUseConfigs", fmt::format("{} records", m.RolePropUpUseConfigs.size()));
   line("JsonConfigs", fmt::format("{} levels", m.JsonConfigs.size()));
+  // What the shop and the try-out offers changed: owned families and looks, foster levels, offer progress.
+  std::string roles, looks, foster, offers;
+  for (const auto& [family, role] : m.RoleDefaultProp) {
+    if (GameLocalSave::HasKey(std::string(GameLocalSave::Key::HadRole) + family)) roles += (roles.empty() ? "" : " ") + family;
+    std::string levels;
+    for (RolePropEnum p : {RolePropEnum::Speed, RolePropEnum::Agile, RolePropEnum::Mass, RolePropEnum::Jump})
+      levels += fmt::format("{}{}={}", levels.empty() ? "" : ",", RolePropName(p),
+                            GameLocalSave::GetRoleProp(GameLocalSave::Key::RoleProp, RolePropName(p), family));
+    foster += fmt::format("{}{}:{}", foster.empty() ? "" : " ", family, levels);
+    for (const auto& [look, skins] : role.AllSkins)
+      for (const auto& [skinId, skin] : skins) {
+        const std::string base = std::to_string(std::stoi(family) * 1000 + std::stoi(look)) + skinId;
+        std::vector<std::string> ids;
+        if (skin.Colors)
+          for (const auto& [colourId, colour] : *skin.Colors) ids.push_back(base + colourId);
+        else
+          ids.push_back(base);
+        for (const std::string& id : ids)
+          if (GameLocalSave::HasKey(std::string(GameLocalSave::Key::HadSkin) + id)) looks += (looks.empty() ? "" : " ") + id;
+      }
+  }
+  for (const auto& [id, offer] : m.TryUseRewardConfigs)
+    offers += fmt::format("{}{}:{}/{}", offers.empty() ? "" : " ", id,
+                          GameLocalSave::GetInt(std::string(GameLocalSave::Key::TryUseGetRewardCount) + id, 0), offer.Count);
+  line("OwnedRoles", roles);
+  line("OwnedLooks", looks);
+  line("SavedLook", GameLocalSave::GetRoleId(GameLocalSave::Key::CurrentRoleId) +
+                        GameLocalSave::GetSkin(GameLocalSave::Key::CurrentSkin) +
+                        GameLocalSave::GetRoleColor(GameLocalSave::Key::CurrentRoleColor));
+  line("FosterLevels", foster);
+  line("TryUseProgress", offers);
   line("Clock", engine::Clock::Now().ToIso8601());
   return out;
 }

@@ -20,6 +20,25 @@ TEST_F(RigidBodyTest, FallingBoxLandsOnTheFloorAndComesToRest) {
   EXPECT_TRUE(box->IsSleeping()) << "a resting body goes to sleep";
 }
 
+TEST_F(RigidBodyTest, ABodyAsleepOnAFloorFallsWhenTheFloorGoes) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "floor destroyed" : "floor deactivated");
+    Node* floor = Floor();
+    RigidBody* box = Body<BoxCollider>("box", Vec3(0, 1, 0));
+    Frames(250);
+    ASSERT_TRUE(box->IsSleeping());
+    if (destroy)
+      Node::Destroy(floor);
+    else
+      floor->SetActive(false);
+    Frames(50);
+    EXPECT_LT(box->GetNode()->GetTransform().Position().y, -1.0f) << "it must not float where the floor was";
+    Node::Destroy(box->GetNode());
+    if (!destroy) Node::Destroy(floor);
+    Frames(1);
+  }
+}
+
 TEST_F(RigidBodyTest, FallFollowsGravityUntilContact) {
   RigidBody* ball = Body("ball", Vec3(0, 100, 0));
   Frames(50);  // one second of free fall

@@ -221,7 +221,7 @@ TEST_F(NextLevelTest, BeginLevelLoadsTheNextRaceLevelASpecialRoundOrGoesBackToTh
   };
   const Case cases[] = {{12, "OnLoadNewMap", {}},   {65, "OnLoadNewMap", {}},   {66, "OnBackToMainUi", {}},
                         {1001, "OnLoadNewMap", {2}}, {2000, "OnLoadNewMap", {2}}, {3002, "OnLoadNewMap", {2}},
-                        {1003, "OnBackToMainUi", {}}};
+                        {1003, "OnLoadNewMap", {2}}};  // every id above 999 is a special round
   for (const Case& c : cases) {
     GameModel::Ins().LevelCurrent = c.level;
     posted.clear();

@@ -7,9 +7,6 @@
 
 const std::vector<ComingSoon::Feature>& ComingSoon::Features() {
   static const std::vector<Feature> features = {
-      {"Prefab/Ui/StoreWindow", "商店"},
-      {"Prefab/Ui/SkinWindow", "衣柜"},
-      {"Prefab/Ui/FosterWindow", "培养功能"},
   };
   return features;
 }

@@ -15,6 +15,7 @@
 #include "game/core/Utils.h"
 #include "game/core/WindowParts.h"
 #include "game/match/GameModel.h"
+#include "game/match/TryUseOffer.h"
 #include "game/match/LoadingWindow.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
@@ -214,6 +215,9 @@ void GameMapItem::OnClickBtn() {
 
   UiButton* start = _contentStartBtn.Get();
   start->onClick.RemoveAllListeners();
+  // A mode card may have left the popup in its practice form.
+  start->GetNode()->SetActive(true);
+  if (engine::Node* practice = content->Find("practiceBtn")) practice->SetActive(false);
   const engine::Handle<GameMapItem> self(this);
   start->onClick.AddListener([self] {
     if (GameMapItem* card = self.Get()) card->OnClickStart();
@@ -255,8 +259,9 @@ void GameMapItem::OnClickStart() {
   }
   if (mine.Strength >= StartCost) {
     GameModel::Ins().LevelCurrent = _current;
-    // No try-out offer exists yet: the round is prepared at once.
-    ReadyGame({});
+    // A try-out offer, when one is chosen, runs ReadyGame itself once the player goes on.
+    if (!TryUseOffer::OfferBeforeRound(GameModel::Ins().UiRoot.Get(), CallBack(this, &GameMapItem::ReadyGame)))
+      ReadyGame({});
     return;
   }
   ComingSoon::Open("Prefab/Ui/StrengthWindow", uiRoot);

@@ -246,7 +246,6 @@ void GameMapUi::Start() {
   if (lv >= 4) SetActive(Hive0Btn, false);
   if (lv >= 5) SetActive(Ghost0Btn, false);
 
-  WireSpecialCards();
 }
 
 void GameMapUi::OnDestroy() {
@@ -320,29 +319,6 @@ void GameMapUi::WireCovers() {
   for (const auto* cover : {&Menmory1Btn, &Menmory2Btn, &Hive1Btn, &Hive2Btn, &Ghost1Btn, &Ghost2Btn})
     (*cover)->onClick.AddListener(
         [this] { CommonWindows::ShowTip(TipParent(GetNode()->Parent()), kPreviousFirstKey, 0.5f); });
-}
-
-void GameMapUi::WireSpecialCards() {
-  // The special rounds' own cards come with their modes; until then an open card names its mode as coming.
-  struct Mode {
-    const engine::Handle<UiButton>* cover;
-    const char* titleKey;
-    int first;
-  };
-  for (const Mode& m : {Mode{&Menmory0Btn, "记忆挑战", 1000}, Mode{&Hive0Btn, "蜂巢坠落", 2000},
-                        Mode{&Ghost0Btn, "幽灵追击", 3000}}) {
-    engine::Node* holder = NodeOf(*m.cover) ? NodeOf(*m.cover)->Parent() : nullptr;
-    for (int i = 0; i < 3 && holder; ++i) {
-      engine::Node* card = holder->Find(std::to_string(m.first + i));
-      UiButton* button = card ? card->GetComponent<UiButton>() : nullptr;
-      if (!button || button->onClick.ListenerCount() > 0) continue;
-      const std::string key = m.titleKey;
-      button->onClick.AddListener([this, key] {
-        GameLanguageModel& lang = GameLanguageModel::Ins();
-        ShowTip(lang.GetRealLanguage(key) + " " + lang.GetRealLanguage(ComingSoon::SuffixKey), -1.0f);
-      });
-    }
-  }
 }
 
 void GameMapUi::ShowStarCounts() {

@@ -92,7 +92,6 @@ class GameMapUi : public ViewBase {
   void HideChapterTabs();
   void ShowStarCounts();
   void WireCovers();
-  void WireSpecialCards();
   void ShowTip(const std::string& text, float stayTime);
   engine::Sequence BeginForce(int level);
 

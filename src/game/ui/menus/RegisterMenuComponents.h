@@ -6,7 +6,7 @@
 void RegisterLoginAndSettingsComponents();
 /// Main menu, tab bar, level-up window.
 void RegisterMainMenuComponents();
-/// Level map, its reward-box bar and the level cards.
+/// Level map, its reward-box bar, the level cards and the special-mode cards.
 void RegisterLevelMapComponents();
 
 /// All of the above and the shared dialogs (RegisterCommonWindowComponents).

@@ -13,7 +13,13 @@
 class ComingSoonTest : public DialogFixture {};
 
 TEST_F(ComingSoonTest, EveryListedWindowIsStillMissingAndItsButtonShowsTheTip) {
-  ASSERT_FALSE(ComingSoon::Features().empty());
+  // The menus' windows that were once listed here exist now and open for real.
+  for (const char* built : {"Prefab/Ui/StoreWindow", "Prefab/Ui/SkinWindow", "Prefab/Ui/FosterWindow",
+                            "Prefab/Ui/StrengthWindow", "Prefab/Ui/AddCoinWindow", "Prefab/Ui/PopWindos",
+                            "Prefab/Ui/GameSevenDayWindow"}) {
+    EXPECT_EQ(ComingSoon::Find(built), nullptr) << built;
+    EXPECT_TRUE(engine::ResourceStore::Instance().Exists(built)) << built;
+  }
   for (const ComingSoon::Feature& f : ComingSoon::Features()) {
     SCOPED_TRACE(f.path);
     EXPECT_FALSE(engine::ResourceStore::Instance().Exists(f.path))
@@ -30,9 +36,11 @@ TEST_F(ComingSoonTest, EveryListedWindowIsStillMissingAndItsButtonShowsTheTip) {
 
 TEST_F(ComingSoonTest, TipIsLocalisedPartByPartAndBuiltWindowsOpen) {
   GameLocalSave::SetLanguage(GameLocalSave::Key::GameLanguage, 2);
-  const ComingSoon::Feature* store = ComingSoon::Find("Prefab/Ui/StoreWindow");
-  ASSERT_NE(store, nullptr);
-  EXPECT_EQ(ComingSoon::TipText(*store), "Store is coming soon");
+  // Whichever features are still listed: name and suffix are translated one by one.
+  EXPECT_EQ(GameLanguageModel::Ins().GetRealLanguage(ComingSoon::SuffixKey), "is coming soon");
+  for (const ComingSoon::Feature& f : ComingSoon::Features())
+    EXPECT_EQ(ComingSoon::TipText(f), GameLanguageModel::Ins().GetRealLanguage(f.nameKey) + " is coming soon");
+  EXPECT_EQ(ComingSoon::TipText({"Prefab/Ui/StoreWindow", "商店"}), "Store is coming soon");
   EXPECT_EQ(ComingSoon::Find("Prefab/Ui/CommonWindow"), nullptr);
   engine::Node* opened = ComingSoon::Open("Prefab/Ui/CommonWindow", uiRoot);
   ASSERT_NE(opened, nullptr);

@@ -100,8 +100,12 @@ TEST_F(LevelMap, CoversAndOpenSpecialCardsAnswerWithTips) {
   EXPECT_FLOAT_EQ(LastTip()->StayTime(), 0.5f);
   ClearTips();
 
+  // An open card is a real card now: it fills the popup, no tip.
   TapNode(At(map, memory + "1000"));
-  EXPECT_EQ(Tips(), std::vector<std::string>{"记忆挑战 即将开放"});
+  EXPECT_TRUE(Tips().empty());
+  EXPECT_TRUE(At(map, "background/mask")->ActiveSelf());
+  EXPECT_EQ(TextAt(map, "background/mask/content/level"), "记忆挑战 (简单)");
+  At(map, "background/mask")->SetActive(false);
   ClearTips();
 
   // The hive-fall cover still stands at level 2 and names the level it waits for.

@@ -16,6 +16,7 @@
 #include "game/ui/menus/CommonTipWindow.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/ui/shop/RegisterShopComponents.h"
 
 class MainMenuFixture : public DialogFixture {
  protected:
@@ -26,6 +27,7 @@ class MainMenuFixture : public DialogFixture {
     DialogFixture::SetUp();
     RegisterMatchComponents();
     RegisterMenuComponents();
+    RegisterShopComponents();  // the tabs open the shop's windows
     RegisterDailyComponents();
     clock = std::make_shared<engine::ManualClock>(kStart, 0);
     engine::Clock::SetSource(clock);

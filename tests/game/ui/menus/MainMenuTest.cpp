@@ -201,12 +201,11 @@ TEST_F(MainMenu, ForcedFosterUnlockSelectsTheFosterTabFromLevelThreeUntilTheFirs
   EXPECT_TRUE(bar->toggle4->IsOn());
   EXPECT_EQ(bar->CurrentIndex(), "4");
   EXPECT_EQ(Posted(MSG::OnMenuChanged), 1);
-  // The unlock tip, then the foster window (coming soon in this build: its tip, and the tabs stay, since no
-  // window came up that could hand them back).
-  const std::vector<std::string> tips = Tips();
-  ASSERT_EQ(tips.size(), 2u);
-  EXPECT_EQ(tips[0], "培养功能已解锁");
-  EXPECT_EQ(tips[1], "培养功能 即将开放");
+  // The unlock tip and the foster window; the tabs wait for the first upgrade, which hands them back.
+  EXPECT_EQ(Tips(), std::vector<std::string>{"培养功能已解锁"});
+  EXPECT_NE(uiRoot->Find("FosterWindow"), nullptr);
+  EXPECT_FALSE(bar->GetNode()->ActiveSelf());
+  MsgManager::Ins().ExecuteMsg(MSG::OnOpenGameUiMun);
   EXPECT_TRUE(bar->GetNode()->ActiveSelf());
   ClearRoot();
 
@@ -217,7 +216,8 @@ TEST_F(MainMenu, ForcedFosterUnlockSelectsTheFosterTabFromLevelThreeUntilTheFirs
   Frames(3);
   EXPECT_EQ(menu->UiMenu.Get(), nullptr);
   EXPECT_EQ(TabBar(), nullptr);
-  EXPECT_EQ(Tips(), (std::vector<std::string>{"培养功能已解锁", "培养功能 即将开放"}));
+  EXPECT_EQ(Tips(), (std::vector<std::string>{"培养功能已解锁"}));
+  EXPECT_NE(uiRoot->Find("FosterWindow"), nullptr) << "the window opens by itself";
   EXPECT_EQ(Posted(MSG::OnMenuChanged), 0);
 }
 
@@ -235,8 +235,9 @@ TEST_F(MainMenu, ToForsterOnAFreshMenuSelectsTheFosterTabOnceTheTabBarIsUp) {
   EXPECT_TRUE(bar->toggle4->IsOn());
   EXPECT_EQ(bar->CurrentIndex(), "4");
   EXPECT_EQ(Posted(MSG::OnMenuChanged), 1);
-  // No unlock tip: only the foster window's own (coming soon) one; the tabs stay.
-  EXPECT_EQ(Tips(), std::vector<std::string>{"培养功能 即将开放"});
+  // No unlock tip; the foster window opens and the tabs stay.
+  EXPECT_TRUE(Tips().empty());
+  EXPECT_NE(uiRoot->Find("FosterWindow"), nullptr);
   EXPECT_TRUE(bar->GetNode()->ActiveSelf());
 }
 
@@ -269,21 +270,21 @@ TEST_F(MainMenu, TabsSwitchWidthsAndLooksAndAnnounceTheChange) {
   expectSelected("1");
   EXPECT_EQ(bar->CurrentIndex(), "1");
   EXPECT_EQ(Posted(MSG::OnMenuChanged), 1);
-  EXPECT_EQ(Tips(), std::vector<std::string>{"商店 即将开放"});
+  EXPECT_NE(uiRoot->Find("StoreWindow"), nullptr);
 
   // The selected tab again: nothing at all.
   Tab(bar, "1")->GetComponent<engine::Toggle>()->SetIsOn(true);
   Tap(CentreOf(bar->Manager.Get(), "1"));
   EXPECT_EQ(Posted(MSG::OnMenuChanged), 1);
-  EXPECT_EQ(Tips().size(), 1u);
+  EXPECT_TRUE(Tips().empty());
   expectSelected("1");
 
   // Home opens nothing: the change alone closes the open tab window.
-  const size_t windows = uiRoot->ChildCount();
   Tap(CentreOf(bar->Manager.Get(), "3"));
+  Frames(1);
   expectSelected("3");
   EXPECT_EQ(Posted(MSG::OnMenuChanged), 2);
-  EXPECT_EQ(uiRoot->ChildCount(), windows);
+  EXPECT_EQ(uiRoot->Find("StoreWindow"), nullptr);
 
   // The tab still in work only explains itself.
   Tap(CentreOf(bar->Manager.Get(), "5"));

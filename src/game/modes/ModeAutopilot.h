@@ -1,0 +1,55 @@
+#pragma once
+// ModeAutopilot: the player's autopilot in the memory and hive-fall rounds (`autoplay on`). It rides on the
+// player's runner node, added on first use, so what it remembers lives as long as that runner.
+//  - Memory: while the tiles flash it stays near the middle of the grid and remembers every picture it saw;
+//    once the screen shows the answer it walks to the nearest tile it saw showing it (else to one it never
+//    saw, else to the nearest).
+//  - Hive-fall: it keeps walking onto the nearest intact tile of its layer that nobody stands on, leaning
+//    towards the hive's middle.
+// Other levels go to the autopilot installed before it (the race one).
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+class GameRoleContorll;
+class SpecialLevelChild;
+class BeeLevelCold;
+
+class ModeAutopilot : public engine::Component {
+ public:
+  /// Installs itself in front of the autopilot already installed (once per process).
+  static void Install();
+
+  /// World input (h, v): the runner moves by (-h, 0, -v).
+  engine::Vec2 SteerMemory(GameRoleContorll& runner);
+  engine::Vec2 SteerHive(GameRoleContorll& runner);
+
+  /// Pictures seen per tile index in the current sub-round.
+  const std::map<int, int>& Remembered() const { return seen_; }
+  const SpecialLevelChild* MemoryTarget() const { return memoryTarget_.Get(); }
+
+ private:
+  void Remember();
+  SpecialLevelChild* ChooseMemoryTile(const engine::Vec3& from, int answer, const SpecialLevelChild* avoid);
+  SpecialLevelChild* ChooseWaitingTile(const engine::Vec3& from);
+  BeeLevelCold* ChooseHiveTile(const GameRoleContorll& runner);
+  BeeLevelCold* TileUnder(const engine::Vec3& at) const;
+  const std::vector<BeeLevelCold*>& HiveTiles();
+
+  std::vector<engine::Handle<SpecialLevelChild>> tiles_;
+  std::map<int, int> seen_;
+  int round_ = -1;
+  engine::Handle<SpecialLevelChild> memoryTarget_;
+  engine::Handle<BeeLevelCold> hiveTarget_;
+  engine::Handle<BeeLevelCold> blocked_;
+  std::vector<engine::Handle<BeeLevelCold>> hiveTiles_;
+  std::vector<BeeLevelCold*> liveTiles_;  // the last hive tile it could not get to
+  float rethink_ = 0.0f;
+  engine::Handle<SpecialLevelChild> waitTile_;
+  float progressClock_ = 0.0f;  // seconds since the last progress check on the way to the chosen tile
+  float progressFrom_ = 0.0f;   // the distance to it at that check
+};
