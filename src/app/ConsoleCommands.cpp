@@ -16,6 +16,7 @@
 #include "engine/platform/Console.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PadConsole.h"
 #include "engine/platform/SceneDump.h"
 #include "engine/resources/Templates.h"
 #include "engine/storage/KeyValueStore.h"
@@ -590,6 +591,9 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        }},
       {"key", "NAME down|up", "Press or release a key (W A S D Up Down Left Right Space Escape Return F11)",
        [c](const Args& args) { Report(c, [&] { return RunnerConsole::Key(Joined(args)); }); }},
+      {"pad", "connect|disconnect | button NAME down|up | tap NAME | axis NAME VALUE | focus | selectables",
+       "Play the game controller (south east start dpadup ...; leftx lefty rightx righty), or print its focus",
+       [c, a](const Args& args) { Report(c, [&] { return engine::PadConsole::Run(a->GetScene(), args); }); }},
       {"autoplay", "on|off", "Let the player's runner steer itself toward the goal",
        [c](const Args& args) {
          Report(c, [&] { return RunnerConsole::Autoplay(Joined(args)); });

@@ -24,6 +24,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/core/GameCoreComponents.h"
 #include "game/match/RegisterMatchComponents.h"
@@ -181,6 +182,7 @@ void QuorvaleApp::SetUpScene() {
     engine::Input::SetScreenSize(display->Width(), display->Height());
   }
   scene_->GetOrAddSystem<engine::EventSystem>();
+  scene_->GetOrAddSystem<engine::FocusNavigator>();
   scene_->AddSystem(engine::AudioSystem::Create(options_.headless ? engine::AudioSystem::Mode::Silent
                                                                   : engine::AudioSystem::Mode::Device));
   // Headless runs draw nothing, so they build no frames either: the renderer's frame building would cost

@@ -162,16 +162,17 @@ def login_window():
 
 # ---- SetUi -----------------------------------------------------------------------------------------------
 
-def switch_row(name, y, icon_sprite, key):
-    """One setting: an icon badge, the caption and an on/off switch; the whole row is the Toggle."""
-    return node(name, [rect((760, 132), (0, y)), image("white_round", "#dfe4ffff", sliced=True, raycast=True),
+def switch_row(name, y, icon_sprite, key, x=0, caption=(54, 300, -90)):
+    """One setting: an icon badge, the caption and an on/off switch; the whole row is the Toggle.
+    `caption`: font size, width and x of the caption (longer captions take the room up to the switch)."""
+    return node(name, [rect((760, 132), (x, y)), image("white_round", "#dfe4ffff", sliced=True, raycast=True),
                        {"type": "Toggle", "targetGraphic": ".", "graphic": "switch/on", "isOn": True}], [
         node("icon", [rect((104, 104), (-318, 0)), image("circle", "#5b7cf0ff")], [
             icon("glyph", icon_sprite, (72, 72)),
             node("off", [rect((84, 12), (0, 0)), image("white", "#ff5a5aff")], active=False,
                  comment="The strike through the icon while the setting is off."),
         ]),
-        label("label", key, 54, rect((300, 90), (-90, 0)), color=INK, align=3),
+        label("label", key, caption[0], rect((caption[1], 90), (caption[2], 0)), color=INK, align=3),
         node("switch", [rect((200, 88), (250, 0)), image("bar_bg", "#9aa0bcff", sliced=True)], [
             node("on", [stretch(), image("btn_green", sliced=True)]),
             node("knob", [rect((76, 76), (54, 0)), image("circle")]),
@@ -179,12 +180,48 @@ def switch_row(name, y, icon_sprite, key):
     ])
 
 
+def key_row(name, pos, caption_key):
+    """One action of the controls page: its caption on the left, its keys in a chip on the right; the
+    whole row is the button that waits for the new key."""
+    return node(name, [rect((740, 104), pos), image("white_round", "#dfe4ffff", sliced=True, raycast=True),
+                       {"type": "UiButton", "targetGraphic": ".", "ScaleTarget": 1.03}], [
+        label("label", caption_key, 44, rect((360, 90), (-170, 0)), color=INK, align=3),
+        node("chip", [rect((320, 80), (195, 0)), image("white_round", "#5b7cf0ff", sliced=True)], [
+            # Written by the window (key names, or the localised "press a new key"): no GameTextChange.
+            node("keys", [rect((300, 76), (0, 2)), text("", 42), outline("#2a3f9ad0", 2)]),
+        ]),
+    ])
+
+
+# The actions of the controls page, in the order the settings code lists them (GamePlayerSettings).
+CONTROL_ROWS = [("MoveForward", "前进"), ("MoveBack", "后退"), ("MoveLeft", "左移"), ("MoveRight", "右移"),
+                ("Jump", "跳跃"), ("TurnLeft", "视角左转"), ("TurnRight", "视角右转"), ("Cancel", "返回")]
+
+
+def controls_page():
+    rows = []
+    for i, (action, key) in enumerate(CONTROL_ROWS):
+        col, line = divmod(i, 4)
+        rows.append(key_row(action, ((-385, 385)[col], 185 - 114 * line), key))
+    return panel("controls", (1600, 700), (0, 57), "按键", [
+        node("rows", [rect((1600, 700))], rows),
+        label("hint", "点击一行，再按下新按键", 38, rect((1000, 70), (-250, -272)), color="#6a6390ff", bold=False),
+        caption_button("defaults", "btn_yellow", "恢复默认", (340, 88), (560, -266), text_size=42,
+                       edge="#a0701ad0"),
+        close_button("close", (770, 290)),
+    ])
+
+
 def set_ui():
-    rows = [switch_row("music", 130, "icon_music", "音乐"), switch_row("audio", -20, "icon_sound", "音效"),
-            close_button("close", (430, 290))]
+    left, right = -390, 390
+    rows = [switch_row("music", 130, "icon_music", "音乐", left), switch_row("audio", -20, "icon_sound", "音效", left),
+            switch_row("fps30", 130, "icon_strength", "30帧省电", right, caption=(46, 390, -45)),
+            switch_row("motion", -20, "icon_play", "减少动态效果", right, caption=(46, 390, -45)),
+            caption_button("controls", "btn_green", "按键", (760, 110), (right, -176), "icon_play"),
+            close_button("close", (770, 290))]
     # A light field with dark ink: the option list the dropdown opens copies the caption's colour onto
     # white rows, so the caption must read on white.
-    dropdown = node("Dropdown", [rect((760, 104), (0, -176)), image("white_round", sliced=True, raycast=True),
+    dropdown = node("Dropdown", [rect((760, 104), (left, -176)), image("white_round", sliced=True, raycast=True),
                                  {"type": "Dropdown", "targetGraphic": ".", "captionText": "Label",
                                   "options": ["简体中文", "繁體中文", "English"]}], [
         label("caption", "语言", 44, rect((250, 90), (-225, 2)), color="#6a6390ff", align=3),
@@ -193,13 +230,14 @@ def set_ui():
              comment="Points down: the list opens below."),
     ])
     dropdown["children"][2]["transform"] = {"rotation": [0, 0, -90]}
-    root = panel("root", (900, 700), (0, 57), "设置", [
-        node("btns", [rect((900, 700))], rows),
-        node("field", [rect((760, 124), (0, -176)), image("white_round", "#c9d0f5ff", sliced=True)]),
+    root = panel("root", (1600, 700), (0, 57), "设置", [
+        node("btns", [rect((1600, 700))], rows),
+        node("field", [rect((760, 124), (left, -176)), image("white_round", "#c9d0f5ff", sliced=True)]),
         dropdown,
     ])
-    return node("SetUi", [stretch(), {"type": "SetUi"}], [dim_mask(), root],
-                comment="Main-menu settings: music, sound effects, language. The panel slides in from the left.")
+    return node("SetUi", [stretch(), {"type": "SetUi"}], [dim_mask(), root, controls_page()],
+                comment="Main-menu settings: music, sound effects, language, 30 fps, reduced motion and the "
+                        "controls page (key bindings). The panel slides in from the left.")
 
 
 # ---- GamingSetWindow -------------------------------------------------------------------------------------

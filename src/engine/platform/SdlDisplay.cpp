@@ -23,6 +23,7 @@ struct SdlDisplay::Impl {
   GlApi api = GlApi::Desktop;
   Uint64 lastPresent = 0;
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> our touch id (1, 2, ...)
+  std::map<SDL_JoystickID, SDL_GameController*> pads;  // every pad plugged in acts as the one pad
   int drawW = 0, drawH = 0;
 
   void RefreshSize() {
@@ -77,6 +78,84 @@ bool MapKey(SDL_Scancode sc, Key& out) {
     case SDL_SCANCODE_F11: out = Key::F11; return true;
     case SDL_SCANCODE_TAB: out = Key::Tab; return true;
     case SDL_SCANCODE_BACKSPACE: out = Key::Backspace; return true;
+    case SDL_SCANCODE_B: out = Key::B; return true;
+    case SDL_SCANCODE_C: out = Key::C; return true;
+    case SDL_SCANCODE_E: out = Key::E; return true;
+    case SDL_SCANCODE_F: out = Key::F; return true;
+    case SDL_SCANCODE_G: out = Key::G; return true;
+    case SDL_SCANCODE_H: out = Key::H; return true;
+    case SDL_SCANCODE_I: out = Key::I; return true;
+    case SDL_SCANCODE_J: out = Key::J; return true;
+    case SDL_SCANCODE_K: out = Key::K; return true;
+    case SDL_SCANCODE_L: out = Key::L; return true;
+    case SDL_SCANCODE_M: out = Key::M; return true;
+    case SDL_SCANCODE_N: out = Key::N; return true;
+    case SDL_SCANCODE_O: out = Key::O; return true;
+    case SDL_SCANCODE_P: out = Key::P; return true;
+    case SDL_SCANCODE_Q: out = Key::Q; return true;
+    case SDL_SCANCODE_R: out = Key::R; return true;
+    case SDL_SCANCODE_T: out = Key::T; return true;
+    case SDL_SCANCODE_U: out = Key::U; return true;
+    case SDL_SCANCODE_V: out = Key::V; return true;
+    case SDL_SCANCODE_X: out = Key::X; return true;
+    case SDL_SCANCODE_Y: out = Key::Y; return true;
+    case SDL_SCANCODE_Z: out = Key::Z; return true;
+    case SDL_SCANCODE_0: out = Key::Num0; return true;
+    case SDL_SCANCODE_1: out = Key::Num1; return true;
+    case SDL_SCANCODE_2: out = Key::Num2; return true;
+    case SDL_SCANCODE_3: out = Key::Num3; return true;
+    case SDL_SCANCODE_4: out = Key::Num4; return true;
+    case SDL_SCANCODE_5: out = Key::Num5; return true;
+    case SDL_SCANCODE_6: out = Key::Num6; return true;
+    case SDL_SCANCODE_7: out = Key::Num7; return true;
+    case SDL_SCANCODE_8: out = Key::Num8; return true;
+    case SDL_SCANCODE_9: out = Key::Num9; return true;
+    case SDL_SCANCODE_LSHIFT: out = Key::LeftShift; return true;
+    case SDL_SCANCODE_RSHIFT: out = Key::RightShift; return true;
+    case SDL_SCANCODE_LCTRL: out = Key::LeftCtrl; return true;
+    case SDL_SCANCODE_RCTRL: out = Key::RightCtrl; return true;
+    case SDL_SCANCODE_LALT: out = Key::LeftAlt; return true;
+    case SDL_SCANCODE_RALT: out = Key::RightAlt; return true;
+    case SDL_SCANCODE_COMMA: out = Key::Comma; return true;
+    case SDL_SCANCODE_PERIOD: out = Key::Period; return true;
+    case SDL_SCANCODE_SLASH: out = Key::Slash; return true;
+    case SDL_SCANCODE_SEMICOLON: out = Key::Semicolon; return true;
+    case SDL_SCANCODE_MINUS: out = Key::Minus; return true;
+    case SDL_SCANCODE_EQUALS: out = Key::Equals; return true;
+    default: return false;
+  }
+}
+
+bool MapPadButton(Uint8 b, PadButton& out) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: out = PadButton::South; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = PadButton::East; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = PadButton::West; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::North; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = PadButton::LeftStick; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = PadButton::RightStick; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
+    default: return false;
+  }
+}
+
+// SDL's sticks grow downwards; ours grow forward.
+bool MapPadAxis(Uint8 a, Sint16 raw, PadAxis& out, float& value) {
+  const float v = static_cast<float>(raw) / 32767.0f;
+  switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; value = v; return true;
+    case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; value = -v; return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; value = v; return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; value = -v; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::TriggerLeft; value = v; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::TriggerRight; value = v; return true;
     default: return false;
   }
 }
@@ -96,6 +175,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayConfig& config) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot open a window: SDL video: ") + SDL_GetError());
+  // Pads are optional: without the subsystem the window still plays by touch and keys. Pads already
+  // plugged in arrive as SDL_CONTROLLERDEVICEADDED events on the first pump.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Warn("display: no game controllers ({})", SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -148,6 +231,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayConfig& config) {
 }
 
 SdlDisplay::~SdlDisplay() {
+  for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -215,6 +300,43 @@ bool SdlDisplay::PumpEvents() {
         const bool down = e.type == SDL_KEYDOWN;
         Input::InjectKey(k, down);
         if (down && k == Key::F11) SetFullscreen(!IsFullscreen());
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (s.pads.count(id)) {
+            SDL_GameControllerClose(pad);  // already open (added twice at start-up)
+          } else {
+            s.pads[id] = pad;
+            Log::Info("display: game controller '{}' connected", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+            Input::InjectPadConnected(true);
+          }
+        } else {
+          Log::Warn("display: cannot open game controller {}: {}", e.cdevice.which, SDL_GetError());
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = s.pads.find(e.cdevice.which); it != s.pads.end()) {
+          SDL_GameControllerClose(it->second);
+          s.pads.erase(it);
+          Log::Info("display: game controller disconnected ({} left)", s.pads.size());
+          // Pulling one of two pads out lets go of everything: the other one's held buttons come back with
+          // its next events.
+          Input::InjectPadConnected(false);
+          if (!s.pads.empty()) Input::InjectPadConnected(true);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        PadButton b;
+        if (MapPadButton(e.cbutton.button, b)) Input::InjectPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        PadAxis a;
+        float v = 0;
+        if (MapPadAxis(e.caxis.axis, e.caxis.value, a, v)) Input::InjectPadAxis(a, v);
         break;
       }
       default:

@@ -1,13 +1,17 @@
 #include "engine/render/UiPainter.h"
 
+
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
@@ -193,6 +197,23 @@ void UiPainter::Paint(Scene& scene, Canvas2D& c) {
       }
     }
     if (item.clipped) c.PopClip();
+  }
+  // The pad's focus: a light frame with a dark edge inside, readable on bright and dark buttons alike.
+  if (const FocusNavigator* nav = scene.GetSystem<FocusNavigator>()) {
+    UiRect r;
+    if (nav->FocusRect(list, r)) {
+      const float unit = std::max(2.0f, std::round(static_cast<float>(Input::ScreenHeight()) / 360.0f));
+      auto frame = [&c](UiRect f, float t, Color col) {
+        c.Quad(f.Min(), Vec2(f.x + f.width, f.y + t), col);
+        c.Quad(Vec2(f.x, f.y + f.height - t), f.Max(), col);
+        c.Quad(Vec2(f.x, f.y + t), Vec2(f.x + t, f.y + f.height - t), col);
+        c.Quad(Vec2(f.x + f.width - t, f.y + t), Vec2(f.x + f.width, f.y + f.height - t), col);
+      };
+      const float pad = unit * 2.0f;
+      frame(UiRect{r.x - pad - unit, r.y - pad - unit, r.width + 2 * (pad + unit), r.height + 2 * (pad + unit)}, unit,
+            Color(0.12f, 0.10f, 0.20f, 0.9f));
+      frame(UiRect{r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad}, unit * 1.5f, Color(1.0f, 0.86f, 0.25f, 1.0f));
+    }
   }
 }
 

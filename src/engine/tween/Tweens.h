@@ -70,10 +70,15 @@ class Tweens {
 
   /// Shakes the local position around where it is and returns there. `strength` in metres per axis,
   /// `vibrato` direction changes per second, `randomness` in degrees (0..180), `fadeOut` shrinks the shake.
+  /// Under reduced motion the shake keeps its time (callbacks come when they would) but does not move.
   static TweenHandle ShakePosition(Node* node, float seconds, float strength = 1.0f, int vibrato = 10,
                                    float randomness = 90.0f, bool fadeOut = true);
   static TweenHandle ShakePosition(Node* node, float seconds, const Vec3& strength, int vibrato = 10,
                                    float randomness = 90.0f, bool fadeOut = true);
+
+  /// The player asked for less motion: no shakes (and whatever draws flashes should ask ReducedMotion()).
+  static void SetReducedMotion(bool on);
+  static bool ReducedMotion();
 
   /// Any value through a getter and a setter (float, Vec3, Color). Not linked to anything: if the
   /// accessors capture an object, SetLink() it so that its destruction ends the tween.

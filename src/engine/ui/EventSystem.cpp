@@ -106,6 +106,23 @@ Node* EventSystem::RaycastNode(Scene& scene, Vec2 screen) {
   return hit ? hit->node : nullptr;
 }
 
+Node* EventSystem::ClickHandlerAbove(Node* start) { return FindHandler<IPointerClickHandler>(start); }
+
+void EventSystem::Click(Node* target, Vec2 position, int pointerId) {
+  if (!target) return;
+  const Handle<Node> alive(target);
+  PointerEventData p;
+  p.pointerId = pointerId;
+  p.position = p.pressPosition = position;
+  p.pointerCurrentRaycast = p.rawPointerPress = p.pointerPress = alive;
+  p.eligibleForClick = true;
+  Execute<IPointerDownHandler>(target, p, "OnPointerDown", CallDown);
+  if (!alive) return;
+  Execute<IPointerUpHandler>(target, p, "OnPointerUp", CallUp);
+  if (!alive) return;
+  Execute<IPointerClickHandler>(target, p, "OnPointerClick", CallClick);
+}
+
 void EventSystem::OnInput(Scene& scene) {
   if (callsInputBeginFrame) Input::BeginFrame();
   // Copied: a handler may inject input or reload, which must not disturb this frame's walk.

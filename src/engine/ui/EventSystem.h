@@ -47,6 +47,11 @@ class EventSystem final : public EngineSystem {
   bool IsPointerOverUi(int pointerId) const;
   /// Node of the top-most hittable graphic under a screen point, or nullptr.
   static Node* RaycastNode(Scene& scene, Vec2 screen);
+  /// The nearest node from `start` up that takes pointer clicks, or nullptr.
+  static Node* ClickHandlerAbove(Node* start);
+  /// Presses and releases `target` as a tap at `position` would, without a hit test (a pad confirming the
+  /// focused button): down and up to its handlers, then the click.
+  static void Click(Node* target, Vec2 position, int pointerId);
 
  private:
   void Press(Scene& scene, PointerEventData& p);

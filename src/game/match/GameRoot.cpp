@@ -21,6 +21,7 @@
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/GamePlayerSettings.h"
 #include "game/profile/SaveTransaction.h"
 #include "game/ui/menus/CommonWindows.h"
 #include "game/services/SdkSendManager.h"
@@ -148,7 +149,7 @@ void GameRoot::PromoteSceneRoots() {
 }
 
 void GameRoot::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) BackAction::Run(UiRoot.Get());
+  if (engine::Input::GetButtonDown("Cancel")) BackAction::Run(UiRoot.Get());
 }
 
 void GameRoot::Start() {
@@ -163,6 +164,7 @@ void GameRoot::Start() {
   // The player's own fall-out ends a round without "OnGameWin"; the console's outcome must hear it too.
   RegisterMsg(MSG::OnMainRoleFail, CallBack(this, 100, [](const MsgArgs&) { Outcome() = "fail"; }));
   engine::Time::SetTargetFrameRate(60);
+  GamePlayerSettings::Apply();  // the player's keys, the 30 fps battery setting, reduced motion
   if (WinShowObj) WinShowObj->SetActive(false);
 }
 

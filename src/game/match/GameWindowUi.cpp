@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -129,6 +130,7 @@ void GameWindowUi::OnBeeLevelStart(const MsgArgs&) {
 }
 
 void GameWindowUi::Update() {
+  PadSettings();
   if (_noticeLeft <= 0.0f) return;
   _noticeLeft -= engine::Time::DeltaTime();
   if (_noticeLeft <= 0.0f) {
@@ -172,6 +174,14 @@ void GameWindowUi::Start() {
     if (auto* b = _jump->GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnJump(); });
   if (_setBtn)
     if (auto* b = _setBtn->GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnSettings(); });
+  // In a round the pad steers and south jumps: its focus stays off the HUD's buttons.
+  if (auto* nav = GetScene().GetSystem<engine::FocusNavigator>()) nav->IgnoreWindow(GetNode());
+}
+
+void GameWindowUi::PadSettings() {
+  // The pad's start button is the settings button, while that button is there to press.
+  if (!engine::Input::GetButtonDown("Menu") || !_setBtn || !_setBtn->ActiveInHierarchy()) return;
+  if (auto* b = _setBtn->GetComponent<engine::Button>()) b->Press();
 }
 
 void GameWindowUi::OnJump() {

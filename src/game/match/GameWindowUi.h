@@ -61,6 +61,7 @@ class GameWindowUi : public ViewBase {
   void ShowNotice(const std::string& text, float seconds);
 
   void AttachTouchControls(engine::Node& window);
+  void PadSettings();
   void ShowCounter();
   void ShowOnlyStep(int step);
   void PlaceMarker();

@@ -202,7 +202,7 @@ void GhostContorll::Tick(float dt) {
     if (_v > 0) marker->GetTransform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
   }
 
-  const bool requested = engine::Input::GetKeyDown(engine::Key::Space) || _wantJump;
+  const bool requested = engine::Input::GetButtonDown("Jump") || _wantJump;
   if (isjump) {
     if (requested && Grounded()) {
       if (auto* body = rigidbody.Get()) body->AddForce(Vec3(0, jumespeed, 0), engine::ForceMode::Impulse);

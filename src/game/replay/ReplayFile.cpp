@@ -38,6 +38,15 @@ void WriteEvent(std::string& out, const engine::InputEvent& e) {
     case K::Scroll:
       out += fmt::format(" W{},{},{},{}", Bits(e.position.x), Bits(e.position.y), Bits(e.scroll.x), Bits(e.scroll.y));
       break;
+    case K::PadConnect:
+      out += fmt::format(" C{}", e.keyDown ? 1 : 0);
+      break;
+    case K::PadButton:
+      out += fmt::format(" B{},{}", e.pad, e.keyDown ? 1 : 0);
+      break;
+    case K::PadAxis:
+      out += fmt::format(" X{},{}", e.pad, Bits(e.value));
+      break;
   }
 }
 
@@ -154,6 +163,29 @@ void ParseToken(Reader& r, const std::string& t, ReplayFrame& f) {
       e.kind = K::Scroll;
       e.position = {r.F32(parts[0], "x"), r.F32(parts[1], "y")};
       e.scroll = {r.F32(parts[2], "dx"), r.F32(parts[3], "dy")};
+      f.input.push_back(e);
+      return;
+    case 'C':
+      if (t != "C0" && t != "C1") break;
+      e.kind = K::PadConnect;
+      e.keyDown = t == "C1";
+      f.input.push_back(e);
+      return;
+    case 'B': {
+      expect(2);
+      e.kind = K::PadButton;
+      e.pad = r.Int<int>(parts[0], "pad button");
+      if (e.pad < 0 || e.pad >= static_cast<int>(engine::PadButton::Count)) r.Fail(fmt::format("unknown pad button {}", e.pad));
+      e.keyDown = r.Int<int>(parts[1], "button state") != 0;
+      f.input.push_back(e);
+      return;
+    }
+    case 'X':
+      expect(2);
+      e.kind = K::PadAxis;
+      e.pad = r.Int<int>(parts[0], "pad axis");
+      if (e.pad < 0 || e.pad >= static_cast<int>(engine::PadAxis::Count)) r.Fail(fmt::format("unknown pad axis {}", e.pad));
+      e.value = r.F32(parts[1], "axis value");
       f.input.push_back(e);
       return;
     case 'S':

@@ -243,7 +243,7 @@ void GameRoleContorll::Update() {
         _sinceGround = 0;
       else
         _sinceGround += dt;
-      if (_sinceGround <= kCoyoteSeconds && (_wantJump || engine::Input::GetKeyDown(engine::Key::Space))) BeginJump();
+      if (_sinceGround <= kCoyoteSeconds && (_wantJump || engine::Input::GetButtonDown("Jump"))) BeginJump();
     }
   } else {
     _controlTime -= dt;

@@ -1,6 +1,8 @@
 #include "game/runner/GameRotateCameraUi.h"
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/core/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -15,6 +17,17 @@ void GameRotateCameraUi::OnRoleCanBehaviour(const MsgArgs&) {
   listener->OnBeginDragCall = [this](const engine::PointerEventData& e) { BeginDrag(e); };
   listener->OnDragCall = [this](const engine::PointerEventData& e) { Drag(e); };
   listener->OnEndDragCall = [](const engine::PointerEventData&) {};
+  _canTurn = true;
+}
+
+void GameRotateCameraUi::Update() {
+  if (!_canTurn) return;
+  const float look = engine::Input::GetAxisRaw("LookHorizontal");
+  engine::Node* pivot = GameModel::Ins().CameraRotate.Get();
+  if (look == 0.0f || !pivot) return;
+  engine::Vec3 euler = pivot->GetTransform().LocalEulerAngles();
+  euler.y += look * StickSpeed * engine::Time::DeltaTime();
+  pivot->GetTransform().SetLocalEulerAngles(euler);
 }
 
 void GameRotateCameraUi::BeginDrag(const engine::PointerEventData& e) { _dragStart = e.position; }
@@ -35,4 +48,5 @@ void GameRotateCameraUi::Drag(const engine::PointerEventData& e) {
 void GameRotateCameraUi::VisitFields(engine::FieldVisitor& v) {
   ViewBase::VisitFields(v);
   v.Visit("Speed", Speed);
+  v.Visit("StickSpeed", StickSpeed);
 }

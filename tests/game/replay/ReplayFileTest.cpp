@@ -39,7 +39,10 @@ ReplayFile Sample() {
   f.frames.push_back({1.0f / 60.0f, {}, {}});
   f.frames.push_back({0.05f,
                       {{K::Down, 0, {awkward, 5.5f}}, {K::Move, 1, {-3.0f, 2e-30f}}, {K::Up, 0, {1, 2}},
-                       {K::Key, 0, {}, engine::Key::Space, true}, {K::Scroll, 0, {10, 20}, engine::Key::Space, false, {0, -1}}},
+                       {K::Key, 0, {}, engine::Key::Space, true}, {K::Scroll, 0, {10, 20}, engine::Key::Space, false, {0, -1}},
+                       {K::PadConnect, 0, {}, engine::Key::Space, true},
+                       {K::PadButton, 0, {}, engine::Key::Space, true, {}, static_cast<int>(engine::PadButton::South)},
+                       {K::PadAxis, 0, {}, engine::Key::Space, false, {}, static_cast<int>(engine::PadAxis::RightX), -0.3f}},
                       {{ReplayControl::Kind::Stick, {awkward, -1}}, {ReplayControl::Kind::Jump}, {ReplayControl::Kind::StickOff},
                        {ReplayControl::Kind::AutoplayOff}, {ReplayControl::Kind::AutoplayOn}}});
   f.frames.push_back({0.02f, {}, {}});
@@ -74,7 +77,12 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   ASSERT_EQ(b.frames.size(), 4u);
   EXPECT_EQ(B(b.frames[1].dt), B(1.0f / 60.0f));
   const ReplayFrame& busy = b.frames[2];
-  ASSERT_EQ(busy.input.size(), 5u);
+  ASSERT_EQ(busy.input.size(), 8u);
+  EXPECT_EQ(busy.input[5].kind, engine::InputEvent::Kind::PadConnect);
+  EXPECT_TRUE(busy.input[5].keyDown);
+  EXPECT_EQ(busy.input[6].pad, static_cast<int>(engine::PadButton::South));
+  EXPECT_EQ(busy.input[7].kind, engine::InputEvent::Kind::PadAxis);
+  EXPECT_EQ(B(busy.input[7].value), B(-0.3f));
   EXPECT_EQ(B(busy.input[0].position.x), B(std::nextafter(0.1f, 1.0f)));
   EXPECT_EQ(busy.input[1].finger, 1);
   EXPECT_EQ(B(busy.input[1].position.y), B(2e-30f));
@@ -122,6 +130,7 @@ TEST(ReplayFile, DamageIsRefusedWithTheFileAndLine) {
       {"a short float", Damage(good, "physics ", "physics 12"), "9: physics: expected 16 hex digits"},
       {"an unknown event", Damage(good, " J ", " Q "), "unknown event 'Q'"},
       {"an unknown key", Damage(good, " K8,1", " K99,1"), "unknown key 99"},
+      {"an unknown pad axis", Damage(good, " X2,", " X42,"), "unknown pad axis 42"},
       {"a zero frame time", Damage(good, "r 2 3c888889", "r 2 00000000"), "frame time 0 is outside"},
       {"a run past the count", Damage(good, "r 2 3c888889", "r 9 3c888889"), "does not fit the frame count"},
       {"a changed byte", Damage(good, "level 7", "level 8", false), "the checksum does not match"},

@@ -6,7 +6,11 @@
 #include "game/core/GameAudioPlayer.h"
 #include "game/core/MSG.h"
 #include "game/core/WindowParts.h"
+#include "engine/ui/Text.h"
+#include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/GamePlayerSettings.h"
+#include "game/ui/menus/CommonWindows.h"
 
 namespace {
 
@@ -38,6 +42,29 @@ void SetUi::Awake() {
     dropdown->onValueChanged.AddListener([this](int index) { OnDropDownChange(index); });
   }
   if (engine::Node* root = _root.Get()) root->SetActive(false);
+
+  _fps30Toggle = WindowParts::Get<engine::Toggle>(self, "root/btns/fps30");
+  _motionToggle = WindowParts::Get<engine::Toggle>(self, "root/btns/motion");
+  _controls = self->Find("controls");
+  if (engine::Toggle* t = _fps30Toggle.Get()) t->onValueChanged.AddListener([this](bool on) { OnFps30Click(on); });
+  if (engine::Toggle* t = _motionToggle.Get()) t->onValueChanged.AddListener([this](bool on) { OnMotionClick(on); });
+  if (auto* b = WindowParts::Get<UiButton>(self, "root/btns/controls"))
+    b->onClick.AddListener([this] { ShowControls(true); });
+  if (engine::Node* page = _controls.Get()) {
+    if (auto* b = WindowParts::Get<UiButton>(self, "controls/close")) b->onClick.AddListener([this] { ShowControls(false); });
+    if (auto* b = WindowParts::Get<UiButton>(self, "controls/defaults"))
+      b->onClick.AddListener([this] {
+        StopWaiting();
+        GamePlayerSettings::ResetKeys();
+        ShowKeys();
+      });
+    for (const auto& a : GamePlayerSettings::RebindableActions()) {
+      const std::string action(a.name);
+      if (auto* b = WindowParts::Get<UiButton>(self, "controls/rows/" + action))
+        b->onClick.AddListener([this, action] { OnControlRowClick(action); });
+    }
+    page->SetActive(false);
+  }
 }
 
 void SetUi::Start() {
@@ -54,6 +81,85 @@ void SetUi::Start() {
   if (engine::Toggle* audio = _audioToggle.Get()) {
     audio->SetIsOnWithoutNotify(GameLocalSave::GetMusicAudio(Key::AudioSet) == 1);
     ShowSwitch(*audio);
+  }
+  if (engine::Toggle* t = _fps30Toggle.Get()) {
+    t->SetIsOnWithoutNotify(GamePlayerSettings::Fps30());
+    ShowSwitch(*t);
+  }
+  if (engine::Toggle* t = _motionToggle.Get()) {
+    t->SetIsOnWithoutNotify(GamePlayerSettings::ReducedMotion());
+    ShowSwitch(*t);
+  }
+}
+
+void SetUi::Update() {
+  if (_waiting.empty()) return;
+  for (size_t i = 0; i < static_cast<size_t>(engine::Key::Count); ++i) {
+    if (engine::Input::GetKeyDown(static_cast<engine::Key>(i))) {
+      OnKeyPressed(static_cast<engine::Key>(i));
+      return;
+    }
+  }
+}
+
+void SetUi::OnFps30Click(bool on) {
+  GamePlayerSettings::SetFps30(on);
+  if (engine::Toggle* t = _fps30Toggle.Get()) ShowSwitch(*t);
+}
+
+void SetUi::OnMotionClick(bool on) {
+  GamePlayerSettings::SetReducedMotion(on);
+  if (engine::Toggle* t = _motionToggle.Get()) ShowSwitch(*t);
+}
+
+bool SetUi::ControlsShown() const {
+  const engine::Node* page = _controls.Get();
+  return page && page->ActiveSelf();
+}
+
+void SetUi::ShowControls(bool show) {
+  engine::Node* page = _controls.Get();
+  engine::Node* root = _root.Get();
+  if (!page || !root || closing_) return;
+  StopWaiting();
+  page->SetActive(show);
+  root->SetActive(!show);
+  if (show) ShowKeys();
+}
+
+void SetUi::OnControlRowClick(const std::string& action) {
+  _waiting = _waiting == action ? std::string() : action;
+  ShowKeys();
+}
+
+void SetUi::OnKeyPressed(engine::Key key) {
+  if (_waiting.empty()) return;
+  std::string holder;
+  const auto result = GamePlayerSettings::RebindKey(_waiting, key, &holder);
+  if (result != GamePlayerSettings::Rebind::Bound) {
+    // Refused: the row keeps waiting for another key.
+    CommonWindows::ShowTip(GetNode()->Parent(), "该按键已被其他操作占用", 1.0f);
+    return;
+  }
+  _waiting.clear();
+  ShowKeys();
+}
+
+void SetUi::StopWaiting() {
+  if (_waiting.empty()) return;
+  _waiting.clear();
+  ShowKeys();
+}
+
+void SetUi::ShowKeys() {
+  engine::Node* page = _controls.Get();
+  if (!page) return;
+  for (const auto& a : GamePlayerSettings::RebindableActions()) {
+    engine::Node* row = page->Find("rows/" + std::string(a.name) + "/chip/keys");
+    auto* label = row ? row->GetComponent<engine::Text>() : nullptr;
+    if (!label) continue;
+    label->SetText(a.name == _waiting ? GameLanguageModel::Ins().GetRealLanguage("请按下新按键")
+                                      : GamePlayerSettings::KeysText(a.name));
   }
 }
 
