@@ -4,17 +4,12 @@
 //   BM_HiveLevel2002  counters: sim_per_wall (simulated seconds per wall-clock second; aim >= 150 on one core),
 //                     frame_median_us and frame_p95_us (CPU time per frame), tiles (at "Go"), still_in (computer
 //                     runners left at the end), sim_s (simulated seconds)
-// Run: build/release/bench/bench_hive_level2002 --benchmark_min_time=1x
+// Run: build/release/bench/bench_hive_level2002   (one round)
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <sstream>
-#include <vector>
 
-#include "app/QuorvaleApp.h"
-#include "engine/core/Log.h"
+#include "BenchRound.h"
 #include "engine/core/Scene.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
@@ -22,52 +17,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kDt = 1.0f / 60.0f;
-
-std::unique_ptr<app::QuorvaleApp> StartAtGo(std::ostringstream& out) {
-  app::AppOptions options;
-  options.headless = true;
-  options.fixedDt = kDt;
-  options.seed = 7;
-  options.dataDir = (std::filesystem::temp_directory_path() / "quorvale-bench-hive").string();
-  options.freshData = true;
-  // Loading screen, the 6 s drop-in of the camera and the 3 s countdown.
-  options.exec = {"wait 0.2; level 2002; autoplay on; wait 12"};
-  auto game = std::make_unique<app::QuorvaleApp>(options, out, out);
-  game->Start();
-  engine::Log::SetLevel(engine::LogLevel::Warn);
-  while (game->Shell().Step()) {
-  }
-  return game;
-}
-
-double Percentile(std::vector<double> v, double q) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
-}
-
 void BM_HiveLevel2002(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::ostringstream out;
-    auto game = StartAtGo(out);
+    // Loading screen, the 6 s drop-in of the camera and the 3 s countdown.
+    auto game = benchround::StartHeadless("wait 0.2; level 2002; autoplay on; wait 12", 7, "quorvale-bench-hive", out);
     const size_t tiles = game->GetScene().Root().GetComponentsInChildren<BeeLevelCold>().size();
     state.ResumeTiming();
-    std::vector<double> frames;
-    const auto start = Clock::now();
-    float simulated = 0;
-    while (GameRoot::LastOutcome() == "running" && simulated < 600.0f) {
-      const auto t0 = Clock::now();
-      game->GetScene().RunFrame(kDt);
-      frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-      simulated += kDt;
-    }
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    state.counters["sim_s"] = simulated;
-    state.counters["sim_per_wall"] = simulated / wall;
-    state.counters["frame_median_us"] = Percentile(frames, 0.5);
-    state.counters["frame_p95_us"] = Percentile(frames, 0.95);
+    const benchround::Played played =
+        benchround::Play(*game, 600.0f, [] { return GameRoot::LastOutcome() == "running"; }, [] {});
+    benchround::Report(state, played);
     state.counters["tiles"] = static_cast<double>(tiles);
     state.counters["still_in"] = GameModel::Ins().CurrentHaveRoleCount;
     state.PauseTiming();

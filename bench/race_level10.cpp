@@ -24,8 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/QuorvaleApp.h"
-#include "engine/core/Log.h"
+#include "BenchRound.h"
 #include "engine/physics/PhysicsObjectInfo.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -34,34 +33,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kDt = 1.0f / 60.0f;
+using benchround::Clock;
+using benchround::kDt;
+using benchround::Percentile;
+using benchround::Seconds;
 
-/// The game started headless on `level`, standing at "Go" (the countdown has run).
 std::unique_ptr<app::QuorvaleApp> StartAtGo(int level, std::ostringstream& out) {
-  app::AppOptions options;
-  options.headless = true;
-  options.fixedDt = kDt;
-  options.seed = 7;
-  options.clock = "2026-01-01T10:00:00+00:00";
-  options.dataDir = (std::filesystem::temp_directory_path() / "quorvale-bench-race").string();
-  options.freshData = true;
-  options.exec = {"wait 0.2; level " + std::to_string(level) + "; wait 6.5"};
-  auto game = std::make_unique<app::QuorvaleApp>(options, out, out);
-  game->Start();
-  engine::Log::SetLevel(engine::LogLevel::Warn);
-  while (game->Shell().Step()) {
-  }
-  return game;
+  return benchround::StartHeadless("wait 0.2; level " + std::to_string(level) + "; wait 6.5", 7, "quorvale-bench-race", out);
 }
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
-}
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // A plain Bullet world that mirrors the game's Bullet objects step by step.
 class BareReplay {

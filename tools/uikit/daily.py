@@ -10,13 +10,11 @@ watch-advert activity.
 Layouts are for the 1920 x 1080 reference canvas; content stays within +-760 units of the centre so that a
 4:3 screen shows all of it.
 """
-import argparse
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uikit import WHITE, image, node, outline, shadow, text  # noqa: E402
+from uikit import WHITE, generate_windows, image, node, outline, shadow, text  # noqa: E402
 from login_windows import (INK, caption_button, close_button, dim_mask, icon, label, rect, sliced,  # noqa: E402
                            stretch)
 
@@ -200,35 +198,8 @@ WINDOWS = {
 }
 
 
-def render(tree):
-    return json.dumps(tree, ensure_ascii=False, indent=1) + "\n"
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true")
-    parser.add_argument("--out", default=UI_DIR)
-    args = parser.parse_args()
-    stale = []
-    for name, build in WINDOWS.items():
-        path = os.path.join(args.out, name + ".json")
-        made = render(build())
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != made:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-        else:
-            os.makedirs(args.out, exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(made)
-    if stale:
-        for p in stale:
-            print("out of date: " + p, file=sys.stderr)
-        return 1
-    return 0
+    return generate_windows(WINDOWS, UI_DIR, __doc__)
 
 
 if __name__ == "__main__":

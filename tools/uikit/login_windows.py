@@ -9,13 +9,11 @@
 Layouts are for the 1920 x 1080 reference canvas; content stays within +-780 units of the centre so that a
 4:3 screen (1663 units wide at the canvas' half width/height match) shows all of it.
 """
-import argparse
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uikit import ATLAS, WHITE, image, node, outline, shadow, text  # noqa: E402
+from uikit import ATLAS, WHITE, generate_windows, image, node, outline, shadow, text  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 UI_DIR = os.path.join(ROOT, "assets", "Prefab", "Ui")
@@ -353,35 +351,8 @@ WINDOWS = {
 }
 
 
-def render(tree):
-    return json.dumps(tree, ensure_ascii=False, indent=1) + "\n"
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true")
-    parser.add_argument("--out", default=UI_DIR)
-    args = parser.parse_args()
-    stale = []
-    for name, build in WINDOWS.items():
-        path = os.path.join(args.out, name + ".json")
-        made = render(build())
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != made:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-        else:
-            os.makedirs(args.out, exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(made)
-    if stale:
-        for p in stale:
-            print("out of date: " + p, file=sys.stderr)
-        return 1
-    return 0
+    return generate_windows(WINDOWS, UI_DIR, __doc__)
 
 
 if __name__ == "__main__":

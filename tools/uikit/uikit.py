@@ -3,6 +3,11 @@ template JSON). Positions and sizes are canvas units of the 1920 x 1080 referenc
 
 Sprites are named by their name in the common atlas ("panel") or by a full resource path."""
 
+import argparse
+import json
+import os
+import sys
+
 ATLAS = "Atlas/commonAtlas/"
 WHITE = "#ffffffff"
 
@@ -50,3 +55,35 @@ def outline(color, d):
 
 def shadow(color, dist=(2, -3)):
     return {"type": "Shadow", "effectColor": color, "effectDistance": list(dist)}
+
+
+def render(tree):
+    """A window template as the committed files hold it."""
+    return json.dumps(tree, ensure_ascii=False, indent=1) + "\n"
+
+
+def generate_windows(windows, ui_dir, description):
+    """The command line of a window generator: writes each window's template, or with --check compares them
+    with the committed files and names the stale ones. `windows` maps a template name to its builder."""
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true")
+    parser.add_argument("--out", default=ui_dir)
+    args = parser.parse_args()
+    stale = []
+    for name, build in windows.items():
+        path = os.path.join(args.out, name + ".json")
+        made = render(build())
+        if args.check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != made:
+                        stale.append(path)
+            except FileNotFoundError:
+                stale.append(path)
+        else:
+            os.makedirs(args.out, exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(made)
+    for p in stale:
+        print("out of date: " + p, file=sys.stderr)
+    return 1 if stale else 0
