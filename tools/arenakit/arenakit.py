@@ -23,7 +23,6 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
 sys.path.insert(0, os.path.join(ROOT, "tools", "levelkit"))
 import levelkit as lk  # noqa: E402  (the shared node helpers)
 
@@ -342,23 +341,7 @@ OUTPUTS = {
 
 
 def main(argv):
-    check = "--check" in argv
-    bad = []
-    for rel, make in sorted(OUTPUTS.items()):
-        text = lk.render(make())
-        path = os.path.join(ASSETS, rel)
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        bad.append(rel)
-            except FileNotFoundError:
-                bad.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print("wrote assets/" + rel)
+    bad = lk.write_or_check({rel: make() for rel, make in OUTPUTS.items()}, "--check" in argv)
     if bad:
         print("arenakit: out of date: " + ", ".join(bad) + " (run tools/arenakit/arenakit.py)", file=sys.stderr)
         return 1

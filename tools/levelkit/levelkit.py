@@ -390,10 +390,11 @@ def all_outputs():
     return made
 
 
-def main(argv):
-    check = "--check" in argv
+def write_or_check(outputs, check):
+    """Writes each output (a resource path under assets/ -> its template tree), or with `check` compares them
+    with the committed files. Returns the paths that are stale or missing (empty when writing)."""
     bad = []
-    for rel, tree in sorted(all_outputs().items()):
+    for rel, tree in sorted(outputs.items()):
         text = render(tree)
         path = os.path.join(ASSETS, rel)
         if check:
@@ -408,8 +409,15 @@ def main(argv):
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
         print("wrote assets/" + rel)
+    return bad
+
+
+def main(argv):
+    check = "--check" in argv
+    outputs = all_outputs()
+    bad = write_or_check(outputs, check)
     # The kit owns Prefab/Course/ entirely: a piece no recipe or default makes any more is stale.
-    made = set(all_outputs())
+    made = set(outputs)
     course_dir = os.path.join(ASSETS, "Prefab", "Course")
     for fn in sorted(os.listdir(course_dir)) if os.path.isdir(course_dir) else []:
         rel = "Prefab/Course/" + fn

@@ -191,23 +191,7 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv
-    bad = []
-    for rel, tree in sorted(outputs().items()):
-        text = lk.render(tree)
-        path = os.path.join(lk.ASSETS, rel)
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        bad.append(rel)
-            except FileNotFoundError:
-                bad.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print("wrote assets/" + rel)
+    bad = lk.write_or_check(outputs(), "--check" in argv)
     if bad:
         print("memoryhive: out of date: " + ", ".join(bad) + " (run tools/levelkit/memoryhive.py)", file=sys.stderr)
         return 1

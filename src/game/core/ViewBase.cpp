@@ -1,6 +1,8 @@
 #include "game/core/ViewBase.h"
 
 #include "engine/core/Node.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 
 void ViewBase::CloseView() {
   GetNode()->SetActive(false);
@@ -21,4 +23,15 @@ ViewBase* ViewBase::BackTopmost(engine::Node* uiRoot) {
     if (view && view->IsActiveAndEnabled() && view->OnBack()) return view;
   }
   return nullptr;
+}
+
+void ViewBase::FadeOutThenClose(engine::CanvasGroup* group, float seconds) {
+  if (!group) {
+    CloseView();
+    return;
+  }
+  const engine::Handle<ViewBase> self(this);
+  engine::Tweens::Fade(group, 0.0f, seconds).OnComplete([self] {
+    if (ViewBase* view = self.Get()) view->CloseView();
+  });
 }

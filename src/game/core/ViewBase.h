@@ -7,6 +7,10 @@ namespace engine {
 class Node;
 }
 
+namespace engine {
+class CanvasGroup;
+}
+
 class ViewBase : public MonoBase {
  public:
   /// The back action (Escape, the console's `back`) on the topmost window under `uiRoot`: walks the active
@@ -23,4 +27,6 @@ class ViewBase : public MonoBase {
  protected:
   /// Deactivates the window's node and destroys it (removed at the end of the frame). Not overridden.
   virtual void CloseView();
+  /// Fades `group` out over `seconds`, then closes the window (at once without a group).
+  void FadeOutThenClose(engine::CanvasGroup* group, float seconds);
 };

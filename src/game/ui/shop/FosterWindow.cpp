@@ -93,15 +93,7 @@ void FosterWindow::Refresh(const MsgArgs&) { ShopLook::ShowCounters(_coinText, _
 void FosterWindow::Close() {
   if (_closing) return;
   _closing = true;
-  engine::CanvasGroup* g = _canvasGroup.Get();
-  if (!g) {
-    CloseView();
-    return;
-  }
-  const engine::Handle<FosterWindow> self(this);
-  engine::Tweens::Fade(g, 0.0f, 0.2f).OnComplete([self] {
-    if (FosterWindow* w = self.Get()) w->CloseView();
-  });
+  FadeOutThenClose(_canvasGroup.Get(), 0.2f);
 }
 
 void FosterWindow::OpenHelp() {

@@ -85,15 +85,7 @@ void SkinWindow::Refresh(const MsgArgs&) { ShopLook::ShowCounters(_coinText, _ge
 void SkinWindow::Close() {
   if (_closing) return;
   _closing = true;
-  engine::CanvasGroup* g = _canvasGroup.Get();
-  if (!g) {
-    CloseView();
-    return;
-  }
-  const engine::Handle<SkinWindow> self(this);
-  engine::Tweens::Fade(g, 0.0f, 0.2f).OnComplete([self] {
-    if (SkinWindow* w = self.Get()) w->CloseView();
-  });
+  FadeOutThenClose(_canvasGroup.Get(), 0.2f);
 }
 
 void SkinWindow::KillPanelTweens() {
