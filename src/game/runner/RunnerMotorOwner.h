@@ -1,0 +1,17 @@
+#pragma once
+// RunnerMotorOwner: the base of the runner controllers that own a RunnerMotor (the player's
+// GameRoleContorll, the computer runner's GameAiFool, the ghost-chase player's GhostContorll). Surfaces and
+// the respawn wall find the motor of whatever runner touches them through it, without knowing the kinds.
+#include "game/core/MonoBase.h"
+#include "game/runner/RunnerMotor.h"
+
+class RunnerMotorOwner : public MonoBase {
+ public:
+  RunnerMotor& Motor() { return motor_; }
+  const RunnerMotor& Motor() const { return motor_; }
+
+ protected:
+  explicit RunnerMotorOwner(const RunnerMotorSettings& settings) : motor_(settings) {}
+
+  RunnerMotor motor_;
+};
