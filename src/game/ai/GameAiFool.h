@@ -27,8 +27,6 @@ class Node;
 class GameAiFool : public RunnerMotorOwner {
  public:
   GameAiFool();
-  GameAiFool(const GameAiFool&) = delete;
-  GameAiFool& operator=(const GameAiFool&) = delete;
   /// The computer runner's tuning of the runner's body.
   static RunnerMotorSettings MotorSettings();
 

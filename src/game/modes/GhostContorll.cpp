@@ -38,15 +38,8 @@ uint32_t LayerBit(std::string_view name) {
 
 GhostContorll::GhostContorll() : RunnerMotorOwner(MotorSettings()) { Speed = _defaultSpeed = 15.0f; }
 
-RunnerMotorSettings GhostContorll::MotorSettings() {
-  RunnerMotorSettings s;  // it steers and jumps by itself; the motor's knock-downs are the player's
-  s.controlTime = 2.0f;  // then from the Agile property at every reset
-  s.controlGroundTime = 1.0f;
-  s.hardHitForce = 200.0f;
-  s.tumbles = true;
-  s.sounds = true;
-  return s;
-}
+// It steers and jumps by itself; its knock-downs, recovery and reset speed are the race player's.
+RunnerMotorSettings GhostContorll::MotorSettings() { return GameRoleContorll::MotorSettings(); }
 
 engine::Node* GhostContorll::EnsureMarker(engine::Node& runner) {
   if (engine::Node* marker = runner.Find("luloutou")) return marker;

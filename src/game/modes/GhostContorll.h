@@ -23,8 +23,6 @@ class GameControlUi;
 class GhostContorll : public RunnerMotorOwner {
  public:
   GhostContorll();
-  GhostContorll(const GhostContorll&) = delete;
-  GhostContorll& operator=(const GhostContorll&) = delete;
   /// The ghost-chase player's tuning of the runner's body.
   static RunnerMotorSettings MotorSettings();
 

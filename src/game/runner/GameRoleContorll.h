@@ -30,8 +30,6 @@ class Node;
 class GameRoleContorll : public RunnerMotorOwner {
  public:
   GameRoleContorll();
-  GameRoleContorll(const GameRoleContorll&) = delete;
-  GameRoleContorll& operator=(const GameRoleContorll&) = delete;
   /// The player's tuning of the runner's body.
   static RunnerMotorSettings MotorSettings();
 

@@ -7,6 +7,10 @@
 
 class RunnerMotorOwner : public MonoBase {
  public:
+  // The controllers show the motor's state under their own names, by reference: never copied.
+  RunnerMotorOwner(const RunnerMotorOwner&) = delete;
+  RunnerMotorOwner& operator=(const RunnerMotorOwner&) = delete;
+
   RunnerMotor& Motor() { return motor_; }
   const RunnerMotor& Motor() const { return motor_; }
 
