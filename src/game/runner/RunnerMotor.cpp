@@ -95,18 +95,17 @@ Vec3 RunnerMotor::StartSlotPosition(int slot) {
   return Vec3(static_cast<float>(slot % 6) * 5.0f - 12.0f, -278.47f, 0.0f);
 }
 
-bool RunnerMotor::PlaceOnStartSlot(int slot, std::string_view who) {
+void RunnerMotor::PlaceOnStartSlot(int slot, std::string_view who) {
   const std::string row = std::to_string(slot / 6);
   engine::Node* rows = SceneOf().FindNode("cAndR");
   engine::Node* parent = rows ? rows->Find(row) : nullptr;
   if (!parent) {
     engine::Log::Error("level {} has no start row cAndR/{}: {} stays where it is", GameModel::Ins().LevelCurrent, row,
                        who);
-    return false;
+    return;
   }
   node_.Get()->SetParent(parent, true);
   T().SetLocalPosition(StartSlotPosition(slot));
-  return true;
 }
 
 // ---- floor ----
@@ -248,12 +247,11 @@ void RunnerMotor::KnockDownStep(float dt) {
   TryRecover();
 }
 
-bool RunnerMotor::TryRecover() {
+void RunnerMotor::TryRecover() {
   engine::RigidBody* b = _rigidbody.Get();
   const Vec3 velocity = b ? b->Velocity() : Vec3(0);
   const float speed = glm::length(velocity);
-  if (!(velocity == Vec3(0) || (_controlTime <= 0 && speed < 1) || _controlGroundTime >= ControlGroundTime))
-    return false;
+  if (!(velocity == Vec3(0) || (_controlTime <= 0 && speed < 1) || _controlGroundTime >= ControlGroundTime)) return;
   const bool wasDown = !_control;
   _control = true;
   if (b) b->FreezeRotation(true);
@@ -264,7 +262,6 @@ bool RunnerMotor::TryRecover() {
       anim->SetControlTime(-1);
       anim->StopCollided();
     }
-  return true;
 }
 
 void RunnerMotor::GearHit(float force) {

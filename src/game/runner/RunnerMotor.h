@@ -97,7 +97,6 @@ class RunnerMotor {
 
   /// Ties the motor to its controller: node, body, animation layer, origin and the body's middle.
   void Bind(MonoBase& owner);
-  engine::Node* GetNode() const { return node_.Get(); }
 
   // Surfaces.
   void SetAddSpeed(float x, float y) { _addSpeed += engine::Vec2(x, y); }
@@ -108,8 +107,8 @@ class RunnerMotor {
   /// Control itself is left as it is.
   void ResetState();
   /// Start slot s (0..23): hangs the runner under the level's "cAndR/<s / 6>" keeping its world pose, in
-  /// column s mod 6. False (with an error naming `who`) when the level has no such row.
-  bool PlaceOnStartSlot(int slot, std::string_view who);
+  /// column s mod 6. A level without that row leaves the runner where it is, with an error naming `who`.
+  void PlaceOnStartSlot(int slot, std::string_view who);
   /// Local position of start slot s under its row: six columns 5 m apart, x = -12 .. 13.
   static engine::Vec3 StartSlotPosition(int slot);
 
@@ -133,27 +132,25 @@ class RunnerMotor {
   /// One frame knocked down: the timers run, and control returns by the recovery rule.
   void KnockDownStep(float dt);
   /// The recovery rule: the body stopped dead, or the knock-down time ran out and it has nearly stopped, or
-  /// it lay long enough on the ground. Gives control back (rotation frozen, timers -1 and 0) and returns true
-  /// when it holds; the animator hears of a recovery from a knock-down.
-  bool TryRecover();
+  /// it lay long enough on the ground. When it holds, control is back (rotation frozen, timers -1 and 0);
+  /// the animator hears of a recovery from a knock-down.
+  void TryRecover();
 
   /// Contacts: gears knock down or tumble, door pieces teach every runner their door. Layers are compared
   /// as masks.
   void OnCollisionEnter(const engine::Collision& collision);
   /// A gear's contact force `force` (impulse over the physics step).
   void GearHit(float force);
+
+  /// A node on the layer "Fall" (fall zones).
+  static bool IsFallZone(const engine::Node& node);
+
+ private:
   /// Door pieces are the nodes "对象001" and "对象003"; their grandparent is the door.
   static bool IsDoorPiece(const engine::Node& node);
   static const engine::Node* DoorOf(const engine::Node& piece);
   /// Adds the door of `piece` to GameAiModel.Doors unless it is there already.
   static void RememberDoor(const engine::Node& piece);
-
-  /// A node on the layer "Fall" (fall zones).
-  static bool IsFallZone(const engine::Node& node);
-
-  const RunnerMotorSettings& Settings() const { return settings_; }
-
- private:
   engine::Transform& T() const;
   engine::Scene& SceneOf() const;
   bool Blocked(const engine::Vec3& from, const engine::Vec3& to) const;
