@@ -16,6 +16,7 @@
 #include "game/runner/GameRoleHideTime.h"
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/runner/GameRotateCameraUi.h"
+#include "game/runner/RaceCoursePath.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
 #include "game/match/GameWindowUi.h"
@@ -44,6 +45,7 @@ void RegisterRunnerComponents() {
   Add<GameJoin>("GameJoin");
   Add<GameRelifePoint>("GameRelifePoint");
   Add<GameRelifeWall>("GameRelifeWall");
+  Add<RaceCoursePath>("RaceCoursePath");  // the follow camera and the race AI read the course from it
 
   // The match and menu layers cannot link the runner layer, so the runner installs the calls they make into
   // it: showing a drawn look on a runner model, the HUD's jump button, the main menu's display stage.
