@@ -17,6 +17,7 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/menus/CommonTipWindow.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ TEST(ContentFaultStart, ADamagedFileReadAtStartUpStopsTheStartNamingTheFileAndTh
 }
 
 TEST(ContentFaultStart, ALevelThatCannotLoadGivesTheStrengthBackAndLeadsToTheMenuWithANotice) {
+  testsupport::ExpectErrorLog refused("level 1 could not be loaded, back to the menu: Maps/1.json");
   const fs::path base = fs::temp_directory_path() / ("qv-levelfault-" + std::to_string(::getpid()));
   app::AppOptions o;
   o.headless = true;

@@ -39,6 +39,7 @@
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/menus/LevelUpWindow.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -191,6 +192,8 @@ TEST_F(DeadWindow, PausesAndRevivesOnlyAfterAFinishedVideo) {
 }
 
 TEST_F(DeadWindow, ReplaySpendsStrengthOrLeavesTheRoundWithoutIt) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   struct Case {
     int strength;
     int strengthAfter;
@@ -296,6 +299,8 @@ TEST_F(ResultWindow, WinFormPaysOnceAndTheDoubleOnlyAfterAFinishedVideo) {
 }
 
 TEST_F(ResultWindow, DoubledRewardPaysTheExtraOnceEvenWhenTheWindowClosedMeanwhile) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   GameMineModel& mine = GameMineModel::Ins();
   mine.InitData();
   Finished(7, 2, 40);
@@ -457,6 +462,8 @@ TEST_F(ResultWindow, RankingListsTenRunnersInFinishOrder) {
 }
 
 TEST_F(ResultWindow, FailFormShowsTheBestTimeAndItsButtonsLead) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   struct Case {
     int stored;  // -1: never won
     const char* best;
@@ -508,6 +515,8 @@ TEST_F(ResultWindow, FailFormShowsTheBestTimeAndItsButtonsLead) {
 }
 
 TEST_F(ResultWindow, NextLevelChecksTheLockAndStopsAfterTheLastLevel) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   GameMineModel& mine = GameMineModel::Ins();
   SetStrength(50);
   GameLocalSave::SetGameLevel("GameLevelStarKey_10", 3);  // a big level: 3 stars weigh 5
