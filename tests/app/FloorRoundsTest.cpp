@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/QuorvaleApp.h"
+#include "game/core/ResetRegistry.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
 #include "game/profile/GameMineModel.h"
@@ -29,7 +30,7 @@ class Game {
     options.dataDir = dir_.string();
     options.seed = seed;
     options.clock = "2026-12-31T10:00:00Z";
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     game_ = std::make_unique<app::QuorvaleApp>(options, out_, err_);
     game_->Start();
     Run("help", 10);

@@ -12,6 +12,7 @@
 
 #include "app/QuorvaleApp.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameMineModel.h"
 #include "support/ExpectErrorLog.h"
 
@@ -55,7 +56,7 @@ fs::path AssetsWithoutWinPanel(const fs::path& root) {
 class ScenarioLog : public ::testing::Test {
  protected:
   void TearDown() override {
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     engine::KeyValueStore::SetDefault(nullptr);
     std::error_code ignored;
     fs::remove_all(base_, ignored);
@@ -71,7 +72,7 @@ class ScenarioLog : public ::testing::Test {
     o.freshData = true;
     o.scripts = {script.string()};
     o.strictLog = true;
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     app::QuorvaleApp game(o, out, err);
     game.Start();
     return game.Run();

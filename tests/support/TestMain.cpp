@@ -5,6 +5,8 @@
 #include "support/ExpectErrorLog.h"
 
 int main(int argc, char** argv) {
+  // Death tests (a failed QV_CHECK in debug builds) re-run the program rather than fork a threaded one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::ExpectErrorLog::InstallListener();
   return RUN_ALL_TESTS();

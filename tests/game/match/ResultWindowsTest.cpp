@@ -39,6 +39,7 @@
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/menus/LevelUpWindow.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/core/ResetRegistry.h"
 #include "support/ExpectErrorLog.h"
 
 namespace {
@@ -55,14 +56,10 @@ class ResultWindows : public ::testing::Test {
     engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory());
     clock->Set(kStart);
     engine::Clock::SetSource(clock);
-    GameMineModel::Ins().ResetForTests();
-    GameModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     GameLanguageModel::Ins().LoadTxtToDic();
     GameLanguageModel::Ins().LoadName();
-    engine::Input::Reset();
     engine::Input::SetScreenSize(1920, 1080);
-    engine::RewardedVideo::Reset();
-    AdPlayerManager::ResetForTests();
     scene.GetOrAddSystem<engine::EventSystem>();
     scene.GetOrAddSystem<engine::TweenSystem>();
     uiRoot = scene.CreateNode("UiRoot");
@@ -82,11 +79,7 @@ class ResultWindows : public ::testing::Test {
   void TearDown() override {
     for (std::string_view name : MSG::All) MsgManager::Ins().DeleteMsgListen(name);
     engine::Time::SetTimeScale(1.0f);
-    engine::RewardedVideo::Reset();
-    AdPlayerManager::ResetForTests();
-    engine::Input::Reset();
-    GameMineModel::Ins().ResetForTests();
-    GameModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     engine::Clock::SetSource(nullptr);
     engine::KeyValueStore::SetDefault(nullptr);
   }
