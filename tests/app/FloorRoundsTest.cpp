@@ -1,6 +1,6 @@
 // Whole memory and hive-fall rounds in the real game, headless: each ends by its own rule within ten minutes
 // of game time, idle and on autopilot; on the easy memory round the autopilot is the last runner standing in at
-// least four of five seeds, and on the easy hive it qualifies as often; the computer runners still in only ever
+// least four of five seeds, and the hive's wins the easy hive as often; the computer runners still in only ever
 // fall, across the memory sub-rounds and over the hive's time.
 #include <gtest/gtest.h>
 
@@ -104,16 +104,16 @@ TEST(FloorRounds, OnTheEasyMemoryRoundTheAutopilotIsLastStandingInFourOfFiveSeed
   EXPECT_GE(wins, 4);
 }
 
-// The hive's autopilot reads the tiles ahead and below: on the easy hive it outlasts enough of the 23 computer
-// runners to qualify (it falls, if at all, with nine or fewer still in) in at least four of five seeds.
-TEST(FloorRounds, OnTheEasyHiveRoundTheAutopilotQualifiesInFourOfFiveSeeds) {
-  int qualified = 0;
+// The hive's autopilot reads the tiles ahead and below, jumps short holes and drops on purpose: on the easy
+// hive it outlasts enough of the 23 computer runners to win its round (last standing, or it falls with nine or
+// fewer still in) in at least four of five seeds.
+TEST(FloorRounds, OnTheEasyHiveRoundTheAutopilotWinsItsRoundInFourOfFiveSeeds) {
+  int wins = 0;
   for (uint64_t seed = 1; seed <= 5; ++seed) {
     Game game(seed);
-    const int placing = game.Play(2000, true, 1.0f, nullptr);
-    qualified += placing >= 1;  // 0: it fell with more than nine still in
+    wins += game.Play(2000, true, 1.0f, nullptr) >= 1;  // 0: it fell with more than nine still in
   }
-  EXPECT_GE(qualified, 4);
+  EXPECT_GE(wins, 4);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ constexpr float kHiveStep = 3.6f;   // neighbouring hive tiles are 2.9 m apart
 // about 0.4 s and must not be stopped by a runner in the way: leaving later loses the runner far more often
 // than the tile it saves.
 constexpr float kHiveDwell = 0.6f;
+constexpr float kHiveJumpGap = 4.5f;  // the widest hole it jumps over (m) to reach more floor on its layer
 
 Vec2 Walk(const Vec3& from, const Vec3& to, float stopWithin) {
   Vec3 d(to.x - from.x, 0, to.z - from.z);
@@ -52,7 +53,7 @@ struct ModePilotHook {
     auto* pilot = runner.GetNode()->GetComponent<ModeAutopilot>();
     if (!pilot) pilot = runner.GetNode()->AddComponent<ModeAutopilot>();
     jump = false;
-    const Vec2 world = IsMemory(level) ? pilot->SteerMemory(runner) : pilot->SteerHive(runner);
+    const Vec2 world = IsMemory(level) ? pilot->SteerMemory(runner) : pilot->SteerHive(runner, jump);
     if (world == Vec2(0.0f)) return world;
     return RaceAiBrain::WorldToStick(world.x, world.y, runner.StickFrame());
   }
@@ -266,10 +267,17 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
     if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy()) others.push_back(n->GetTransform().Position());
   const HiveMap hive(HiveTiles(), std::move(others));
   const int layer = RunnerLayer(at.y);
-  // A tile is worth walking to only along floor that still stands when the runner gets there.
+  // A tile is worth going to only along floor that still stands when the runner gets there, or over one short
+  // gap it jumps (a runner's jump carries it several metres).
   const float speed = std::max(runner.Speed, 1.0f);
-  auto floorAllTheWay = [&](const Vec3& to) {
+  struct Way {
+    bool ok = false;
+    std::optional<Vec3> jumpAt;  // where the floor ends before the gap
+  };
+  auto wayTo = [&](const Vec3& to) {
+    Way way;
     const float length = Flat(at, to);
+    float gapFrom = -1.0f, gapTo = -1.0f, lastFloor = 0.0f;
     for (float s = 0.8f; s < length; s += 0.8f) {
       const Vec3 q = at + (to - at) * (s / length);
       bool carried = false;
@@ -278,24 +286,65 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
           carried = true;
           break;
         }
-      if (!carried) return false;
+      if (carried) {
+        if (gapFrom >= 0 && gapTo < 0) gapTo = s;
+        if (gapFrom < 0) lastFloor = s;
+        continue;
+      }
+      if (gapTo >= 0) return way;  // a second gap
+      if (gapFrom < 0) gapFrom = s;
     }
-    return true;
+    if (gapFrom < 0) {
+      way.ok = true;
+      return way;
+    }
+    if (gapTo < 0) gapTo = length;
+    if (gapTo - lastFloor > kHiveJumpGap) return way;
+    way.ok = true;
+    way.jumpAt = at + (to - at) * (std::max(lastFloor - 0.4f, 0.0f) / length);
+    return way;
   };
+  // In the air over its layer (dropping onto it, or lifted by a jump or a runner underfoot): it steers for
+  // the best intact tile it can still reach before it lands, whatever lies between.
+  const float height = at.y + kLayerDrop * static_cast<float>(layer);
+  if (height > 0.8f && !TileUnder(at)) {
+    // Half of what it could cover at full speed: a runner steers less in the air than on its feet.
+    const float reach = 0.5f * speed * std::sqrt(2.0f * height / 9.81f) + 1.0f;
+    const HiveMap::Cell* landing = nullptr;
+    float landingScore = std::numeric_limits<float>::max();
+    for (const HiveMap::Cell& c : hive.cells) {
+      if (!c.intact || c.layer != layer) continue;
+      const float d = Flat(at, c.at);
+      if (d > reach) continue;
+      const float score = 0.2f * d - hive.Worth(c);
+      if (score < landingScore) {
+        landingScore = score;
+        landing = &c;
+      }
+    }
+    jumpAt_.reset();
+    dropTo_.reset();
+    if (landing) return landing->tile;
+  }
   const HiveMap::Cell* best = nullptr;
+  std::optional<Vec3> bestJump;
   float bestScore = std::numeric_limits<float>::max();
   for (const HiveMap::Cell& c : hive.cells) {
     if (!c.intact || c.layer != layer || c.tile == blocked_.Get()) continue;
     const float d = Flat(at, c.at);
-    // A neighbour: the straight way there crosses no hole. Farther tiles only when no neighbour is left.
-    if (d > 15.0f || !floorAllTheWay(c.at)) continue;
-    const float far = d > kHiveStep ? 10.0f + d : 0.0f;
+    // A neighbour first. Farther tiles, and tiles beyond a gap, only when no neighbour is worth as much.
+    if (d > 15.0f) continue;
+    const Way way = wayTo(c.at);
+    if (!way.ok) continue;
+    const float far = (d > kHiveStep ? 10.0f + d : 0.0f) + (way.jumpAt ? 6.0f : 0.0f);
     const float score = far - hive.Worth(c);
     if (score < bestScore) {
       bestScore = score;
       best = &c;
+      bestJump = way.jumpAt;
     }
   }
+  jumpAt_ = bestJump;
   // Its own layer nearly gone (a last patch of a tile or two): it drops deliberately, over the best place of
   // a layer below, rather than wait for the floor to go wherever it happens to stand.
   dropTo_.reset();
@@ -346,7 +395,7 @@ BeeLevelCold* ModeAutopilot::TileUnder(const Vec3& at) const {
   return under;
 }
 
-Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner) {
+Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner, bool& jump) {
   const Vec3 at = runner.GetTransform().Position();
   const float dt = engine::Time::DeltaTime();
   BeeLevelCold* target = hiveTarget_.Get();
@@ -365,6 +414,10 @@ Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner) {
         if (target) progressFrom_ = Flat(at, target->GetTransform().Position());
         if (!target) return Vec2(0.0f);
       }
+    }
+    if (jumpAt_ && Flat(at, *jumpAt_) < 0.6f) {
+      jump = true;
+          jumpAt_.reset();
     }
     return Walk(at, target->GetTransform().Position(), 0.3f);
   }
