@@ -274,6 +274,10 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
     bool ok = false;
     std::optional<Vec3> jumpAt;  // where the floor ends before the gap
   };
+  // The floor that can carry it on the way: its layer's tiles within reach.
+  std::vector<const HiveMap::Cell*> near;
+  for (const HiveMap::Cell& c : hive.cells)
+    if (c.layer == layer && Flat(c.at, at) < 17.0f) near.push_back(&c);
   auto wayTo = [&](const Vec3& to) {
     Way way;
     const float length = Flat(at, to);
@@ -281,8 +285,8 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
     for (float s = 0.8f; s < length; s += 0.8f) {
       const Vec3 q = at + (to - at) * (s / length);
       bool carried = false;
-      for (const HiveMap::Cell& c : hive.cells)
-        if (c.layer == layer && Flat(c.at, q) < 1.45f && c.life > s / speed + 0.15f) {
+      for (const HiveMap::Cell* c : near)
+        if (Flat(c->at, q) < 1.45f && c->life > s / speed + 0.15f) {
           carried = true;
           break;
         }
@@ -427,9 +431,15 @@ Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner, bool& jump) {
     hiveTarget_.Reset();
     return Vec2(0.0f);
   }
+  // Nothing worth going to a moment ago: the hive changes by whole tiles, so it looks again a little later.
+  hiveRethink_ -= dt;
+  if (hiveRethink_ > 0.0f) return dropTo_ ? Walk(at, *dropTo_, 0.2f) : Vec2(0.0f);
   hiveTarget_ = ChooseHiveTile(runner);
   target = hiveTarget_.Get();
-  if (!target) return dropTo_ ? Walk(at, *dropTo_, 0.2f) : Vec2(0.0f);
+  if (!target) {
+    hiveRethink_ = 0.1f;
+    return dropTo_ ? Walk(at, *dropTo_, 0.2f) : Vec2(0.0f);
+  }
   progressClock_ = 0.0f;
   progressFrom_ = Flat(at, target->GetTransform().Position());
   return Walk(at, target->GetTransform().Position(), 0.3f);
