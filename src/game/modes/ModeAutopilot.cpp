@@ -1,6 +1,7 @@
 #include "game/modes/ModeAutopilot.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -241,15 +242,12 @@ struct HiveMap {
     }
     return crowd;
   }
-  /// Layers below `p` that still hold an intact tile under it: where a fall through it would land.
+  /// Layers below the tile that still hold an intact tile under it: where a fall through it would land.
   int Below(const Cell& c) const {
-    int layers = 0, last = c.layer;
+    unsigned layers = 0;
     for (const Cell& o : cells)
-      if (o.intact && o.layer > c.layer && o.layer != last && Flat(o.at, c.at) < 1.5f) {
-        ++layers;
-        last = o.layer;
-      }
-    return layers;
+      if (o.intact && o.layer > c.layer && o.layer < 32 && Flat(o.at, c.at) < 1.5f) layers |= 1u << o.layer;
+    return std::popcount(layers);
   }
   /// How good a place to be the intact tile is: room to go on, a big patch, floor below, nobody near.
   float Worth(const Cell& c) const {
