@@ -14,7 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
-#include "game/match/RandomSkinData.h"
+#include "game/core/RandomSkinData.h"
 
 class GameRoleContorll;
 class GhostContorll;

@@ -11,6 +11,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameHooks.h"
 #include "game/core/MSG.h"
 #include "game/core/Utils.h"
 #include "game/match/GameModel.h"
@@ -22,10 +23,8 @@
 #include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
-#include "game/ui/menus/CommonWindow.h"
-#include "game/ui/menus/CommonWindows.h"
-#include "game/ui/menus/GameMainUi.h"
-#include "game/ui/menus/LevelUpWindow.h"
+#include "game/ui/common/CommonWindow.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 
@@ -118,8 +117,10 @@ void GameResultWindow::Start() {
     if (auto* b = goon->GetComponent<UiButton>())
       b->onClick.AddListener([this] {
         // The upgrade screen is reached through a fresh main menu, which opens the foster tab itself.
-        engine::Node* n = WindowOpener::TryOpen("Prefab/Ui/GameMainUi", GetNode()->Parent());
-        if (GameMainUi* menu = n ? n->GetComponent<GameMainUi>() : nullptr) menu->ToForster();
+        if (const auto& open = GameHooks::Ins().OpenFoster)
+          open(GetNode()->Parent());
+        else
+          engine::Log::Error("GameResultWindow: no main menu installed to upgrade in");
         CloseView();
       });
   if (engine::Node* no = Child(_foset.Get(), "Mask/Mask2/no"))
@@ -388,8 +389,10 @@ void GameResultWindow::FollowOffer(const std::shared_ptr<Claim>& claim, engine::
 
 void GameResultWindow::OpenLevelUp(engine::Node* parent) {
   // The window shows the level left (CurrentLv - 1) and the one reached.
-  engine::Node* n = WindowOpener::TryOpen("Prefab/Ui/LevelUPwindow", parent);
-  if (LevelUpWindow* w = n ? n->GetComponent<LevelUpWindow>() : nullptr) w->SetInfo(GameMineModel::Ins().CurrentLv - 1);
+  if (const auto& open = GameHooks::Ins().OpenLevelUp)
+    open(parent, GameMineModel::Ins().CurrentLv - 1);
+  else
+    engine::Log::Error("GameResultWindow: no level-up window installed");
 }
 
 void GameResultWindow::SetFail() {

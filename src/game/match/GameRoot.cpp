@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "game/core/GameHooks.h"
 #include "game/core/MSG.h"
 #include "game/core/Utils.h"
 #include "game/core/ViewBase.h"
@@ -23,10 +24,10 @@
 #include "game/profile/GameMineModel.h"
 #include "game/profile/GamePlayerSettings.h"
 #include "game/profile/SaveTransaction.h"
-#include "game/ui/menus/CommonWindows.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
-#include "game/ui/menus/BackAction.h"
+#include "game/ui/common/BackAction.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 // The round's end: the result window over the podium, which stands in front of the camera's start pose.
@@ -40,7 +41,6 @@ GameResultWindow* OpenResultWindow(engine::Node* uiRoot, engine::Node* camera, c
 
 
 engine::Handle<engine::Node> GameRoot::CameraObj;
-std::function<void(engine::Node&, const RandomSkinData&)> GameRoot::ShowLook;
 
 namespace {
 
@@ -50,11 +50,11 @@ std::string& Outcome() {
 }
 
 void ShowLookOn(engine::Node& model, const RandomSkinData& look) {
-  if (GameRoot::ShowLook) {
-    GameRoot::ShowLook(model, look);
+  if (const auto& show = GameHooks::Ins().ShowLook) {
+    show(model, look);
     return;
   }
-  // The look component's layout: one model child per role id. A model without it is left alone.
+  // Without the runner layer, the look component's layout: one model child per role id. A model without it is left alone.
   const std::string wanted = std::to_string(look.RoleId);
   if (!model.Find(wanted)) return;
   for (size_t i = 0; i < model.ChildCount(); ++i) model.Child(i)->SetActive(model.Child(i)->Name() == wanted);

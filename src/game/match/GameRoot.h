@@ -11,14 +11,13 @@
 // Controllers of runners live in subsystems above the match layer; they are attached by their registered
 // type names (see ControllerFor), so a round still loads, with runners that stand still, while a controller
 // type is not registered yet.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "game/core/MonoBase.h"
-#include "game/match/RandomSkinData.h"
+#include "game/core/RandomSkinData.h"
 
 class GameRoot : public MonoBase {
  public:
@@ -32,10 +31,6 @@ class GameRoot : public MonoBase {
 
   /// The main camera node, published in the creation hook.
   static engine::Handle<engine::Node> CameraObj;
-
-  /// Shows a look on a runner model or podium place. The runner layer installs the real one (it owns the
-  /// look component); without it the model child named after the role id is activated.
-  static std::function<void(engine::Node& model, const RandomSkinData& look)> ShowLook;
 
   // ---- rules, exposed for tests and tools ----
   /// Registered type name of the computer-runner controller for `level`.

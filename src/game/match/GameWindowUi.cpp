@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameAudioPlayer.h"
+#include "game/core/GameHooks.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
@@ -24,8 +25,6 @@
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
 
-std::function<void()> GameWindowUi::WantJump;
-std::function<void(bool)> GameWindowUi::GhostWantJump;
 
 namespace {
 
@@ -187,14 +186,14 @@ void GameWindowUi::PadSettings() {
 void GameWindowUi::OnJump() {
   const int level = GameModel::Ins().LevelCurrent;
   if (InRange(level, 3000, 3002)) {
-    if (GhostWantJump)
-      GhostWantJump(GameModel::Ins().RoleControl);
+    if (const auto& jump = GameHooks::Ins().GhostWantJump)
+      jump(GameModel::Ins().RoleControl);
     else
       engine::Log::Info("GameWindowUi: jump pressed (no ghost-mode controller installed)");
     return;
   }
-  if (WantJump)
-    WantJump();
+  if (const auto& jump = GameHooks::Ins().WantJump)
+    jump();
   else
     engine::Log::Info("GameWindowUi: jump pressed (no runner controller installed)");
 }

@@ -22,6 +22,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameCoreComponents.h"
+#include "game/core/GameHooks.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/core/Utils.h"
@@ -34,11 +35,9 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AdPlayerManager.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindow.h"
-#include "game/ui/menus/CommonWindows.h"
-#include "game/ui/menus/LevelUpWindow.h"
-#include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindow.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 
@@ -79,6 +78,7 @@ class ResultWindows : public ::testing::Test {
     Frames(1);
   }
   void TearDown() override {
+    GameHooks::Ins().Reset();
     for (std::string_view name : MSG::All) MsgManager::Ins().DeleteMsgListen(name);
     engine::Time::SetTimeScale(1.0f);
     engine::RewardedVideo::Reset();
@@ -338,7 +338,12 @@ TEST_F(ResultWindow, DoubledRewardLabelsShowWhatWasPaid) {
 }
 
 TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) {
-  RegisterMenuComponents();  // the level-up window and its labels
+  // The menus own the level-up window; here the result window only has to ask for it at the right moment.
+  std::vector<int> levelUps;  // the level left, per window asked for
+  GameHooks::Ins().OpenLevelUp = [&](engine::Node* parent, int from) {
+    EXPECT_EQ(parent, uiRoot);
+    levelUps.push_back(from);
+  };
   enum class End { Declined, BackAfterTheDeclineLink, VideoClosedEarly, NoVideoThenDeclined, VideoWatched };
   struct Case {
     const char* name;
@@ -368,7 +373,7 @@ TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) 
     Frames(2);
     CommonWindow* offer = Offer();
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(uiRoot->GetComponentInChildren<LevelUpWindow>(), nullptr) << "not while the offer is open";
+    EXPECT_TRUE(levelUps.empty()) << "not while the offer is open";
     switch (c.end) {
       case End::Declined:
         Frames(70);  // the decline link appears after 3 s
@@ -392,7 +397,7 @@ TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) 
         offer->OnClickAdBtn();
         Frames(2);
         EXPECT_FALSE(offer->IsClosing()) << "the offer stays after the refusal tip";
-        EXPECT_EQ(uiRoot->GetComponentInChildren<LevelUpWindow>(), nullptr);
+        EXPECT_TRUE(levelUps.empty());
         Frames(70);
         offer->OnClickMask();
         break;
@@ -403,10 +408,8 @@ TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) 
         break;
     }
     Frames(2);
-    int levelUps = 0;
-    for (size_t i = 0; i < uiRoot->ChildCount(); ++i)
-      if (uiRoot->Child(i)->GetComponent<LevelUpWindow>() && !uiRoot->Child(i)->IsDestroying()) ++levelUps;
-    EXPECT_EQ(levelUps, c.levelsUp ? 1 : 0);
+    EXPECT_EQ(levelUps, c.levelsUp ? std::vector<int>{levelBefore} : std::vector<int>{}) << "once, from the level left";
+    levelUps.clear();
     EXPECT_EQ(mine.CurrentLv, levelBefore + (c.levelsUp ? 1 : 0));
     EXPECT_EQ(w->DoublePaid(), c.end == End::VideoWatched);
     for (size_t i = 0; i < uiRoot->ChildCount(); ++i) engine::Node::Destroy(uiRoot->Child(i));

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameHooks.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/core/Utils.h"
@@ -329,8 +330,8 @@ TEST_F(RoundRoadTest, HudLabelsAndCounterFollowTheKindOfLevel) {
 TEST_F(RoundRoadTest, JumpButtonAsksTheModesControllerForAJump) {
   int raceJumps = 0;
   std::vector<bool> ghostJumps;
-  GameWindowUi::WantJump = [&] { ++raceJumps; };
-  GameWindowUi::GhostWantJump = [&](bool wanted) { ghostJumps.push_back(wanted); };
+  GameHooks::Ins().WantJump = [&] { ++raceJumps; };
+  GameHooks::Ins().GhostWantJump = [&](bool wanted) { ghostJumps.push_back(wanted); };
   for (int level : {7, 3001}) {
     GameModel::Ins().LevelCurrent = level;
     GameModel::Ins().RoleControl = level == 3001;
@@ -359,7 +360,7 @@ TEST_F(RoundRoadTest, LastOneStandingMakesThePlayerTheWinner) {
 
 TEST_F(RoundRoadTest, PodiumShowsThePlayerAndTheFirstArrivalsInTheirPlaces) {
   std::map<std::string, RandomSkinData> shown;
-  GameRoot::ShowLook = [&](engine::Node& place, const RandomSkinData& look) { shown[place.Name()] = look; };
+  GameHooks::Ins().ShowLook = [&](engine::Node& place, const RandomSkinData& look) { shown[place.Name()] = look; };
   GameModel& m = GameModel::Ins();
   GameMineModel& mine = GameMineModel::Ins();
   mine.CurrentRoleId = 5000;
@@ -389,7 +390,7 @@ TEST_F(RoundRoadTest, PodiumShowsThePlayerAndTheFirstArrivalsInTheirPlaces) {
     const int family = shown[place].RoleId / 1000;
     EXPECT_TRUE(family >= 1 && family <= 3) << place;
   }
-  GameRoot::ShowLook = nullptr;
+  GameHooks::Ins().ShowLook = nullptr;
 }
 
 TEST_F(RoundRoadTest, LeavingTheRoundClosesTheHudAndClearsTheLevel) {

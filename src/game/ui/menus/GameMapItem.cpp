@@ -22,8 +22,8 @@
 #include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/menus/ComingSoon.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/menus/GameMapUi.h"
 
 namespace {

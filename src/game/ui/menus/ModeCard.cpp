@@ -21,7 +21,7 @@
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
 #include "game/ui/menus/ComingSoon.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/menus/GameMapItem.h"
 #include "game/ui/menus/GameMapUi.h"
 

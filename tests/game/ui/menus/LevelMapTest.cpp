@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
-#include "game/ui/menus/CommonWindow.h"
+#include "game/ui/common/CommonWindow.h"
 #include "game/ui/menus/GameMapItem.h"
 #include "game/ui/menus/GameMapRewardBoxItem.h"
 
