@@ -35,12 +35,6 @@ class GameRoot : public MonoBase {
   // ---- rules, exposed for tests and tools ----
   /// Registered type name of the computer-runner controller for `level`.
   static std::string ControllerFor(int level);
-  /// Start slot of computer runner `index` (0 .. runners-2) when the player stands on `playerSlot`: its own
-  /// index, or the last slot (runners - 1) when its index is the player's slot.
-  static int AiStartSlot(int index, int playerSlot, int runners);
-  /// Row path ("cAndR/<s / 6>") and local position of start slot `s` (metres).
-  static std::string StartRowPath(int slot);
-  static engine::Vec3 StartLocalPosition(int slot);
   /// Stars shown for placing `p` on `level` (the kinder rule for the big levels).
   static int GetWinNum(int p, int level);
 

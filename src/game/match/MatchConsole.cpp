@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/resources/ResourceStore.h"
 #include "game/core/MSG.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MsgManager.h"
 #include "game/core/ViewBase.h"
 #include "game/match/GameModel.h"
@@ -74,7 +75,7 @@ std::string MatchConsole::Level(const std::string& arg) {
   loading->SetCall(CallBack(&kConsoleStartKey, 0,
                             [root, level](const MsgArgs&) {
                               WindowOpener::TryOpen("Prefab/Ui/GameWindowUi", root.Get());
-                              if (GameModel::IsSpecialId(level))
+                              if (LevelRules::IsSpecial(level))
                                 MsgManager::Ins().ExecuteMsg(MSG::OnLoadNewMap, {2});
                               else
                                 MsgManager::Ins().ExecuteMsg(MSG::OnLoadNewMap);

@@ -515,7 +515,7 @@ TEST_F(ResultWindow, NextLevelChecksTheLockAndStopsAfterTheLastLevel) {
   SetStrength(50);
   GameLocalSave::SetGameLevel("GameLevelStarKey_10", 3);  // a big level: 3 stars weigh 5
   GameLocalSave::SetGameLevel("GameLevelStarKey_7", 3);
-  EXPECT_EQ(GameResultWindow::WeightedStars(1, 30), 8);
+  EXPECT_EQ(GameModel::WeightedStars(1, 30), 8);
   LevelLockConfig lock;
   lock.Id = "9";
   lock.NeedStar = 9;
