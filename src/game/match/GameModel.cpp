@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
@@ -48,6 +49,7 @@ RandomSkinData DrawLook(int level, bool launchWindow) {
 GameModel& GameModel::Ins() {
   static GameModel* const instance = [] {
     static GameModel model;
+    ResetRegistry::Add("GameModel", ResetRegistry::Scope::Process, [] { model.ResetForTests(); });
     return &model;
   }();
   return *instance;

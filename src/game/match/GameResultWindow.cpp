@@ -108,7 +108,7 @@ void GameResultWindow::Start() {
         if (const auto& open = GameHooks::Ins().OpenFoster)
           open(GetNode()->Parent());
         else
-          engine::Log::Error("GameResultWindow: no main menu installed to upgrade in");
+          engine::Log::Error("GameResultWindow: the main menu did not open (no menus installed to upgrade in)");
         CloseView();
       });
   if (engine::Node* no = Child(_foset.Get(), "Mask/Mask2/no"))
@@ -378,7 +378,7 @@ void GameResultWindow::OpenLevelUp(engine::Node* parent) {
   if (const auto& open = GameHooks::Ins().OpenLevelUp)
     open(parent, GameMineModel::Ins().CurrentLv - 1);
   else
-    engine::Log::Error("GameResultWindow: no level-up window installed");
+    engine::Log::Error("GameResultWindow: the level-up window did not open (no menus installed)");
 }
 
 void GameResultWindow::SetFail() {

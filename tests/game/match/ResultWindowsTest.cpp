@@ -38,6 +38,8 @@
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/common/CommonWindow.h"
 #include "game/ui/common/CommonWindows.h"
+#include "game/core/ResetRegistry.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -53,14 +55,10 @@ class ResultWindows : public ::testing::Test {
     engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory());
     clock->Set(kStart);
     engine::Clock::SetSource(clock);
-    GameMineModel::Ins().ResetForTests();
-    GameModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     GameLanguageModel::Ins().LoadTxtToDic();
     GameLanguageModel::Ins().LoadName();
-    engine::Input::Reset();
     engine::Input::SetScreenSize(1920, 1080);
-    engine::RewardedVideo::Reset();
-    AdPlayerManager::ResetForTests();
     scene.GetOrAddSystem<engine::EventSystem>();
     scene.GetOrAddSystem<engine::TweenSystem>();
     uiRoot = scene.CreateNode("UiRoot");
@@ -68,6 +66,11 @@ class ResultWindows : public ::testing::Test {
     engine::RectTransform::Of(*uiRoot);
     scene.CreateNode("Ads")->AddComponent<AdPlayerManager>();
     GameModel::Ins().UiRoot = uiRoot;
+    // The menus own the level-up window; here the result window only has to ask for it at the right moment.
+    GameHooks::Ins().OpenLevelUp = [this](engine::Node* parent, int from) {
+      EXPECT_EQ(parent, uiRoot);
+      levelUps.push_back(from);
+    };
     for (std::string_view name : MSG::All)
       MsgManager::Ins().AddMsgListen(name, CallBack(&posted, static_cast<int>(name.size()), [this, name](const MsgArgs& a) {
                                        std::string entry(name);
@@ -81,11 +84,7 @@ class ResultWindows : public ::testing::Test {
     GameHooks::Ins().Reset();
     for (std::string_view name : MSG::All) MsgManager::Ins().DeleteMsgListen(name);
     engine::Time::SetTimeScale(1.0f);
-    engine::RewardedVideo::Reset();
-    AdPlayerManager::ResetForTests();
-    engine::Input::Reset();
-    GameMineModel::Ins().ResetForTests();
-    GameModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     engine::Clock::SetSource(nullptr);
     engine::KeyValueStore::SetDefault(nullptr);
   }
@@ -130,6 +129,7 @@ class ResultWindows : public ::testing::Test {
   engine::Scene scene;
   engine::Node* uiRoot = nullptr;
   std::vector<std::string> posted;
+  std::vector<int> levelUps;  // the level left, per level-up window asked for
 };
 
 // ---- the elimination window
@@ -191,6 +191,8 @@ TEST_F(DeadWindow, PausesAndRevivesOnlyAfterAFinishedVideo) {
 }
 
 TEST_F(DeadWindow, ReplaySpendsStrengthOrLeavesTheRoundWithoutIt) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   struct Case {
     int strength;
     int strengthAfter;
@@ -296,6 +298,8 @@ TEST_F(ResultWindow, WinFormPaysOnceAndTheDoubleOnlyAfterAFinishedVideo) {
 }
 
 TEST_F(ResultWindow, DoubledRewardPaysTheExtraOnceEvenWhenTheWindowClosedMeanwhile) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   GameMineModel& mine = GameMineModel::Ins();
   mine.InitData();
   Finished(7, 2, 40);
@@ -338,12 +342,6 @@ TEST_F(ResultWindow, DoubledRewardLabelsShowWhatWasPaid) {
 }
 
 TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) {
-  // The menus own the level-up window; here the result window only has to ask for it at the right moment.
-  std::vector<int> levelUps;  // the level left, per window asked for
-  GameHooks::Ins().OpenLevelUp = [&](engine::Node* parent, int from) {
-    EXPECT_EQ(parent, uiRoot);
-    levelUps.push_back(from);
-  };
   enum class End { Declined, BackAfterTheDeclineLink, VideoClosedEarly, NoVideoThenDeclined, VideoWatched };
   struct Case {
     const char* name;
@@ -460,6 +458,8 @@ TEST_F(ResultWindow, RankingListsTenRunnersInFinishOrder) {
 }
 
 TEST_F(ResultWindow, FailFormShowsTheBestTimeAndItsButtonsLead) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   struct Case {
     int stored;  // -1: never won
     const char* best;
@@ -511,6 +511,8 @@ TEST_F(ResultWindow, FailFormShowsTheBestTimeAndItsButtonsLead) {
 }
 
 TEST_F(ResultWindow, NextLevelChecksTheLockAndStopsAfterTheLastLevel) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   GameMineModel& mine = GameMineModel::Ins();
   SetStrength(50);
   GameLocalSave::SetGameLevel("GameLevelStarKey_10", 3);  // a big level: 3 stars weigh 5
