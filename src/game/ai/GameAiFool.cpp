@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/match/GameAiModel.h"
 #include "game/match/GameModel.h"
@@ -141,8 +142,8 @@ void GameAiFool::ResetRoleData() {
     return;
   }
   // The human runner takes slot i = RolePosIndex; that computer runner moves to the last slot.
-  const int s = i == mine.RolePosIndex ? model.MaxAiLoadCount - 1 : i;
-  motor_.PlaceOnStartSlot(s, "computer runner " + std::to_string(Id));
+  motor_.PlaceOnStartSlot(LevelRules::ComputerSlot(i, mine.RolePosIndex, model.MaxAiLoadCount),
+                          "computer runner " + std::to_string(Id));
   GetNode()->SetActive(true);
 
   if (auto it = model.AiRandomSkin.find(Id); it != model.AiRandomSkin.end()) {

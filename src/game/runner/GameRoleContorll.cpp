@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameResultWindow.h"
@@ -117,7 +118,7 @@ bool GameRoleContorll::IsGround() { return motor_.LookDown(); }
 
 bool GameRoleContorll::InFallingLevel() const {
   const int level = GameModel::Ins().LevelCurrent;
-  return (level >= 1000 && level <= 1002) || (level >= 2000 && level <= 2002);
+  return LevelRules::IsModeRound(level, LevelKind::Memory) || LevelRules::IsModeRound(level, LevelKind::Hive);
 }
 
 Vec2 GameRoleContorll::TakeInput() {

@@ -11,6 +11,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MonoBase.h"
 #include "game/match/GameAiModel.h"
 #include "game/match/GameModel.h"
@@ -91,12 +92,8 @@ void RunnerMotor::ResetState() {
   jumpBuffer_ = 0;
 }
 
-Vec3 RunnerMotor::StartSlotPosition(int slot) {
-  return Vec3(static_cast<float>(slot % 6) * 5.0f - 12.0f, -278.47f, 0.0f);
-}
-
 void RunnerMotor::PlaceOnStartSlot(int slot, std::string_view who) {
-  const std::string row = std::to_string(slot / 6);
+  const std::string row = LevelRules::StartRow(slot);
   engine::Node* rows = SceneOf().FindNode("cAndR");
   engine::Node* parent = rows ? rows->Find(row) : nullptr;
   if (!parent) {
@@ -105,7 +102,7 @@ void RunnerMotor::PlaceOnStartSlot(int slot, std::string_view who) {
     return;
   }
   node_.Get()->SetParent(parent, true);
-  T().SetLocalPosition(StartSlotPosition(slot));
+  T().SetLocalPosition(LevelRules::StartLocalPosition(slot));
 }
 
 // ---- floor ----

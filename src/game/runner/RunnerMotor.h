@@ -106,11 +106,10 @@ class RunnerMotor {
   /// Back to the origin with no drift, no input, no jump and no knock-down timers; the animator at rest.
   /// Control itself is left as it is.
   void ResetState();
-  /// Start slot s (0..23): hangs the runner under the level's "cAndR/<s / 6>" keeping its world pose, in
-  /// column s mod 6. A level without that row leaves the runner where it is, with an error naming `who`.
+  /// Start slot s (0..23, LevelRules): hangs the runner under the level's start row of the slot keeping its
+  /// world pose, at the slot's place on the row. A level without that row leaves the runner where it is, with
+  /// an error naming `who`.
   void PlaceOnStartSlot(int slot, std::string_view who);
-  /// Local position of start slot s under its row: six columns 5 m apart, x = -12 .. 13.
-  static engine::Vec3 StartSlotPosition(int slot);
 
   /// The middle of the runner's body (world): where the probes start (the runner's origin is at its feet).
   engine::Vec3 Centre() const;
