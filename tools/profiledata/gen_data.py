@@ -37,7 +37,9 @@ SPECIAL_SPEED = (6, 14, 22)  # easy, normal, hard
 # autopilot, at 30 and 60 frames per second): the value holds the rivals back by the margin written after
 # it, largest on the first levels and smallest on the big level 20. Below 0 it slows their run only (the
 # race AI keeps their jump at the role's own).
-MEASURED_PACE = {1: -48, 2: -30, 3: -32, 4: -24, 5: -17, 6: -17, 7: -9, 8: 0, 9: -17, 10: -16, 20: -48}
+MEASURED_PACE = {1: -48, 2: -30, 3: -32, 4: -24, 5: -17, 6: -17, 7: -9, 8: 0, 9: -17, 10: -16, 20: -48,
+                 11: -26, 12: -24, 13: -22, 14: -20, 15: -18, 16: -16, 17: -14, 18: -12, 19: -12,
+                 41: -17, 42: -16, 43: -19, 44: -14, 45: -12, 46: -4, 47: -16, 48: -16, 49: 0, 50: -12}
 
 
 def record(level_id, speed, role, skin):
