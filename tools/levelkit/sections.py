@@ -251,6 +251,20 @@ def section_piano_keys(p):
     return c.template(), length, 0.0
 
 
+def fence(c, z0, z1, top=0.0, height=3.4):
+    """Tall fences along both rails where obstacles sweep sideways: a runner knocked towards the side stays
+    on the course. An invisible wall does the holding; posts and a top rail show it."""
+    length = abs(z1 - z0)
+    for side, x in (("L", -HW - 0.1), ("R", HW + 0.1)):
+        c.add(lk.node("Fence" + side, pos=(x, top + height / 2, (z0 + z1) / 2), scale=(0.4, height, length),
+                      layer="Default", components=[lk.box_collider()]))
+        posts = int(length // 4) + 1
+        looks = [lk.deco("Post%d" % i, (x, top + height / 2, z0 - i * length / (posts - 1)), (0.3, height, 0.3),
+                         "#ffffff", "cylinder") for i in range(posts)]
+        looks.append(lk.deco("Top", (x, top + height, (z0 + z1) / 2), (0.35, 0.35, length), "#ff4d6d", "roundedbox"))
+        c.add(lk.node("FenceLook" + side, children=looks))
+
+
 RING_PITCH = 8.0
 
 
@@ -274,6 +288,7 @@ def section_swing_ring(p):
         c.add(lk.deco("Beam%d" % r, (0, 10.2, z), (WIDTH + 1, 0.6, 0.6), "#37415a", "roundedbox"))
         for side, x in (("L", -HW - 0.3), ("R", HW + 0.3)):
             c.add(lk.deco("Pole%d%s" % (r, side), (x, 5, z), (0.6, 10.4, 0.6), "#37415a", "cylinder"))
+    fence(c, -2, -length + 2)
     # Runners go straight through, hopping as they go: the bottom bars are knee-high.
     c.add(volume("JumpLane", {"type": "LanGanTrigger"}, -HW + 0.8, HW - 0.8, -3, -length + 4, 0))
     return c.template(), length, 0.0
@@ -463,6 +478,7 @@ def section_rotate_sweeper(p):
             c.add(slot("Sweeper%d_%d" % (r, i), "RotateSweeper", (xc, 0.9, z),
                        overrides=[fields("GameRotateViewr", Time=round(360.0 / speed, 3), Interval=float(p["period"]),
                                          Direction=d)]))
+    fence(c, -2, -length + 2)
     return c.template(), length, 0.0
 
 

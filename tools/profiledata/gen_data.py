@@ -38,8 +38,8 @@ SPECIAL_SPEED = (6, 14, 22)  # easy, normal, hard
 # it, largest on the first levels and smallest on the big level 20. Below 0 it slows their run only (the
 # race AI keeps their jump at the role's own).
 MEASURED_PACE = {1: -48, 2: -30, 3: -32, 4: -24, 5: -17, 6: -17, 7: -9, 8: 0, 9: -17, 10: -16, 20: -48,
-                 11: -26, 12: -24, 13: -22, 14: -20, 15: -18, 16: -16, 17: -14, 18: -12, 19: -12,
-                 41: -17, 42: -16, 43: -19, 44: -14, 45: -12, 46: -4, 47: -16, 48: -16, 49: 0, 50: -12}
+                 11: -34, 12: -45, 13: -28, 14: -23, 15: -24, 16: -22, 17: -24, 18: -16, 19: -3,
+                 41: -17, 42: -17, 43: -19, 44: -8, 45: -13, 46: 14, 47: -23, 48: -20, 49: 0, 50: 9}
 
 
 def record(level_id, speed, role, skin):
