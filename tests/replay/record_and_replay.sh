@@ -45,4 +45,16 @@ grep -q "damaged.qvreplay:2: level: not a number" "$work/damaged.out" || { cat "
 saved=$(ls "$work/button/replays/"level-1-*.qvreplay)
 "$exe" --headless --replay "$saved" >"$work/button-play.out" 2>&1 || { cat "$work/button-play.out"; exit 1; }
 grep -q "replay: the round ended as recorded" "$work/button-play.out"
-echo "recorded, replayed at two frame times, changed times and damage caught"
+# Later rounds of a session: level 1, then level 2 by the result window's "next", then level 2 again. Each
+# round inherits the earlier rounds' physics world, random stream, clock and windows; each is saved and
+# must end as recorded when played back alone in a fresh process.
+"$exe" --headless --fixed-dt 0.016666 --seed 11 --data-dir "$work/session" --fresh-data --exec \
+  "level 1; autoplay on; wait 150; click CommonWindow/mask/adBtn/Image/other; wait 1; click LevelUPwindow/Mask/Button; wait 1; replay save $work/round1.qvreplay; click GameResultWindow/back/win/1/right/line/next; wait 1; click TryUseWindow/mask/PopUp/close; wait 150; expect-round Outcome win; replay save $work/round2.qvreplay; click CommonWindow/mask/adBtn/Image/other; wait 1; click GameResultWindow/back/win/1/right/line/again; wait 1; click TryUseWindow/mask/PopUp/close; wait 150; expect-round Outcome win; replay save $work/round3.qvreplay; quit" \
+  >"$work/session.out" 2>&1 || { cat "$work/session.out"; exit 1; }
+grep -q "^start next frame" "$work/round2.qvreplay" || { echo "round 2 was not started by the result window's next"; exit 1; }
+grep -q "^start again frame" "$work/round3.qvreplay" || { echo "round 3 was not started by the result window's again"; exit 1; }
+for n in 1 2 3; do
+  "$exe" --headless --replay "$work/round$n.qvreplay" >"$work/round$n-play.out" 2>&1 || { echo "round $n:"; cat "$work/round$n-play.out"; exit 1; }
+  grep -q "replay: the round ended as recorded" "$work/round$n-play.out" || { cat "$work/round$n-play.out"; exit 1; }
+done
+echo "recorded, replayed at two frame times, changed times and damage caught, three rounds of a session replayed"

@@ -215,7 +215,7 @@ void ParseToken(Reader& r, const std::string& t, ReplayFrame& f) {
 std::string ReplayFile::Write() const {
   std::string out = fmt::format("{} {}\n", kMagic, Version);
   out += fmt::format("level {}\n", level);
-  out += fmt::format("start {}\n", start);
+  out += fmt::format("start {}{}\n", start, startedInFrame ? " frame" : "");
   out += fmt::format("looks {} {}\n", aiCount, looks.size());
   for (const auto& l : looks) out += fmt::format("ai {} {} {}\n", l.RoleId, l.SkinId, l.ColorId.empty() ? "-" : l.ColorId);
   out += fmt::format("random {:016x} {:016x}\n", random.state, random.inc);
@@ -271,6 +271,10 @@ ReplayFile ReplayFile::Parse(const std::string& text, const std::string& name) {
   }
   {
     auto w = r.Next("start");
+    if (w.size() == 3 && w[2] == "frame") {
+      f.startedInFrame = true;
+      w.pop_back();
+    }
     r.Words(w, 2);
     if (w[1] != "loading" && w[1] != "next" && w[1] != "again") r.Fail("start is loading, next or again, got '" + w[1] + "'");
     f.start = w[1];

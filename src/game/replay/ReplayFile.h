@@ -45,6 +45,9 @@ class ReplayFile {
   /// How the round was asked for: "loading" (a level card or the console: through the loading screen),
   /// "next" (the result window's next level) or "again" (its replay, with the same computer runners).
   std::string start = "loading";
+  /// Asked for inside a frame (a click): the recording's first frame is the rest of that frame, and
+  /// playback starts the round inside it, after the frame's clicks.
+  bool startedInFrame = false;
   int aiCount = 0;                   // runners of the round, the player included ("again" keeps them)
   std::vector<RandomSkinData> looks;  // the computer runners' looks ("again" keeps them)
   engine::Rng::State random;

@@ -106,6 +106,7 @@ void ReplayRecorder::BeginRound(const char* how) {
   // Started by a click inside a frame: the rest of that frame belongs to the round too (playback runs it
   // as its first frame).
   startedInFrame_ = scene_->InFrame();
+  current_->startedInFrame = startedInFrame_;
   current_->timeScaled = engine::Time::TimeSinceStart();
   current_->timeReal = engine::Time::RealtimeSinceStartup();
   current_->timeScale = engine::Time::TimeScale();

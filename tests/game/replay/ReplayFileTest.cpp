@@ -14,6 +14,7 @@ ReplayFile Sample() {
   ReplayFile f;
   f.level = 7;
   f.start = "again";
+  f.startedInFrame = true;
   f.aiCount = 2;
   f.looks = {{4000, "001", ""}, {1002, "003", "002"}};
   f.random = {0x0123456789abcdefULL, 0xfedcba9876543211ULL};
@@ -59,6 +60,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   EXPECT_EQ(b.Write(), text);
   EXPECT_EQ(b.level, 7);
   EXPECT_EQ(b.start, "again");
+  EXPECT_TRUE(b.startedInFrame);
   ASSERT_EQ(b.looks.size(), 2u);
   EXPECT_EQ(b.looks[0], a.looks[0]);
   EXPECT_EQ(b.looks[1], a.looks[1]);
