@@ -14,6 +14,7 @@
 #include "game/core/MsgManager.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameResultWindow.h"
+#include "game/replay/BestTimeRounds.h"
 #include "game/replay/ReplaySaveButton.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
@@ -44,6 +45,7 @@ void ReplayRecorder::Install(engine::Scene& scene) {
   scene_ = &scene;
   GameModel::RoundStarting = [this](const char* how) { BeginRound(how); };
   GameResultWindow::Opened = [](engine::Node& window) { ReplaySaveButton::Attach(window); };
+  BestTimeRounds::Ins().Install(scene);
 }
 
 void ReplayRecorder::NoteControl(const ReplayControl& control) {
