@@ -57,4 +57,23 @@ for n in 1 2 3; do
   "$exe" --headless --replay "$work/round$n.qvreplay" >"$work/round$n-play.out" 2>&1 || { echo "round $n:"; cat "$work/round$n-play.out"; exit 1; }
   grep -q "replay: the round ended as recorded" "$work/round$n-play.out" || { cat "$work/round$n-play.out"; exit 1; }
 done
-echo "recorded, replayed at two frame times, changed times and damage caught, three rounds of a session replayed"
+# A round that starts with the pad's stick pushed and a key held: the held input is part of the start, and
+# without it (the held line emptied, the file sealed again) the runner would stand still where it ran.
+"$exe" --headless --fixed-dt 0.016666 --seed 3 --data-dir "$work/held" --fresh-data --exec \
+  "pad connect; pad axis lefty 0.9; pad axis leftx -0.5; key D down; wait 0.2; level 1; wait 9; pad axis lefty 0; pad axis leftx 0; key D up; autoplay on; wait 150; expect-round Outcome win; replay save $work/held.qvreplay; quit" \
+  >"$work/held.out" 2>&1 || { cat "$work/held.out"; exit 1; }
+grep -q "^held 8 1 0 bf000000 3f666666 " "$work/held.qvreplay" || { echo "the held stick and key are not in the file:"; grep "^held" "$work/held.qvreplay"; exit 1; }
+"$exe" --headless --replay "$work/held.qvreplay" >"$work/held-play.out" 2>&1 || { cat "$work/held-play.out"; exit 1; }
+grep -q "replay: the round ended as recorded" "$work/held-play.out" || { cat "$work/held-play.out"; exit 1; }
+sed 's/^held .*/held 0 0 0 00000000 00000000 00000000 00000000 00000000 00000000/' "$work/held.qvreplay" | awk '/^end /{exit} {print}' >"$work/unheld.body"
+sum=$(python3 -c "import sys
+h=2166136261
+for c in open(sys.argv[1],'rb').read(): h=((h^c)*16777619)&0xffffffff
+print('%08x'%h)" "$work/unheld.body")
+{ cat "$work/unheld.body"; echo "end $sum"; } >"$work/unheld.qvreplay"
+set +e
+"$exe" --headless --replay "$work/unheld.qvreplay" >"$work/unheld.out" 2>&1
+code=$?
+set -e
+[ "$code" -eq 3 ] || { echo "without the held input: exit $code, expected 3"; cat "$work/unheld.out"; exit 1; }
+echo "recorded, replayed at two frame times, changed times and damage caught, three rounds of a session and a held start replayed"

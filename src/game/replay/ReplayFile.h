@@ -63,6 +63,10 @@ class ReplayFile {
   std::vector<ReplayProfileValue> profile;  // foster levels
   bool autoplay = false;
   std::optional<engine::Vec2> stick;
+  /// Keys, pad buttons and sticks held as the round starts (a round can start with the stick pushed).
+  engine::Input::HeldState held;
+  /// The key bindings in force ("MoveForward=W,Up;..."); empty: the defaults (files before bindings).
+  std::string keyBindings;
   std::vector<ReplayFrame> frames;
   std::string result;  // ReplayResult text at the round's end; empty while unfinished
 

@@ -18,6 +18,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/GamePlayerSettings.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayStartHook.h"
 #include "game/runner/GameRoleContorll.h"
@@ -66,6 +67,12 @@ std::string ReplayPlayer::Begin(ReplayFile file, engine::Scene& scene) {
   mine.CurrentColorId = file.colorId;
   GameRoleContorll::SetAutoplay(file.autoplay);
   GameRoleContorll::HoldStick(file.stick);
+  // The keys as bound then, and what was held down as the round started (a pushed stick, a held key).
+  if (file.keyBindings.empty())
+    engine::Input::ResetBindings();
+  else
+    GamePlayerSettings::DecodeKeys(file.keyBindings);
+  engine::Input::RestoreHeld(file.held);
   if (auto* manual = engine::Clock::Manual()) {
     manual->Set(file.clockMs);
     manual->SetOffset(file.clockOffset);

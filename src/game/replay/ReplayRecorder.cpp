@@ -18,6 +18,7 @@
 #include "game/replay/ReplaySaveButton.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/GamePlayerSettings.h"
 #include "game/profile/RolePropEnum.h"
 #include "game/runner/GameRoleContorll.h"
 
@@ -103,6 +104,8 @@ void ReplayRecorder::BeginRound(const char* how) {
   }
   f.autoplay = GameRoleContorll::Autoplay();
   f.stick = GameRoleContorll::HeldStick();
+  f.held = engine::Input::Held();
+  f.keyBindings = GamePlayerSettings::EncodeKeys();
   current_ = std::move(f);
   pendingControls_.clear();
   // Started by a click inside a frame: the rest of that frame belongs to the round too (playback runs it
