@@ -15,7 +15,7 @@
 namespace {
 // Pale blue, a little glow: read as "not a rival" at a glance, whatever the look underneath.
 const engine::Color kTint{0.62f, 0.86f, 1.0f, BestTimeGhost::Opacity};
-}
+}  // namespace
 
 BestTimeGhost* BestTimeGhost::Spawn(engine::Scene& scene, BestTimeRun run) {
   engine::Node* root = scene.CreateNode("BestTimeGhost");

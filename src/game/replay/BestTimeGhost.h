@@ -1,9 +1,10 @@
 #pragma once
 // BestTimeGhost: a see-through copy of the player's runner that runs the level's best-time run again. It
 // is a node of its own with the runner model of the run's family, no body and no collider (nothing meets
-// it), drawn translucent in a pale blue glow instead of the skin (the eyes stay), its shadow off. It stands at the run's start
-// until Go() (the start signal), then follows the run by the scaled frame time, interpolating between the
-// samples, posed by the run's animation states; shortly after the run's end it fades from view.
+// it), drawn translucent in a pale blue glow instead of the skin (the eyes stay), its shadow off. It stands
+// at the run's start until Go() (the start signal), then follows the run by the scaled frame time,
+// interpolating between the samples, posed by the run's animation states; shortly after the run's end it
+// fades from view.
 #include <optional>
 
 #include "engine/core/Behaviour.h"

@@ -62,7 +62,8 @@ void BestTimeRounds::OnStart() {
   if (level_ != model.LevelCurrent || !player || !scene_) return;
   if (BestTimeGhost* g = ghost_.Get()) g->Go();
   // The level's best before this round: the round's own result is saved before the run is offered.
-  bestBefore_ = GameLocalSave::GetGameLevel(std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level_), 999);
+  bestBefore_ = GameLocalSave::GetGameLevel(
+      std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level_), 999);
   engine::Node* node = scene_->CreateNode("BestTimeRecorder");
   auto* rec = node->AddComponent<BestTimeRecorder>();
   engine::Node* look = player;
@@ -87,11 +88,14 @@ void BestTimeRounds::OnRoundEnd(const MsgArgs& args) {
   BestTimeRecorder* rec = recorder_.Get();
   if (!rec || !rec->Recording()) return;
   const GameModel& model = GameModel::Ins();
-  const bool finished = !args.empty() && args[0].IsInt() && args[0].AsInt() == model.RoleId && model.CurrentSelfWinNum > 0;
+  const bool finished =
+      !args.empty() && args[0].IsInt() && args[0].AsInt() == model.RoleId && model.CurrentSelfWinNum > 0;
   const int64_t ms = model.CurrentSelfWinTime.unixMillis - model.EveryGameStartTime.unixMillis;
-  const BestTimeRun run = rec->Finish(static_cast<int>(std::clamp<int64_t>(ms, 0, BestTimeRun::MaxSeconds * 1000)));
+  const BestTimeRun run =
+      rec->Finish(static_cast<int>(std::clamp<int64_t>(ms, 0, BestTimeRun::MaxSeconds * 1000)));
   lastKept_ = false;
   if (!finished || model.PracticeRound) return;
-  const int seconds = static_cast<int>(GameModel::WholeSeconds(model.EveryGameStartTime, model.CurrentSelfWinTime));
+  const int seconds =
+      static_cast<int>(GameModel::WholeSeconds(model.EveryGameStartTime, model.CurrentSelfWinTime));
   lastKept_ = BestTimeStore::Offer(run, seconds, bestBefore_);
 }

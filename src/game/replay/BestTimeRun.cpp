@@ -22,8 +22,12 @@ uint32_t Fnv1a(std::string_view s) {
   return h;
 }
 
-uint64_t ZigZag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
-int64_t UnZigZag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
+uint64_t ZigZag(int64_t v) {
+  return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
+}
+int64_t UnZigZag(uint64_t v) {
+  return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
+}
 
 void PutVarint(std::string& out, uint64_t v) {
   while (v >= 0x80) {
@@ -33,7 +37,9 @@ void PutVarint(std::string& out, uint64_t v) {
   out += static_cast<char>(v);
 }
 
-int64_t Centimetres(float metres) { return static_cast<int64_t>(std::llround(static_cast<double>(metres) * 100.0)); }
+int64_t Centimetres(float metres) {
+  return static_cast<int64_t>(std::llround(static_cast<double>(metres) * 100.0));
+}
 
 int YawSteps(float degrees) {
   const double turns = static_cast<double>(degrees) / 360.0;
@@ -63,7 +69,8 @@ class Cursor {
   }
   int Int(const char* what, int64_t lo, int64_t hi) {
     const uint64_t v = Varint(what);
-    if (v > static_cast<uint64_t>(hi) || static_cast<int64_t>(v) < lo) Fail(fmt::format("the {} {} is out of range", what, v));
+    if (v > static_cast<uint64_t>(hi) || static_cast<int64_t>(v) < lo)
+      Fail(fmt::format("the {} {} is out of range", what, v));
     return static_cast<int>(v);
   }
   std::string Text(const char* what) {
@@ -84,7 +91,8 @@ class Cursor {
 }  // namespace
 
 float BestTimeRun::Duration() const {
-  return samples.empty() ? 0.0f : static_cast<float>(samples.size() - 1) * static_cast<float>(intervalMs) / 1000.0f;
+  return samples.empty() ? 0.0f
+                         : static_cast<float>(samples.size() - 1) * static_cast<float>(intervalMs) / 1000.0f;
 }
 
 BestTimeSample BestTimeRun::At(float seconds) const {
@@ -155,10 +163,12 @@ BestTimeRun BestTimeRun::Decode(std::string_view bytes) {
   Cursor c(bytes);
   if (bytes.size() < 5) c.Fail("it is too short to be a run");
   uint32_t stored = 0;
-  for (int b = 0; b < 4; ++b) stored |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[bytes.size() - 4 + b])) << (8 * b);
+  for (int b = 0; b < 4; ++b)
+    stored |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[bytes.size() - 4 + b])) << (8 * b);
   const std::string_view body = bytes.substr(0, bytes.size() - 4);
   const uint8_t version = c.Byte("version");
-  if (version != Version) c.Fail(fmt::format("version {} is not one this build reads ({})", version, Version));
+  if (version != Version)
+    c.Fail(fmt::format("version {} is not one this build reads ({})", version, Version));
   if (stored != Fnv1a(body)) c.Fail("the checksum does not match: the run is damaged");
   Cursor r(body);
   r.Byte("version");
@@ -191,7 +201,8 @@ BestTimeRun BestTimeRun::Decode(std::string_view bytes) {
     }
     if (std::llabs(x) > kMaxCentimetres || std::llabs(y) > kMaxCentimetres || std::llabs(z) > kMaxCentimetres)
       r.Fail(fmt::format("sample {} lies out of any level", i));
-    run.samples.push_back({engine::Vec3(static_cast<float>(x) / 100.0f, static_cast<float>(y) / 100.0f, static_cast<float>(z) / 100.0f),
+    run.samples.push_back({engine::Vec3(static_cast<float>(x) / 100.0f, static_cast<float>(y) / 100.0f,
+                                        static_cast<float>(z) / 100.0f),
                            static_cast<float>(yaw) * 360.0f / kYawSteps, state});
   }
   if (r.Left() != 0) r.Fail(fmt::format("{} bytes follow the last sample", r.Left()));
@@ -215,7 +226,8 @@ std::string BestTimeRun::ToText() const {
 }
 
 BestTimeRun BestTimeRun::FromText(std::string_view text) {
-  if (text.size() % 4 != 0) throw BestTimeRunError(fmt::format("best-time run: {} characters is not base64 text", text.size()));
+  if (text.size() % 4 != 0)
+    throw BestTimeRunError(fmt::format("best-time run: {} characters is not base64 text", text.size()));
   std::string bytes;
   bytes.reserve(text.size() / 4 * 3);
   for (size_t i = 0; i < text.size(); i += 4) {
@@ -228,7 +240,8 @@ BestTimeRun BestTimeRun::FromText(std::string_view text) {
         ++pad;
       } else {
         const char* p = ch ? std::strchr(kBase64, ch) : nullptr;
-        if (!p || pad) throw BestTimeRunError(fmt::format("best-time run: character {} is not base64", i + k));
+        if (!p || pad)
+          throw BestTimeRunError(fmt::format("best-time run: character {} is not base64", i + k));
         v = static_cast<int>(p - kBase64);
       }
       n = (n << 6) | static_cast<uint32_t>(v);

@@ -4,7 +4,9 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/GameLocalSave.h"
 
-std::string BestTimeStore::KeyOf(int level) { return std::string(GameLocalSave::Key::GameLevelGhostRun) + std::to_string(level); }
+std::string BestTimeStore::KeyOf(int level) {
+  return std::string(GameLocalSave::Key::GameLevelGhostRun) + std::to_string(level);
+}
 
 std::optional<BestTimeRun> BestTimeStore::Load(int level) {
   const std::string key = KeyOf(level);
@@ -13,10 +15,12 @@ std::optional<BestTimeRun> BestTimeStore::Load(int level) {
   const std::string text = store.GetString(key);
   try {
     BestTimeRun run = BestTimeRun::FromText(text);
-    if (run.level != level) throw BestTimeRunError("best-time run: it is the run of level " + std::to_string(run.level));
+    if (run.level != level)
+      throw BestTimeRunError("best-time run: it is the run of level " + std::to_string(run.level));
     return run;
   } catch (const BestTimeRunError& e) {
-    engine::Log::Error("save key {}: {}; no ghost runs this level until a new best run replaces it", key, e.what());
+    engine::Log::Error("save key {}: {}; no ghost runs this level until a new best run replaces it", key,
+                       e.what());
     return std::nullopt;
   }
 }

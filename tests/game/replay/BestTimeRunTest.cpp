@@ -30,9 +30,12 @@ BestTimeRun SampleRun(int level = 4, int timeMs = 31'250) {
   for (int i = 0; i < 60; ++i) {
     const float t = static_cast<float>(i) * 0.05f;
     BestTimeSample s;
-    s.position = engine::Vec3(-35.5f + 0.3f * t * t, i >= 20 && i < 30 ? 0.02f + std::sin((static_cast<float>(i) - 20) * 0.314f) : 0.02f,
-                              81.0f - 6.5f * t);
-    s.yawDegrees = i < 40 ? 180.0f + 4.0f * static_cast<float>(i) : std::fmod(340.0f + 2.0f * static_cast<float>(i - 40), 360.0f);
+    s.position =
+        engine::Vec3(-35.5f + 0.3f * t * t,
+                     i >= 20 && i < 30 ? 0.02f + std::sin((static_cast<float>(i) - 20) * 0.314f) : 0.02f,
+                     81.0f - 6.5f * t);
+    s.yawDegrees = i < 40 ? 180.0f + 4.0f * static_cast<float>(i)
+                          : std::fmod(340.0f + 2.0f * static_cast<float>(i - 40), 360.0f);
     s.state = i >= 20 && i < 30 ? 1 : 0;
     run.samples.push_back(s);
   }
@@ -67,7 +70,8 @@ TEST(BestTimeRun, TheStoredRunGivesTheGhostsPlaceAtEveryTime) {
   } cases[] = {{0.025f, 0, 0.5f}, {1.0125f, 20, 0.25f}, {2.49f, 49, 0.8f}};
   for (const Case& c : cases) {
     const BestTimeSample s = run.At(c.seconds);
-    const engine::Vec3 want = glm::mix(run.samples[c.before].position, run.samples[c.before + 1].position, c.part);
+    const engine::Vec3 want =
+        glm::mix(run.samples[c.before].position, run.samples[c.before + 1].position, c.part);
     EXPECT_LE(glm::length(s.position - want), 1e-4f) << c.seconds << " s";
     EXPECT_EQ(s.state, run.samples[c.before].state) << c.seconds << " s";
   }
@@ -85,7 +89,8 @@ TEST(BestTimeRun, TheGhostStandsWhereTheRunWas) {
   engine::Scene scene;
   BestTimeGhost* ghost = BestTimeGhost::Spawn(scene, BestTimeRun::FromText(SampleRun().ToText()));
   const BestTimeRun& run = ghost->Run();
-  EXPECT_EQ(ghost->GetTransform().Position(), run.samples.front().position) << "before the start: at the start";
+  EXPECT_EQ(ghost->GetTransform().Position(), run.samples.front().position)
+      << "before the start: at the start";
   ghost->Go();
   // Frames of 1/60 s: the ghost's node follows the run, interpolated, by the scaled frame time.
   float t = 0;
@@ -95,7 +100,8 @@ TEST(BestTimeRun, TheGhostStandsWhereTheRunWas) {
     if (frame % 25) continue;
     const BestTimeSample want = run.At(t);
     EXPECT_LE(glm::length(ghost->GetTransform().Position() - want.position), 1e-4f) << "frame " << frame;
-    EXPECT_LE(YawGap(BestTimeRecorder::Yaw(ghost->GetTransform().Rotation()), want.yawDegrees), 0.05f) << "frame " << frame;
+    EXPECT_LE(YawGap(BestTimeRecorder::Yaw(ghost->GetTransform().Rotation()), want.yawDegrees), 0.05f)
+        << "frame " << frame;
   }
   // Nothing to meet: no collider, no body anywhere in the ghost.
   EXPECT_TRUE(ghost->GetNode()->GetComponentsInChildren<engine::Component>(true).size() > 0);
@@ -128,9 +134,12 @@ TEST(BestTimeRun, ADamagedRunIsRefusedAndNeverCrashes) {
     const char* says;
   } cases[] = {
       {"another version", seal(std::string(1, '\x02') + body.substr(1)), "version 2"},
-      {"bytes after the last sample", seal(body + std::string("\x01\x01\x01\x01", 4)), "follow the last sample"},
-      {"a sample count the bytes cannot hold", seal(std::string("\x01\x01\x01\xd0\x0f\x00\x00\x32\xff\xff\x03", 11)), "ends before"},
-      {"a sample interval past 100 ms", seal(std::string("\x01\x01\x01\xd0\x0f\x00\x00\x96\x01\x01\x00\x00\x00\x00", 14)), "interval"},
+      {"bytes after the last sample", seal(body + std::string("\x01\x01\x01\x01", 4)),
+       "follow the last sample"},
+      {"a sample count the bytes cannot hold",
+       seal(std::string("\x01\x01\x01\xd0\x0f\x00\x00\x32\xff\xff\x03", 11)), "ends before"},
+      {"a sample interval past 100 ms",
+       seal(std::string("\x01\x01\x01\xd0\x0f\x00\x00\x96\x01\x01\x00\x00\x00\x00", 14)), "interval"},
   };
   for (const Case& c : cases) {
     try {
@@ -207,7 +216,8 @@ class Mover : public engine::Behaviour {
  protected:
   void Update() override {
     t_ += engine::Time::DeltaTime();
-    GetTransform().SetPositionAndRotation(engine::Vec3(1, 0, 6.0f * t_), engine::EulerToQuat(engine::Vec3(0, 90.0f * t_, 0)));
+    GetTransform().SetPositionAndRotation(engine::Vec3(1, 0, 6.0f * t_),
+                                          engine::EulerToQuat(engine::Vec3(0, 90.0f * t_, 0)));
   }
   float t_ = 0;
 };
