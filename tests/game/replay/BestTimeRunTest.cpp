@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -16,6 +15,7 @@
 #include "game/replay/BestTimeRecorder.h"
 #include "game/replay/BestTimeRun.h"
 #include "game/replay/BestTimeStore.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -156,18 +156,8 @@ TEST(BestTimeRun, ADamagedRunIsRefusedAndNeverCrashes) {
 
 class BestTimeStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory());
-    listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Error) errors_.push_back(line);
-    });
-  }
-  void TearDown() override {
-    engine::Log::RemoveListener(listener_);
-    engine::KeyValueStore::SetDefault(nullptr);
-  }
-  int listener_ = 0;
-  std::vector<std::string> errors_;
+  void SetUp() override { engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory()); }
+  void TearDown() override { engine::KeyValueStore::SetDefault(nullptr); }
 };
 
 TEST_F(BestTimeStoreTest, OnlyAFasterRunReplacesTheStoredOne) {
@@ -191,7 +181,6 @@ TEST_F(BestTimeStoreTest, OnlyAFasterRunReplacesTheStoredOne) {
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->timeMs, 29'100);
   EXPECT_FALSE(BestTimeStore::Load(5).has_value()) << "levels keep their own runs";
-  EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(BestTimeStoreTest, ADamagedStoredRunIsReportedIgnoredAndReplaced) {
@@ -201,13 +190,16 @@ TEST_F(BestTimeStoreTest, ADamagedStoredRunIsReportedIgnoredAndReplaced) {
   std::string text = SampleRun().ToText();
   text[text.size() / 2] = text[text.size() / 2] == 'A' ? 'B' : 'A';
   for (const std::string& bad : {text, std::string("not a run"), SampleRun(7).ToText()}) {
-    errors_.clear();
     store.SetString(key, bad);
+    // Named in the log with its key, once per read.
+    testsupport::ExpectErrorLog damaged("save key " + key + ": best-time run: ");
     EXPECT_FALSE(BestTimeStore::Load(4).has_value());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find(key), std::string::npos) << errors_[0];
+    EXPECT_EQ(damaged.Lines().size(), 1u);
   }
-  EXPECT_TRUE(BestTimeStore::Offer(SampleRun(4, 40'000), 40, 999)) << "a damaged run is no run to beat";
+  {
+    testsupport::ExpectErrorLog damaged("save key " + key + ": best-time run: ");
+    EXPECT_TRUE(BestTimeStore::Offer(SampleRun(4, 40'000), 40, 999)) << "a damaged run is no run to beat";
+  }
   EXPECT_EQ(BestTimeStore::Load(4)->timeMs, 40'000);
 }
 
