@@ -2,8 +2,8 @@
 // ContactEvents: after each step, the contacts Bullet found become the hooks of the behaviours involved.
 // Internal to the physics layer.
 //
-// The touching pairs are read from Bullet's manifolds into plain records (points, normals and impulses only
-// for pairs someone may hear), the ContactPairTracker turns them into exits, enters and stays in key
+// The touching pairs are read into plain records, solid pairs from Bullet's manifolds (points, normals and
+// impulses only for pairs someone may hear), trigger pairs from TriggerOverlaps; the ContactPairTracker turns them into exits, enters and stays in key
 // order, and each change goes to the behaviours of the collider's node and of its body's node, first for
 // the pair's older collider, then for the newer one. Hooks may end pairs (disable or destroy a collider):
 // those exits are queued behind the changes being delivered, and the enters and stays of a pair that ended
@@ -15,7 +15,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPairTracker.h"
 
-class btCollisionDispatcher;
+class btCollisionWorld;
 
 namespace engine {
 
@@ -26,7 +26,7 @@ class Scene;
 
 class ContactEvents {
  public:
-  ContactEvents(btCollisionDispatcher& dispatcher, Scene* const& scene) : dispatcher_(dispatcher), scene_(scene) {}
+  ContactEvents(btCollisionWorld& world, Scene* const& scene) : world_(world), scene_(scene) {}
 
   /// Reads the contacts of the step just taken and delivers what changed.
   void AfterStep();
@@ -54,13 +54,14 @@ class ContactEvents {
   };
 
   void CollectContacts();
+  Found& AddTouch(Collider& c0, Collider& c1, bool trigger, size_t& slots);
   static Vec3 PreStepVelocity(const RigidBody* b);
   void Emit();
   void Deliver(const Event& e);
   void DeliverSide(const Event& e, Collider& self, RigidBody* selfBody, Collider& other, RigidBody* otherBody,
                    bool flip);
 
-  btCollisionDispatcher& dispatcher_;
+  btCollisionWorld& world_;
   Scene* const& scene_;
   ContactPairTracker tracker_;
   // Reused from step to step: nothing here allocates once a round has warmed up.
