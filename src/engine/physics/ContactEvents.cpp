@@ -101,14 +101,17 @@ void ContactEvents::CollectContacts() {
     if (n == 0) continue;
     const auto* info0 = InfoOf(m->getBody0());
     const auto* info1 = InfoOf(m->getBody1());
-    // Trigger pairs have no manifolds (see TriggerOverlaps); a stale one is ignored.
-    if (!info0 || !info1 || info0->trigger || info1->trigger) continue;
+    if (!info0 || !info1) continue;
+    const bool trigger = info0->trigger || info1->trigger;
+    // Tested for overlap, trigger pairs have no manifolds of their own (see TriggerOverlaps).
+    if (trigger && triggers_.Enabled()) continue;
+    const float limit = trigger ? 0.0f : kContactDistance;
     // A pair's points all come from the manifold of its two objects; a compound body's manifold can hold
     // several pairs (one per child), so the search only looks at the pairs this manifold added.
     const size_t manifoldStart = found_.size();
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
-      if (p.getDistance() > kContactDistance) continue;
+      if (p.getDistance() > limit) continue;
       Collider* c0 = ColliderOf(info0, p.m_index0);
       Collider* c1 = ColliderOf(info1, p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
@@ -116,9 +119,9 @@ void ContactEvents::CollectContacts() {
       const PairKey key{std::min(c0->InstanceId(), c1->InstanceId()), std::max(c0->InstanceId(), c1->InstanceId())};
       size_t at = manifoldStart;
       while (at < found_.size() && !(found_[at].touch.key == key)) ++at;
-      if (at == found_.size()) AddTouch(*c0, *c1, false, slots);
+      if (at == found_.size()) AddTouch(*c0, *c1, trigger, slots);
       const Found& f = found_[at];
-      if (!f.touch.listened) continue;
+      if (trigger || !f.touch.listened) continue;
       // normalWorldOnB points from body 1 towards body 0.
       const Vec3 n0 = bt::ToVec(p.m_normalWorldOnB);
       const Vec3 towardsA = swap ? -n0 : n0;
@@ -131,8 +134,12 @@ void ContactEvents::CollectContacts() {
       touchPoints_[f.slot].push_back(cp);
     }
   }
-  TriggerOverlaps::Collect(world_, [this, &slots](Collider& a, Collider& b) { AddTouch(a, b, true, slots); });
+  for (const TriggerOverlaps::Overlap& o : triggers_.Found()) AddTouch(*o.a, *o.b, true, slots);
   std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.touch.key < y.touch.key; });
+  // A trigger pair met through two routes (a compound's full test) is one touch.
+  found_.erase(std::unique(found_.begin(), found_.end(),
+                           [](const Found& x, const Found& y) { return x.touch.key == y.touch.key; }),
+               found_.end());
   touches_.clear();
   slotOf_.clear();
   for (Found& f : found_) {

@@ -3,8 +3,9 @@
 // Internal to the physics layer.
 //
 // The touching pairs are read into plain records, solid pairs from Bullet's manifolds (points, normals and
-// impulses only for pairs someone may hear), trigger pairs from TriggerOverlaps; the ContactPairTracker turns them into exits, enters and stays in key
-// order, and each change goes to the behaviours of the collider's node and of its body's node, first for
+// impulses only for pairs someone may hear), trigger pairs from the same manifolds or, with overlap tests
+// on, from TriggerOverlaps; the ContactPairTracker
+// turns them into exits, enters and stays in key order, and each change goes to the behaviours of the collider's node and of its body's node, first for
 // the pair's older collider, then for the newer one. Hooks may end pairs (disable or destroy a collider):
 // those exits are queued behind the changes being delivered, and the enters and stays of a pair that ended
 // are dropped, never delivered with a dangling pointer.
@@ -23,10 +24,12 @@ class Behaviour;
 class Collider;
 class RigidBody;
 class Scene;
+class TriggerOverlaps;
 
 class ContactEvents {
  public:
-  ContactEvents(btCollisionWorld& world, Scene* const& scene) : world_(world), scene_(scene) {}
+  ContactEvents(btCollisionWorld& world, const TriggerOverlaps& triggers, Scene* const& scene)
+      : world_(world), triggers_(triggers), scene_(scene) {}
 
   /// Reads the contacts of the step just taken and delivers what changed.
   void AfterStep();
@@ -62,6 +65,7 @@ class ContactEvents {
                    bool flip);
 
   btCollisionWorld& world_;
+  const TriggerOverlaps& triggers_;
   Scene* const& scene_;
   ContactPairTracker tracker_;
   // Reused from step to step: nothing here allocates once a round has warmed up.

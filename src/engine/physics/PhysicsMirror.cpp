@@ -11,7 +11,6 @@
 #include "engine/physics/PhysicsLookup.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/TriggerOverlaps.h"
 
 namespace engine {
 
@@ -31,8 +30,8 @@ bool PhysicsMirror::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, b
 PhysicsMirror::PhysicsMirror(const PhysicsSettings& s) : settings(s) {
   filter.settings = &settings;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  // Trigger pairs are tested for overlap after the step, without contact manifolds.
-  dispatcher.setNearCallback(&TriggerOverlaps::SkipTriggerPairs);
+  triggers.SetWorld(&world);
+  triggers.SetEnabled(settings.triggerOverlapTests);
   world.setGravity(bt::ToBt(settings.gravity));
   world.getSolverInfo().m_numIterations = settings.solverIterations;
   // Static level geometry does not move unless game code moves it, and then the pose sync updates its bounds.
