@@ -70,6 +70,26 @@ void GuardedHook(Behaviour& b, const char* hook, Fn&& fn) {
 
 }  // namespace
 
+// Room for the pairs of a busy level from the start: the buffers would otherwise grow, step by step, to the
+// most pairs seen so far, well into a round.
+constexpr size_t kPairsReserved = 256;
+// Bullet keeps at most this many points in a manifold.
+constexpr size_t kPointsPerPair = 4;
+
+ContactEvents::ContactEvents(btCollisionWorld& world, const TriggerOverlaps& triggers, Scene* const& scene)
+    : world_(world), triggers_(triggers), scene_(scene) {
+  found_.reserve(kPairsReserved);
+  touches_.reserve(kPairsReserved);
+  slotOf_.reserve(kPairsReserved);
+  impulses_.reserve(kPairsReserved);
+  touchPoints_.reserve(kPairsReserved);
+  updates_.reserve(kPairsReserved);
+  queue_.reserve(kPairsReserved);
+  points_.reserve(kPairsReserved * kPointsPerPair);
+  receivers_.reserve(16);
+  collision_.contacts.reserve(kPointsPerPair);
+}
+
 ContactEvents::Found& ContactEvents::AddTouch(Collider& c0, Collider& c1, bool trigger, size_t& slots) {
   const bool swap = c1.InstanceId() < c0.InstanceId();
   Collider& a = swap ? c1 : c0;
@@ -81,7 +101,7 @@ ContactEvents::Found& ContactEvents::AddTouch(Collider& c0, Collider& c1, bool t
   f.touch.ends = PairEnds{Handle<Collider>(&a), Handle<Collider>(&b), Handle<RigidBody>(a.AttachedRigidBody()),
                           Handle<RigidBody>(b.AttachedRigidBody())};
   f.slot = slots++;
-  if (touchPoints_.size() < slots) touchPoints_.emplace_back();
+  if (touchPoints_.size() < slots) touchPoints_.emplace_back().reserve(kPointsPerPair);
   if (impulses_.size() < slots) impulses_.emplace_back();
   touchPoints_[f.slot].clear();
   impulses_[f.slot] = Vec3(0.0f);

@@ -28,8 +28,7 @@ class TriggerOverlaps;
 
 class ContactEvents {
  public:
-  ContactEvents(btCollisionWorld& world, const TriggerOverlaps& triggers, Scene* const& scene)
-      : world_(world), triggers_(triggers), scene_(scene) {}
+  ContactEvents(btCollisionWorld& world, const TriggerOverlaps& triggers, Scene* const& scene);
 
   /// Reads the contacts of the step just taken and delivers what changed.
   void AfterStep();
