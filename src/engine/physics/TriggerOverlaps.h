@@ -13,8 +13,8 @@
 // (rare as a trigger's partner) and the rare GJK failure fall back to Bullet's own contact test.
 // Pairs are tested whether their objects sleep or not: a trigger pair whose bodies both fall asleep stays.
 //
-// Switched on by PhysicsSettings::triggerOverlapTests; off, trigger pairs get Bullet's manifolds as solid
-// pairs do and ContactEvents reads them from there. The two agree on every overlap at the poses of the pass,
+// Switched by PhysicsSettings::triggerOverlapTests (on by default); off, trigger pairs get Bullet's manifolds
+// as solid pairs do and ContactEvents reads them from there. The two agree on every overlap at the poses of the pass,
 // but not always on the step a pair ends: a manifold keeps a point that Bullet has not yet dropped for a step
 // or two after the shapes part, and the overlap test sees the parting at once. A seeded race therefore
 // differs between the two.
