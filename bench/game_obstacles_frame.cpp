@@ -100,7 +100,7 @@ size_t BuildKit(engine::Scene& scene) {
     runner->SetTag("Ai");
     runner->GetTransform().SetPosition(at + Vec3(-3, 2, 3));
     auto* capsule = runner->AddComponent<engine::CapsuleCollider>();
-    capsule->radius = 0.45f, capsule->height = 1.7f, capsule->center = Vec3(0, 0.85f, 0);
+    capsule->SetRadius(0.45f), capsule->SetHeight(1.7f), capsule->SetCenter(Vec3(0, 0.85f, 0));
     runner->AddComponent<engine::RigidBody>()->constraints = engine::kFreezeRotation;
     auto* bean = runner->AddComponent<engine::MeshRenderer>();
     bean->SetMesh(engine::MeshBuilder::Shared("bean"));

@@ -48,11 +48,11 @@ struct Arena {
     mesh = &scene.GetOrAddSystem<engine::NavMesh>();
     engine::Node* floor = scene.CreateNode("floor");
     floor->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
-    floor->AddComponent<engine::BoxCollider>()->size = Vec3(120, 1, 120);
+    floor->AddComponent<engine::BoxCollider>()->SetSize(Vec3(120, 1, 120));
     for (int i = 0; i < kObstacles; ++i) {
       engine::Node* n = scene.CreateNode("obstacle");
       n->GetTransform().SetPosition(ObstaclePos(i));
-      n->AddComponent<engine::BoxCollider>()->size = ObstacleSize(i);
+      n->AddComponent<engine::BoxCollider>()->SetSize(ObstacleSize(i));
     }
   }
 };

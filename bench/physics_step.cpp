@@ -70,7 +70,7 @@ struct OurScene {
     world = &scene.GetOrAddSystem<engine::PhysicsWorld>();
     engine::Node* floor = scene.CreateNode("floor");
     floor->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
-    floor->AddComponent<engine::BoxCollider>()->size = Vec3(200, 1, 200);
+    floor->AddComponent<engine::BoxCollider>()->SetSize(Vec3(200, 1, 200));
     for (int i = 0; i < kStatics; ++i) {
       engine::Node* n = scene.CreateNode("box");
       n->GetTransform().SetPosition(StaticPos(i));
@@ -87,7 +87,7 @@ struct OurScene {
     for (int i = 0; i < kMovers; ++i) {
       engine::Node* n = scene.CreateNode("mover");
       n->GetTransform().SetPosition(MoverPos(i, 0));
-      n->AddComponent<engine::BoxCollider>()->size = Vec3(2, 1, 2);
+      n->AddComponent<engine::BoxCollider>()->SetSize(Vec3(2, 1, 2));
       auto* b = n->AddComponent<engine::RigidBody>();
       b->isKinematic = true;
       movers.push_back(b);

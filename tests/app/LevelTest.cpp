@@ -50,7 +50,7 @@ TEST_F(Levels, BothLevelsFollowTheCourseConventions) {
     EXPECT_GE(level->GetComponentsInChildren<GameJoin>(true).size(), 1u);
     int fallZones = 0;
     for (auto* c : level->GetComponentsInChildren<engine::BoxCollider>(true))
-      fallZones += c->GetNode()->Layer() == engine::Layers::Require("Fall") && c->isTrigger;
+      fallZones += c->GetNode()->Layer() == engine::Layers::Require("Fall") && c->IsTrigger();
     EXPECT_GE(fallZones, 1);
 
     // Every start slot stands on the floor; the course has a gap between the start and the goal.

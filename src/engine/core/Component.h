@@ -53,6 +53,8 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  /// The node's layer changed (components that hand the layer to a system refresh it).
+  virtual void OnLayerChanged() {}
 
  private:
   friend class Node;

@@ -19,7 +19,9 @@ Node::~Node() {
 
 void Node::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw std::out_of_range("layer index must be 0..31, got " + std::to_string(layer));
+  if (layer_ == layer) return;
   layer_ = layer;
+  for (const auto& c : components_) c->OnLayerChanged();
 }
 
 void Node::SetActive(bool active) {

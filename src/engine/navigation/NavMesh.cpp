@@ -91,7 +91,7 @@ bool NavMesh::Build(const PhysicsWorld& world, const NavMeshBuildSettings& setti
   std::vector<int> indices;
   std::vector<int> areas;
   for (const Collider* c : world.Colliders()) {
-    if (c->isTrigger || (c->AttachedRigidBody() && !settings.includeBodies)) continue;
+    if (c->IsTrigger() || (c->AttachedRigidBody() && !settings.includeBodies)) continue;
     const int layer = c->GetNode()->Layer();
     if (!((settings.layerMask >> layer) & 1u)) continue;
     const size_t before = indices.size();

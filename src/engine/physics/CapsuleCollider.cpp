@@ -28,16 +28,31 @@ CapsuleSize Measure(float radius, float height, int direction, const Vec3& scale
 
 void CapsuleCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
-  v.Visit("radius", radius);
-  v.Visit("height", height);
-  v.Visit("direction", direction);
+  v.Visit("radius", radius_);
+  v.Visit("height", height_);
+  v.Visit("direction", direction_);
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+  radius_ = radius;
+  MarkChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  height_ = height;
+  MarkChanged();
+}
+
+void CapsuleCollider::SetDirection(int direction) {
+  direction_ = direction;
+  MarkChanged();
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vec3& scale) const {
-  if (direction < 0 || direction > 2)
+  if (direction_ < 0 || direction_ > 2)
     throw std::invalid_argument("CapsuleCollider on '" + GetNode()->Path() +
-                                "': direction must be 0, 1 or 2, got " + std::to_string(direction));
-  const CapsuleSize s = Measure(radius, height, direction, glm::abs(scale));
+                                "': direction must be 0, 1 or 2, got " + std::to_string(direction_));
+  const CapsuleSize s = Measure(radius_, height_, direction_, glm::abs(scale));
   switch (s.axis) {
     case 0:
       return std::make_unique<btCapsuleShapeX>(s.radius, s.cylinder);
@@ -49,11 +64,11 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vec3& scale
 }
 
 Collider::ShapeKey CapsuleCollider::ShapeParams() const {
-  return {radius, height, static_cast<float>(direction)};
+  return {radius_, height_, static_cast<float>(direction_)};
 }
 
 void CapsuleCollider::AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
-  const CapsuleSize s = Measure(radius, height, direction, AbsScale());
+  const CapsuleSize s = Measure(radius_, height_, direction_, AbsScale());
   Vec3 half(s.radius);
   half[s.axis] = s.radius + 0.5f * s.cylinder;
   AppendBoxTriangles(half, vertices, indices);

@@ -19,10 +19,35 @@ Collider::~Collider() {
 
 void Collider::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
-  v.Visit("center", center);
-  v.Visit("isTrigger", isTrigger);
-  v.Visit("friction", friction);
-  v.Visit("bounciness", bounciness);
+  v.Visit("center", center_);
+  v.Visit("isTrigger", isTrigger_);
+  v.Visit("friction", friction_);
+  v.Visit("bounciness", bounciness_);
+  MarkChanged();
+}
+
+void Collider::MarkChanged() {
+  if (world_ && !dirty_) world_->MarkChanged(*this);
+}
+
+void Collider::SetCenter(const Vec3& center) {
+  center_ = center;
+  MarkChanged();
+}
+
+void Collider::SetTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  MarkChanged();
+}
+
+void Collider::SetFriction(float friction) {
+  friction_ = friction;
+  MarkChanged();
+}
+
+void Collider::SetBounciness(float bounciness) {
+  bounciness_ = bounciness;
+  MarkChanged();
 }
 
 Vec3 Collider::AbsScale() const {
@@ -31,7 +56,7 @@ Vec3 Collider::AbsScale() const {
 
 Vec3 Collider::WorldCenter() const {
   const Transform& t = GetNode()->GetTransform();
-  return t.Position() + t.Rotation() * (center * t.LossyScale());
+  return t.Position() + t.Rotation() * (center_ * t.LossyScale());
 }
 
 Quat Collider::WorldRotation() const {

@@ -5,9 +5,10 @@
 //
 // Lifecycle: the collider joins the scene's PhysicsWorld in OnEnable and leaves it in OnDisable (so a
 // disabled collider or an inactive node is out of the world); leaving produces exit events for its pairs.
-// Field changes (center, size, isTrigger...) take effect at the next physics step (for static colliders
-// within PhysicsWorld::kStaticFieldSteps steps); fields set right after AddComponent are seen by the next
-// query already. Sizes are in the node's local space: the node's scale multiplies them.
+// Run-time changes go through the setters, which hand the collider to its world's dirty list: the next
+// physics step rebuilds what changed (static colliders included), and the world never looks at colliders
+// nobody touched. Values set right after AddComponent are seen by the next query already. A change of the
+// node's layer marks the collider too. Sizes are in the node's local space: the node's scale multiplies them.
 #include <array>
 #include <memory>
 #include <vector>
@@ -31,12 +32,17 @@ class Collider : public Component {
 
   // Template fields.
   /// Centre of the shape in the node's local space (metres, before the node's scale).
-  Vec3 center{0.0f};
-  bool isTrigger = false;
+  const Vec3& Center() const { return center_; }
+  void SetCenter(const Vec3& center);
+  bool IsTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger);
   /// Friction coefficient (0..1, combined by product) and bounciness (0..1).
-  float friction = 0.6f;
-  float bounciness = 0.0f;
+  float Friction() const { return friction_; }
+  void SetFriction(float friction);
+  float Bounciness() const { return bounciness_; }
+  void SetBounciness(float bounciness);
 
+  /// The template loader and the console write through here: the collider counts as changed afterwards.
   void VisitFields(FieldVisitor& visitor) override;
 
   /// The body this collider moves with, or nullptr (static, or not in a world).
@@ -62,10 +68,13 @@ class Collider : public Component {
                           std::vector<int>& indices) const;
   /// Absolute value of the node's world scale.
   Vec3 AbsScale() const;
+  /// Every setter ends here: a collider in a world joins its dirty list (once until the next step).
+  void MarkChanged();
 
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnLayerChanged() override { MarkChanged(); }
 
  private:
   friend class PhysicsWorld;
@@ -76,7 +85,12 @@ class Collider : public Component {
   RigidBody* body_ = nullptr;
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;  // own object (static or trigger); null inside a body's shape
+  Vec3 center_{0.0f};
+  bool isTrigger_ = false;
+  float friction_ = 0.6f;
+  float bounciness_ = 0.0f;
   PhysicsObjectInfo info_;
+  bool dirty_ = false;  // listed in the world's dirty colliders
   uint64_t seenVersion_ = 0;
   ShapeKey shapeKey_{};
   Vec3 shapeCenter_{0.0f};

@@ -11,13 +11,19 @@ namespace engine {
 
 class MeshCollider : public Collider {
  public:
-  std::vector<Vec3> vertices;
-  std::vector<int> indices;
+  const std::vector<Vec3>& Vertices() const { return vertices_; }
+  const std::vector<int>& Indices() const { return indices_; }
+  /// Replaces the mesh (checked when the shape is built: indices in threes, inside the vertices).
+  void SetMesh(std::vector<Vec3> vertices, std::vector<int> indices);
 
   void VisitFields(FieldVisitor& visitor) override;
   std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
   ShapeKey ShapeParams() const override;
   void AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
+
+ private:
+  std::vector<Vec3> vertices_;
+  std::vector<int> indices_;
 };
 
 }  // namespace engine

@@ -67,28 +67,28 @@ bool PhysicsMirror::MakeShape(Collider& c) {
   }
   c.shape_->setUserPointer(&c);
   c.shapeKey_ = c.ShapeParams();
-  c.shapeCenter_ = c.center;
+  c.shapeCenter_ = c.center_;
   c.shapeScale_ = c.AbsScale();
-  c.shapeTrigger_ = c.isTrigger;
+  c.shapeTrigger_ = c.isTrigger_;
   return true;
 }
 
 void PhysicsMirror::AddOwnObject(Collider& c) {
-  c.info_ = PhysicsObjectInfo{&c, c.body_, LayerOf(c), c.isTrigger, false};
+  c.info_ = PhysicsObjectInfo{&c, c.body_, LayerOf(c), c.isTrigger_, false};
   auto obj = std::make_unique<btCollisionObject>();
   obj->setCollisionShape(c.shape_.get());
   obj->setWorldTransform(bt::ToBt(c.WorldCenter(), c.WorldRotation()));
   obj->setInterpolationWorldTransform(obj->getWorldTransform());
   int flags = btCollisionObject::CF_STATIC_OBJECT;
-  if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   obj->setCollisionFlags(flags);
   // Static objects sleep as Bullet's own static bodies do: their bounds are only refreshed when Sync moves
   // them. A trigger riding on a body stays awake so that it meets static triggers (fall zones) too.
   obj->setActivationState(c.body_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  obj->setFriction(c.friction);
-  obj->setRestitution(c.bounciness);
-  c.appliedFriction_ = c.friction;
-  c.appliedBounciness_ = c.bounciness;
+  obj->setFriction(c.friction_);
+  obj->setRestitution(c.bounciness_);
+  c.appliedFriction_ = c.friction_;
+  c.appliedBounciness_ = c.bounciness_;
   obj->setUserPointer(&c.info_);
   FreshStartWhenEmpty();
   world.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
@@ -116,7 +116,7 @@ void PhysicsMirror::Attach(Collider& c, RigidBody* body) {
   c.body_ = body;
   c.seenVersion_ = c.GetNode()->GetTransform().WorldVersion();
   if (!MakeShape(c)) return;
-  if (body && !c.isTrigger) {
+  if (body && !c.isTrigger_) {
     if (dynamic_cast<const btBvhTriangleMeshShape*>(c.shape_.get()) && !body->isKinematic) {
       Log::Error(
           "MeshCollider on '{}' is under the dynamic body '{}': triangle meshes only work static or "
@@ -226,7 +226,6 @@ void PhysicsMirror::FreshStartWhenEmpty() {
   // the order contacts are solved in, follows them.
   broadphase.resetPool(&dispatcher);
   solver.reset();
-  stepsSinceFresh = 0;
 }
 
 void PhysicsMirror::AddBodyToWorld(RigidBody& b) {
@@ -270,8 +269,8 @@ void PhysicsMirror::RebuildBody(RigidBody& b) {
     ApplyBodyFields(b, false);
   }
   if (!b.colliders_.empty()) {
-    b.body_->setFriction(b.colliders_[0]->friction);
-    b.body_->setRestitution(b.colliders_[0]->bounciness);
+    b.body_->setFriction(b.colliders_[0]->friction_);
+    b.body_->setRestitution(b.colliders_[0]->bounciness_);
   }
   const btTransform pose = BodyPose(b);
   b.body_->setWorldTransform(pose);
@@ -302,16 +301,16 @@ void PhysicsMirror::Refresh(Collider& c) {
 }
 
 PhysicsMirror::FieldChange PhysicsMirror::CheckFields(Collider& c) {
-  if (c.isTrigger != c.shapeTrigger_) return FieldChange::Rehome;
+  if (c.isTrigger_ != c.shapeTrigger_) return FieldChange::Rehome;
   if (!c.shape_) return FieldChange::None;
-  if (c.ShapeParams() != c.shapeKey_ || c.center != c.shapeCenter_) return FieldChange::Refresh;
+  if (c.ShapeParams() != c.shapeKey_ || c.center_ != c.shapeCenter_) return FieldChange::Refresh;
   if (c.object_) {
     if (LayerOf(c) != c.info_.layer) return FieldChange::Refresh;
-    if (c.appliedFriction_ != c.friction || c.appliedBounciness_ != c.bounciness) {
-      c.object_->setFriction(c.friction);
-      c.object_->setRestitution(c.bounciness);
-      c.appliedFriction_ = c.friction;
-      c.appliedBounciness_ = c.bounciness;
+    if (c.appliedFriction_ != c.friction_ || c.appliedBounciness_ != c.bounciness_) {
+      c.object_->setFriction(c.friction_);
+      c.object_->setRestitution(c.bounciness_);
+      c.appliedFriction_ = c.friction_;
+      c.appliedBounciness_ = c.bounciness_;
     }
   }
   return FieldChange::None;

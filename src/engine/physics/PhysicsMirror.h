@@ -74,9 +74,6 @@ class PhysicsMirror {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   Scene* scene = nullptr;  // the scene of the registered components
-  // Steps since the world was last empty: the static colliders' field polling takes its share by it, so
-  // when a level's late field change is seen does not depend on how long the process ran before.
-  int64_t stepsSinceFresh = 0;
   std::vector<RigidBody*> bodies;
   std::vector<Collider*> colliders;
   // The colliders by node: transform writes reach the mirror through the scene's moved-transform journal,
@@ -84,6 +81,7 @@ class PhysicsMirror {
   std::unordered_map<const Node*, std::vector<Collider*>> collidersByNode;
   std::unordered_map<const Node*, RigidBody*> bodiesByNode;
   std::vector<Collider*> fresh;    // registered since the last step
+  std::vector<Collider*> dirty;    // marked by their setters since the last step
   std::vector<Collider*> changed;  // field changes found before a step
 
  private:

@@ -30,7 +30,7 @@ constexpr float kLongestRay = 1.0e5f;
 
 bool Accept(const Collider& c, uint32_t mask, bool hitTriggers) {
   if (!((mask >> LayerOf(c)) & 1u)) return false;
-  return hitTriggers || !c.isTrigger;
+  return hitTriggers || !c.IsTrigger();
 }
 
 std::string Fmt(const Vec3& v) {
@@ -79,7 +79,7 @@ void PhysicsWorld::OnFixedStep(Scene&, float fixedDeltaTime) {
 void PhysicsWorld::Step(float seconds) {
   Impl& m = *impl_;
   if (seconds <= 0.0f) return;
-  m.sync.BeforeStep(*this, m.mirror.stepsSinceFresh++);
+  m.sync.BeforeStep(*this);
   if (m.beforeBulletStep) m.beforeBulletStep(seconds);
   m.mirror.triggers.BeginStep();
   m.mirror.world.stepSimulation(seconds, 0, seconds);
@@ -334,7 +334,7 @@ std::string PhysicsWorld::Describe() const {
   for (const Collider* c : m.colliders) {
     const RigidBody* body = c->AttachedRigidBody();
     out += fmt::format("  {} {} [{}]{} {} centre {}\n", c->GetNode()->Path(), c->TypeName(),
-                       LayerLabel(LayerOf(*c)), c->isTrigger ? " trigger" : "",
+                       LayerLabel(LayerOf(*c)), c->isTrigger_ ? " trigger" : "",
                        body ? "on " + body->GetNode()->Path() : std::string("static"), Fmt(c->WorldCenter()));
   }
   out += "contacts:\n";
@@ -416,6 +416,12 @@ void PhysicsWorld::Forget(Collider& c) {
   }
 }
 
+void PhysicsWorld::MarkChanged(Collider& c) {
+  if (c.world_ != this || c.dirty_) return;
+  c.dirty_ = true;
+  impl_->mirror.dirty.push_back(&c);
+}
+
 void PhysicsWorld::Unregister(Collider& c) {
   PhysicsMirror& m = impl_->mirror;
   if (c.world_ != this) return;
@@ -426,6 +432,10 @@ void PhysicsWorld::Unregister(Collider& c) {
   if (auto it = m.collidersByNode.find(c.GetNode()); it != m.collidersByNode.end()) std::erase(it->second, &c);
   Transform::AddWatch(*c.GetNode(), -1);
   std::erase(m.fresh, &c);
+  if (c.dirty_) {
+    std::erase(m.dirty, &c);
+    c.dirty_ = false;
+  }
   c.world_ = nullptr;
   impl_->events.ColliderLeft(c);
 }

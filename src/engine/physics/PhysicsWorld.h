@@ -4,8 +4,8 @@
 //
 // Each physics step (OnFixedStep, 0.02 s, driven by the scene's fixed-step accumulator):
 //   1. push what game code changed into Bullet: transform writes (seen through Transform::WorldVersion;
-//      a write teleports, it does not sweep), MovePosition/MoveRotation, field changes (mass, isKinematic,
-//      sizes, isTrigger, layers...; static colliders: see kStaticFieldSteps);
+//      a write teleports, it does not sweep), MovePosition/MoveRotation, and the colliders whose setters
+//      (sizes, trigger flag, friction...) or node layer marked them changed since the last step;
 //   2. one Bullet step of exactly the fixed step;
 //   3. write the simulated poses of awake dynamic bodies (and moved kinematic ones) back to their nodes;
 //   4. diff the contact pairs against the previous step and deliver the hooks: first every exit, then
@@ -48,11 +48,6 @@ class RigidBody;
 
 class PhysicsWorld : public EngineSystem {
  public:
-  /// Field changes of colliders on bodies are seen at the next step. A static collider's fields are looked
-  /// at once every this many steps (each step takes its share) and whenever its node moves: level geometry
-  /// rarely changes, and the walk over every static collider would otherwise cost as much as the step.
-  static constexpr int kStaticFieldSteps = 8;
-
   /// A world with the project's settings (PhysicsSettings::Project()).
   PhysicsWorld();
   explicit PhysicsWorld(const PhysicsSettings& settings);
@@ -111,6 +106,8 @@ class PhysicsWorld : public EngineSystem {
   void Unregister(Collider& collider);
   /// The collider is destroyed for good (not merely switched off): its node's lookup entry may go.
   void Forget(Collider& collider);
+  /// A registered collider's setter changed it: the next step rebuilds what needs it.
+  void MarkChanged(Collider& collider);
 
  private:
   struct Impl;

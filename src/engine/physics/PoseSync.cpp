@@ -12,12 +12,8 @@
 
 namespace engine {
 
-namespace {
-constexpr size_t kStaticPollSteps = static_cast<size_t>(PhysicsWorld::kStaticFieldSteps);
-}  // namespace
-
-void PoseSync::BeforeStep(PhysicsWorld& self, int64_t step) {
-  SyncForStep(self, step);
+void PoseSync::BeforeStep(PhysicsWorld& self) {
+  SyncForStep(self);
   ApplyMoves();
   for (RigidBody* b : m_.bodies)
     if (b->body_) {
@@ -73,7 +69,7 @@ void PoseSync::SyncColliderPose(Collider& c) {
 }
 
 // The colliders in the subtree of a node whose transform was written: their poses follow it. With
-// `fieldChanges`, a static collider is also checked for field changes (and rebuilt by the caller).
+// `fieldChanges`, a changed static collider is rebuilt by the caller instead (the rebuild takes the pose).
 void PoseSync::SyncMovedSubtree(const Node& n, std::vector<Collider*>* fieldChanges) {
   if (auto it = m_.bodiesByNode.find(&n); it != m_.bodiesByNode.end()) {
     RigidBody& b = *it->second;
@@ -88,7 +84,7 @@ void PoseSync::SyncMovedSubtree(const Node& n, std::vector<Collider*>* fieldChan
     for (Collider* c : it->second) {
       if (v == c->seenVersion_) continue;
       c->seenVersion_ = v;
-      if (fieldChanges && !c->body_ && m_.CheckFields(*c) != PhysicsMirror::FieldChange::None) {
+      if (fieldChanges && c->dirty_ && !c->body_ && m_.CheckFields(*c) != PhysicsMirror::FieldChange::None) {
         fieldChanges->push_back(c);
         continue;
       }
@@ -114,8 +110,8 @@ void PoseSync::SyncTransforms() {
   syncedStamp_ = Transform::LatestWorldVersion();
 }
 
-// Before a step: field changes and transform writes in one walk over the bodies and colliders.
-void PoseSync::SyncForStep(PhysicsWorld& self, int64_t step) {
+// Before a step: the bodies' fields, transform writes, then the colliders their setters marked.
+void PoseSync::SyncForStep(PhysicsWorld& self) {
   m_.fresh.clear();
   m_.changed.clear();
   for (RigidBody* b : m_.bodies) {
@@ -124,19 +120,14 @@ void PoseSync::SyncForStep(PhysicsWorld& self, int64_t step) {
       m_.world.removeRigidBody(b->body_.get());
       m_.AddBodyToWorld(*b);
     }
-    for (Collider* c : b->colliders_)
-      if (m_.CheckFields(*c) != PhysicsMirror::FieldChange::None) m_.changed.push_back(c);
-    for (Collider* c : b->triggers_)
-      if (m_.CheckFields(*c) != PhysicsMirror::FieldChange::None) m_.changed.push_back(c);
   }
   // Transform writes since the last sync: bodies teleport, colliders follow.
   SyncJournal(&m_.changed);
-  // Field changes of static colliders that did not move: an eighth of them per step.
-  const size_t phase = static_cast<size_t>(step) % kStaticPollSteps;
-  for (size_t i = phase; i < m_.colliders.size(); i += kStaticPollSteps) {
-    Collider& c = *m_.colliders[i];
-    if (!c.body_ && m_.CheckFields(c) != PhysicsMirror::FieldChange::None) m_.changed.push_back(&c);
+  for (Collider* c : m_.dirty) {
+    c->dirty_ = false;
+    if (m_.CheckFields(*c) != PhysicsMirror::FieldChange::None) m_.changed.push_back(c);
   }
+  m_.dirty.clear();
   if (!m_.changed.empty()) {
     std::sort(m_.changed.begin(), m_.changed.end());
     m_.changed.erase(std::unique(m_.changed.begin(), m_.changed.end()), m_.changed.end());

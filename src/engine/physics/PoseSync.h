@@ -24,9 +24,8 @@ class PoseSync {
 
   /// Transform writes since the last sync reach Bullet (queries call this).
   void SyncTransforms();
-  /// Everything game code changed since the last step reaches Bullet; `step` picks the share of static
-  /// colliders whose fields are looked at.
-  void BeforeStep(PhysicsWorld& self, int64_t step);
+  /// Everything game code changed since the last step reaches Bullet.
+  void BeforeStep(PhysicsWorld& self);
   /// The simulated poses go back to the nodes; `dt` is the step just taken.
   void AfterStep(float dt);
 
@@ -35,7 +34,7 @@ class PoseSync {
   void SyncColliderPose(Collider& c);
   void SyncMovedSubtree(const Node& n, std::vector<Collider*>* fieldChanges);
   void SyncJournal(std::vector<Collider*>* fieldChanges);
-  void SyncForStep(PhysicsWorld& self, int64_t step);
+  void SyncForStep(PhysicsWorld& self);
   void ApplyMoves();
   void WriteBack(float dt);
 

@@ -9,12 +9,16 @@ namespace engine {
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  float Radius() const { return radius_; }
+  void SetRadius(float radius);
 
   void VisitFields(FieldVisitor& visitor) override;
   std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
   ShapeKey ShapeParams() const override;
   void AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 }  // namespace engine

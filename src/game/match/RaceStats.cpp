@@ -36,7 +36,7 @@ bool FloorExtent(const engine::Node& node, float& zMin, float& zMax) {
   std::vector<engine::Vec3> vertices;
   std::vector<int> indices;
   for (engine::Collider* c : node.GetComponentsInChildren<engine::Collider>(true)) {
-    if (c->isTrigger || c->GetNode()->Layer() != floor) continue;
+    if (c->IsTrigger() || c->GetNode()->Layer() != floor) continue;
     vertices.clear();
     indices.clear();
     c->AppendWorldTriangles(vertices, indices);

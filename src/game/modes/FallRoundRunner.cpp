@@ -49,7 +49,7 @@ void FallRoundRunner::Awake() {
   _originPos = GetTransform().Position();
   _roleAnimation = GetNode()->GetComponentInChildren<GameRoleAnimation>(true);
   _rigidbody = GetNode()->GetComponent<engine::RigidBody>();
-  if (auto* capsule = GetNode()->GetComponent<engine::CapsuleCollider>()) bodyCentre_ = capsule->center.y;
+  if (auto* capsule = GetNode()->GetComponent<engine::CapsuleCollider>()) bodyCentre_ = capsule->Center().y;
   const RaceAiLayers& layers = RaceAiLayers::Get();
   floorMask_ = layers.floor;
   const int ai = engine::Layers::NameToLayer("Ai");

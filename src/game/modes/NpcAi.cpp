@@ -77,7 +77,7 @@ void NpcAi::Awake() {
 }
 
 void NpcAi::Start() {
-  for (engine::Collider* c : GetNode()->GetComponents<engine::Collider>()) c->isTrigger = true;
+  for (engine::Collider* c : GetNode()->GetComponents<engine::Collider>()) c->SetTrigger(true);
   if (engine::Node* m = TagTrans.Get()) m->SetActive(false);
   if (auto* a = agent.Get()) a->speed = 15.0f;
   FindFriend();

@@ -21,7 +21,7 @@ void GameSeesawItem::VisitFields(engine::FieldVisitor& v) {
 }
 
 void GameSeesawItem::Start() {
-  if (auto* box = GetComponent<engine::BoxCollider>()) _xSize = box->size.x * 0.5f;
+  if (auto* box = GetComponent<engine::BoxCollider>()) _xSize = box->Size().x * 0.5f;
   _timeCache = UpdateTime;
   AngleChange = 3;
 }

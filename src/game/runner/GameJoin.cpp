@@ -22,7 +22,7 @@ void GameJoin::Awake() {
     engine::Transform& ct = node->Child(i)->GetTransform();
     ct.SetLocalScale(ct.LocalScale() * s);
   }
-  if (auto* box = node->GetComponent<engine::BoxCollider>()) box->size *= s;
+  if (auto* box = node->GetComponent<engine::BoxCollider>()) box->SetSize(box->Size() * s);
 }
 
 void GameJoin::OnTriggerEnter(engine::Collider& other) {

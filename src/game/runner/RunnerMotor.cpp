@@ -65,7 +65,7 @@ void RunnerMotor::Bind(MonoBase& owner) {
   _roleAnimation = node->GetComponentInChildren<GameRoleAnimation>(true);
   // The probes are measured from the body's middle: our runners stand with their origin at the feet, and a
   // probe ending at the feet would scrape the floor it stands on.
-  if (auto* capsule = node->GetComponent<engine::CapsuleCollider>()) bodyCentre_ = capsule->center.y;
+  if (auto* capsule = node->GetComponent<engine::CapsuleCollider>()) bodyCentre_ = capsule->Center().y;
 }
 
 engine::Transform& RunnerMotor::T() const { return node_.Get()->GetTransform(); }

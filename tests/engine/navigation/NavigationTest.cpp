@@ -32,7 +32,7 @@ class NavigationTest : public ::testing::Test {
     Node* n = scene.CreateNode(name);
     n->SetLayer(Layers::Require(layer));
     n->GetTransform().SetPosition(pos);
-    n->AddComponent<BoxCollider>()->size = size;
+    n->AddComponent<BoxCollider>()->SetSize(size);
     return n;
   }
 

@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(ContactEventTest, BodyMovingThroughATriggerEntersStaysAndLeavesOnce) {
   Node* zone = Box("zone", Vec3(0, 0, 0), Vec3(2, 2, 2));
-  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  zone->GetComponent<BoxCollider>()->SetTrigger(true);
   RigidBody* ball = Body("ball", Vec3(-4, 0, 0));
   ball->useGravity = false;
   Listen(zone);
@@ -29,10 +29,10 @@ TEST_F(ContactEventTest, BodyMovingThroughATriggerEntersStaysAndLeavesOnce) {
 TEST_F(ContactEventTest, TriggerOnAKinematicBodyMeetsAStaticTrigger) {
   // A kinematic runner with a trigger collider passing a fall zone: trigger/trigger needs one body only.
   Node* fall = Box("fall", Vec3(0, 0, 0), Vec3(2, 2, 2), Layers::Require("Fall"));
-  fall->GetComponent<BoxCollider>()->isTrigger = true;
+  fall->GetComponent<BoxCollider>()->SetTrigger(true);
   RigidBody* runner = Body("runner", Vec3(-3, 0, 0));
   runner->isKinematic = true;
-  runner->GetNode()->GetComponent<SphereCollider>()->isTrigger = true;
+  runner->GetNode()->GetComponent<SphereCollider>()->SetTrigger(true);
   Listen(runner->GetNode());
   Frames(2);
   runner->GetNode()->GetTransform().SetPosition(Vec3(0, 0, 0));
@@ -45,7 +45,7 @@ TEST_F(ContactEventTest, TriggerOnAKinematicBodyMeetsAStaticTrigger) {
 TEST_F(ContactEventTest, StaticCollidersAndKinematicPairsMakeNoEvents) {
   Node* a = Box("a", Vec3(0, 0, 0), Vec3(2, 2, 2));
   Node* b = Box("b", Vec3(0.5f, 0, 0), Vec3(2, 2, 2));
-  b->GetComponent<BoxCollider>()->isTrigger = true;
+  b->GetComponent<BoxCollider>()->SetTrigger(true);
   Node* k = Box("k", Vec3(-0.5f, 0, 0), Vec3(2, 2, 2));
   k->AddComponent<RigidBody>()->isKinematic = true;
   Listen(a);
@@ -119,7 +119,7 @@ TEST_F(ContactEventTest, CollisionMatrixSeparatesLayersAndCanChangeAtRunTime) {
   const int wood = Layers::Require("Wood");
   World().SetLayersCollide(ai, ai, false);
   Node* zone = Box("zone", Vec3(0, 0, 0), Vec3(4, 4, 4), ai);
-  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  zone->GetComponent<BoxCollider>()->SetTrigger(true);
   RigidBody* a = Body<BoxCollider>("a", Vec3(0, 0, 0));
   RigidBody* b = Body<BoxCollider>("b", Vec3(0.5f, 0, 0));
   a->useGravity = b->useGravity = false;
@@ -133,11 +133,11 @@ TEST_F(ContactEventTest, CollisionMatrixSeparatesLayersAndCanChangeAtRunTime) {
   World().SetLayersCollide(ai, ai, true);
   Frames(2);
   EXPECT_EQ(Folded("a"), (Lines{"TriggerEnter zone", "TriggerStay zone"}));
-  // A layer change puts the collider under another row of the matrix (a static one within a few steps).
+  // A layer change puts the collider under another row of the matrix at the next step, static ones too.
   World().SetLayersCollide(ai, wood, false);
   zone->SetLayer(wood);
   log.clear();
-  Frames(PhysicsWorld::kStaticFieldSteps);
+  Frames(1);
   ASSERT_FALSE(LogOf("a").empty());
   EXPECT_EQ(LogOf("a").back(), "TriggerExit zone");
   log.clear();
@@ -147,7 +147,7 @@ TEST_F(ContactEventTest, CollisionMatrixSeparatesLayersAndCanChangeAtRunTime) {
 
 TEST_F(ContactEventTest, BodyDestroyedInItsEnterHookLeavesWithExitsAndNoDanglingAccess) {
   Node* zone = Box("zone", Vec3(0, 0, 0), Vec3(4, 4, 4));
-  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  zone->GetComponent<BoxCollider>()->SetTrigger(true);
   Listen(zone);
   struct SelfDestruct : ContactLog {
     void OnTriggerEnter(Collider& c) override {
@@ -174,7 +174,7 @@ TEST_F(ContactEventTest, BodyDestroyedInItsEnterHookLeavesWithExitsAndNoDangling
 
 TEST_F(ContactEventTest, ColliderDisabledBetweenStepsEndsItsPairsAtOnce) {
   Node* zone = Box("zone", Vec3(0, 0, 0), Vec3(4, 4, 4));
-  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  zone->GetComponent<BoxCollider>()->SetTrigger(true);
   Listen(zone);
   RigidBody* b = Body("ball", Vec3(0, 0, 0));
   b->useGravity = false;
@@ -191,7 +191,7 @@ TEST_F(ContactEventTest, EventsComeInTheSameOrderOnEveryRun) {
     Scene s;
     Node* floor = s.CreateNode("floor");
     floor->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
-    floor->AddComponent<BoxCollider>()->size = Vec3(40, 1, 40);
+    floor->AddComponent<BoxCollider>()->SetSize(Vec3(40, 1, 40));
     auto* l = floor->AddComponent<ContactLog>();
     l->log = &out;
     for (int i = 0; i < 6; ++i) {
@@ -238,7 +238,7 @@ TEST_F(ContactEventTest, DescribeListsBodiesCollidersLayersAndTheLastContacts) {
   RigidBody* box = Body<BoxCollider>("box", Vec3(0, 0.6f, 0));
   box->mass = 2.5f;
   Node* zone = Box("zone", Vec3(5, 0, 0), Vec3(1, 1, 1), Layers::Require("Fall"));
-  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  zone->GetComponent<BoxCollider>()->SetTrigger(true);
   RegisterPhysicsComponents();  // the listing names types by their registered names
   Frames(10);
   const std::string text = World().Describe();

@@ -54,7 +54,7 @@ class PhysicsFixture : public ::testing::Test {
     Node* n = scene.CreateNode(name);
     n->SetLayer(layer);
     n->GetTransform().SetPosition(pos);
-    n->AddComponent<BoxCollider>()->size = size;
+    n->AddComponent<BoxCollider>()->SetSize(size);
     return n;
   }
   Node* Floor(const std::string& name = "floor") { return Box(name, Vec3(0, -0.5f, 0), Vec3(40, 1, 40), 3); }

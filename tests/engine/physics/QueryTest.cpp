@@ -14,7 +14,7 @@ class QueryTest : public PhysicsFixture {
     Box("ignored", Vec3(6, 0, 0), Vec3(1, 4, 4), Layers::kIgnoreRaycast);
     Box("wood", Vec3(9, 0, 0), Vec3(1, 4, 4), Layers::Require("Wood"));
     Node* zone = Box("zone", Vec3(1.5f, 0, 0), Vec3(1, 4, 4), Layers::Require("Fall"));
-    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    zone->GetComponent<BoxCollider>()->SetTrigger(true);
   }
   std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
     std::vector<std::string> out;
@@ -104,7 +104,7 @@ TEST_F(QueryTest, TransformWritesAreSeenByTheNextCastWithoutAStep) {
   ASSERT_TRUE(
       World().Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), &hit, 50.0f, 1u, QueryTriggerInteraction::Ignore));
   EXPECT_NEAR(hit.distance, 14.0f, 1e-3f);
-  near->GetComponent<BoxCollider>()->size = Vec3(1, 4, 2);  // a field change waits for the next step
+  near->GetComponent<BoxCollider>()->SetSize(Vec3(1, 4, 2));  // a field change waits for the next step
   Frames(1);
   ASSERT_TRUE(
       World().Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), &hit, 50.0f, 1u, QueryTriggerInteraction::Ignore));

@@ -186,7 +186,7 @@ TEST_F(RigidBodyTest, AZeroMoveIsNoTeleportAndLetsTheBodySleep) {
 TEST_F(RigidBodyTest, ParentMovesReachChildBodiesAndStaticColliders) {
   Node* group = scene.CreateNode("group");
   Node* wall = scene.CreateNode("wall", group);
-  wall->AddComponent<BoxCollider>()->size = Vec3(1, 10, 10);
+  wall->AddComponent<BoxCollider>()->SetSize(Vec3(1, 10, 10));
   Frames(1);
   group->GetTransform().SetPosition(Vec3(20, 0, 0));
   RaycastHit hit;
@@ -208,7 +208,7 @@ TEST_F(RigidBodyTest, TriggerAndNestedBodyRideOnTheirMovingBody) {
   carrier->useGravity = false;
   Node* sensor = carrier->GetNode()->CreateChild("sensor");
   sensor->GetTransform().SetLocalPosition(Vec3(0, 0, 2));
-  sensor->AddComponent<SphereCollider>()->isTrigger = true;
+  sensor->AddComponent<SphereCollider>()->SetTrigger(true);
   Node* rider = carrier->GetNode()->CreateChild("rider");
   rider->GetTransform().SetLocalPosition(Vec3(0, 3, 0));
   rider->AddComponent<BoxCollider>();
@@ -232,7 +232,7 @@ TEST_F(RigidBodyTest, CompoundBodyCollidesWithEveryPart) {
   dumbbell->GetTransform().SetPosition(Vec3(0, 3, 0));
   Node* left = dumbbell->CreateChild("left");
   left->GetTransform().SetLocalPosition(Vec3(-2, 0, 0));
-  left->AddComponent<SphereCollider>()->radius = 0.5f;
+  left->AddComponent<SphereCollider>()->SetRadius(0.5f);
   Node* right = dumbbell->CreateChild("right");
   right->GetTransform().SetLocalPosition(Vec3(2, 0, 0));
   right->AddComponent<BoxCollider>();
@@ -281,7 +281,7 @@ std::vector<uint32_t> PileBits(Scene& scene, int count, int frames, std::vector<
   std::vector<RigidBody*> pile;
   std::vector<Node*> nodes{scene.CreateNode("floor")};
   nodes[0]->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
-  nodes[0]->AddComponent<BoxCollider>()->size = Vec3(40, 1, 40);
+  nodes[0]->AddComponent<BoxCollider>()->SetSize(Vec3(40, 1, 40));
   for (int i = 0; i < count; ++i) {
     Node* n = scene.CreateNode("p" + std::to_string(i));
     const auto k = static_cast<float>(i);

@@ -29,7 +29,7 @@ class TriggerOverlapTest : public PhysicsFixture, public ::testing::WithParamInt
 
   Node* Trigger(const std::string& name, const Vec3& pos, const Vec3& size) {
     Node* n = Box(name, pos, size);
-    n->GetComponent<BoxCollider>()->isTrigger = true;
+    n->GetComponent<BoxCollider>()->SetTrigger(true);
     return n;
   }
 
@@ -78,7 +78,7 @@ TEST_P(TriggerOverlapTest, ACompoundBodyTellsWhichChildIsInTheTrigger) {
   for (const auto& [name, x] : {std::pair{"front", 1.0f}, std::pair{"back", -1.0f}}) {
     Node* part = scene.CreateNode(name, cart);
     part->GetTransform().SetLocalPosition(Vec3(x, 0, 0));
-    part->AddComponent<BoxCollider>()->size = Vec3(0.8f);
+    part->AddComponent<BoxCollider>()->SetSize(Vec3(0.8f));
   }
   auto* body = cart->AddComponent<RigidBody>();
   body->isKinematic = true;
@@ -95,12 +95,11 @@ TEST_P(TriggerOverlapTest, ATriggerMeetsATriangleMesh) {
   Node* ground = scene.CreateNode("ground");
   ground->SetActive(false);  // the mesh joins the world with its triangles
   auto* mesh = ground->AddComponent<MeshCollider>();
-  mesh->vertices = {Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 0, 5), Vec3(-5, 0, 5)};
-  mesh->indices = {0, 2, 1, 0, 3, 2};
+  mesh->SetMesh({Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 0, 5), Vec3(-5, 0, 5)}, {0, 2, 1, 0, 3, 2});
   ground->SetActive(true);
   RigidBody* probe = Body("probe", Vec3(0, 2, 0));
   probe->isKinematic = true;
-  probe->GetNode()->GetComponent<SphereCollider>()->isTrigger = true;
+  probe->GetNode()->GetComponent<SphereCollider>()->SetTrigger(true);
   Listen(probe->GetNode());
   Frames(2);
   probe->MovePosition(Vec3(0, 0.3f, 0));

@@ -49,7 +49,7 @@ class AiFixture : public runnertest::RunnerFixture {
   template <class T>
   T* Volume(Vec3 centre, Vec3 size, Node* parent = nullptr) {
     Node* n = Box("Volume", centre, size, "Ignore Raycast", parent);
-    n->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    n->GetComponent<engine::BoxCollider>()->SetTrigger(true);
     return n->AddComponent<T>();
   }
 

@@ -56,7 +56,7 @@ TEST_F(PlayerAutopilot, RaceAiSteeringRunsThePlayersRunnerThroughTheTutorialAndL
   RaceAiBrain brain;
   brain.Assist = true;
   brain.DrawTimes();
-  const float centre = playerNode->GetComponent<engine::CapsuleCollider>()->center.y;
+  const float centre = playerNode->GetComponent<engine::CapsuleCollider>()->Center().y;
   RaceAiBrain::Steer last;
   int frames = 0;
   for (; probe.Count(MSG::OnGameWin) == 0 && frames < 60 * 120; ++frames) {

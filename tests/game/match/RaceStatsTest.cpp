@@ -41,7 +41,7 @@ TEST(RaceStatsPieces, HandMadeLevelsArePiecedByTheirFloors) {
     engine::Node* n = scene.CreateNode(name, map);
     n->SetLayer(engine::Layers::NameToLayer(layer));
     n->GetTransform().SetPosition({0, -0.5f, z});
-    n->AddComponent<engine::BoxCollider>()->size = {20, 1, length};
+    n->AddComponent<engine::BoxCollider>()->SetSize({20, 1, length});
   };
   box("Floor2", "Floor", -30, 20);  // z -40 .. -20
   box("Floor1", "Floor", 0, 20);    // z -10 .. 10

@@ -342,7 +342,7 @@ class SeesawTest : public ObstacleFixture {
     Node* n = Box("seesaw", Vec3(0, 0, 0), Vec3(10, 0.5f, 3), "Ladder");
     n->GetTransform().SetEulerAngles(Vec3(0, 0, tiltZ));
     auto* trigger = n->AddComponent<engine::BoxCollider>();
-    trigger->size = Vec3(10, 3, 3), trigger->center = Vec3(0, 1.5f, 0), trigger->isTrigger = true;
+    trigger->SetSize(Vec3(10, 3, 3)), trigger->SetCenter(Vec3(0, 1.5f, 0)), trigger->SetTrigger(true);
     auto* s = n->AddComponent<GameSeesawItem>();
     s->AngleRecover = 5, s->MiddleScale = 0.2f, s->UpdateTime = 0.1f, s->AngleChange = 99;
     return s;
@@ -379,7 +379,7 @@ TEST_F(SeesawTest, ARunnerInTheMiddleBandWeighsNothingAndATiltedPlankLevelsItsel
   StandingRunner(0.9f);
   Node* stranger = S().CreateNode("crate");
   stranger->GetTransform().SetPosition(Vec3(-4, 0.5f, 0));
-  stranger->AddComponent<engine::BoxCollider>()->size = Vec3(0.5f);
+  stranger->AddComponent<engine::BoxCollider>()->SetSize(Vec3(0.5f));
   stranger->AddComponent<engine::RigidBody>()->isKinematic = true;
   Until(0.5);
   EXPECT_EQ(s->RoleCount(), 1u);

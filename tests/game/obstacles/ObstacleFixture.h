@@ -59,7 +59,7 @@ class ObstacleFixture : public ::testing::Test {
     Node* n = S().CreateNode(name, parent);
     n->SetLayer(engine::Layers::Require(layer));
     n->GetTransform().SetPosition(centre);
-    n->AddComponent<engine::BoxCollider>()->size = size;
+    n->AddComponent<engine::BoxCollider>()->SetSize(size);
     return n;
   }
   /// A kinematic platform box.
@@ -74,10 +74,10 @@ class ObstacleFixture : public ::testing::Test {
     n->SetTag(tag);
     n->GetTransform().SetPosition(feet);
     auto* capsule = n->AddComponent<engine::CapsuleCollider>();
-    capsule->radius = 0.45f;
-    capsule->height = 1.7f;
-    capsule->center = Vec3(0, 0.85f, 0);
-    capsule->friction = friction;
+    capsule->SetRadius(0.45f);
+    capsule->SetHeight(1.7f);
+    capsule->SetCenter(Vec3(0, 0.85f, 0));
+    capsule->SetFriction(friction);
     auto* body = n->AddComponent<engine::RigidBody>();
     body->mass = 1;
     body->constraints = engine::kFreezeRotation;

@@ -33,11 +33,11 @@ TEST_F(PusherTest, RotatingBarShovesWhatItHitsTenNewtonSecondsTowardsMinusX) {
     SCOPED_TRACE(r.name);
     scene_ = std::make_unique<engine::Scene>();
     Node* bar = Box("bar", Vec3(0, -0.5f, 0), Vec3(40, 1, 4), "Gear");
-    bar->GetComponent<engine::BoxCollider>()->friction = 0;
+    bar->GetComponent<engine::BoxCollider>()->SetFriction(0);
     bar->AddComponent<FengsIteam>()->Rotatespeed = 0;
     Node* ball = S().CreateNode(r.name);
     ball->GetTransform().SetPosition(Vec3(0, 0.6f, 0));
-    ball->AddComponent<engine::SphereCollider>()->friction = 0;
+    ball->AddComponent<engine::SphereCollider>()->SetFriction(0);
     auto* body = ball->AddComponent<engine::RigidBody>();
     body->mass = r.mass;
     Until(0.5);
@@ -54,12 +54,12 @@ TEST_F(PusherTest, DrumPushesWhatRestsOnItForwardWithPowerNewtons) {
     SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.power));
     scene_ = std::make_unique<engine::Scene>();
     Node* drum = Box("drum", Vec3(0, -0.5f, 0), Vec3(4, 1, 60), "Gear");
-    drum->GetComponent<engine::BoxCollider>()->friction = 0;
+    drum->GetComponent<engine::BoxCollider>()->SetFriction(0);
     auto* rotate = drum->AddComponent<ROtate>();
     rotate->power = r.power;
     Node* crate = S().CreateNode(r.name);
     crate->GetTransform().SetPosition(Vec3(0, 0.5f, 0));
-    crate->AddComponent<engine::BoxCollider>()->friction = 0;
+    crate->AddComponent<engine::BoxCollider>()->SetFriction(0);
     auto* body = crate->AddComponent<engine::RigidBody>();
     Until(0.5);
     const float v0 = body->Velocity().z;
@@ -80,7 +80,7 @@ TEST_F(PusherTest, PendulumSwingsIntoARunnerAndKnocksItAway) {
   Node* arm = S().CreateNode("arm", pivot);
   arm->SetLayer(engine::Layers::Require("Gear"));
   arm->GetTransform().SetLocalPosition(Vec3(0, -2.5f, 0));
-  arm->AddComponent<engine::BoxCollider>()->size = Vec3(0.6f, 3, 1.5f);
+  arm->AddComponent<engine::BoxCollider>()->SetSize(Vec3(0.6f, 3, 1.5f));
   engine::RigidBody* runner = Runner("Main", Vec3(1.2f, 0, 0));
   Until(0.3);
   const float x0 = runner->Position().x;
@@ -183,7 +183,7 @@ TEST_F(TurnstileTest, TheHumanRunnerPushingAnArmTurnsItBySignAndStrengthOfTheArm
     body->constraints = engine::kFreezePosition | engine::kFreezeRotationX | engine::kFreezeRotationZ;
     turnstile->AddComponent<AddForceToItem>();
     Node* arm = Box(r.arm, Vec3(1.5f, 1, 0), Vec3(3, 1, 0.3f), "Default", turnstile);
-    arm->GetComponent<engine::BoxCollider>()->friction = 0;
+    arm->GetComponent<engine::BoxCollider>()->SetFriction(0);
     // The runner presses on the arm's end face, straight at the axis: the contact alone turns nothing.
     engine::RigidBody* runner = Runner(r.tag, Vec3(3.43f, 0.15f, 0), 0);
     runner->isKinematic = true;
@@ -202,7 +202,7 @@ class GridTest : public ObstacleFixture {
   Node* Tile(GameGridHide** hide) {
     Node* tile = Box("tile", Vec3(0, -0.25f, 0), Vec3(4, 0.5f, 4));
     Node* sensor = Box("sensor", Vec3(0, 0.5f, 0), Vec3(4, 1, 4), "Ignore Raycast", tile);
-    sensor->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    sensor->GetComponent<engine::BoxCollider>()->SetTrigger(true);
     *hide = sensor->AddComponent<GameGridHide>();
     (*hide)->Second = 1;
     return tile;

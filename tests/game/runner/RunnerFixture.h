@@ -127,7 +127,7 @@ class RunnerFixture : public ::testing::Test {
     Node* n = S().CreateNode(name, parent);
     n->SetLayer(engine::Layers::Require(layer));
     n->GetTransform().SetPosition(centre);
-    n->AddComponent<engine::BoxCollider>()->size = size;
+    n->AddComponent<engine::BoxCollider>()->SetSize(size);
     return n;
   }
   Node* Floor(float top = 0, Vec3 size = Vec3(200, 1, 400), Vec3 at = Vec3(0)) {
@@ -135,7 +135,7 @@ class RunnerFixture : public ::testing::Test {
   }
   Node* Trigger(const std::string& name, Vec3 centre, Vec3 size, const char* layer = "Ignore Raycast") {
     Node* n = Box(name, centre, size, layer);
-    n->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    n->GetComponent<engine::BoxCollider>()->SetTrigger(true);
     return n;
   }
 

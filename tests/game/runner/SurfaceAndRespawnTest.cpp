@@ -96,15 +96,15 @@ TEST_F(Surfaces, APlatformTakesItsScaleIntoItsPartsAndCarriesThePlayer) {
   Node* deck = platform->CreateChild("Deck");
   deck->GetTransform().SetLocalScale(Vec3(3, 0.5f, 2));
   auto* trigger = platform->AddComponent<engine::BoxCollider>();
-  trigger->isTrigger = true;
-  trigger->size = Vec3(2, 1, 2);
-  trigger->center = Vec3(0, 1, 0);
+  trigger->SetTrigger(true);
+  trigger->SetSize(Vec3(2, 1, 2));
+  trigger->SetCenter(Vec3(0, 1, 0));
   platform->SetLayer(engine::Layers::Require("Ignore Raycast"));
   auto* join = platform->AddComponent<GameJoin>();
   join->Parent = home;
   EXPECT_EQ(platform->GetTransform().LocalScale(), Vec3(1));
   EXPECT_EQ(deck->GetTransform().LocalScale(), Vec3(6, 1, 4));
-  EXPECT_EQ(trigger->size, Vec3(4, 2, 4));
+  EXPECT_EQ(trigger->Size(), Vec3(4, 2, 4));
 
   GameRoleContorll* p = Player(2);
   Go();
