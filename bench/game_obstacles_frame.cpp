@@ -101,7 +101,7 @@ size_t BuildKit(engine::Scene& scene) {
     runner->GetTransform().SetPosition(at + Vec3(-3, 2, 3));
     auto* capsule = runner->AddComponent<engine::CapsuleCollider>();
     capsule->SetRadius(0.45f), capsule->SetHeight(1.7f), capsule->SetCenter(Vec3(0, 0.85f, 0));
-    runner->AddComponent<engine::RigidBody>()->constraints = engine::kFreezeRotation;
+    runner->AddComponent<engine::RigidBody>()->SetConstraints(engine::kFreezeRotation);
     auto* bean = runner->AddComponent<engine::MeshRenderer>();
     bean->SetMesh(engine::MeshBuilder::Shared("bean"));
     bean->GetMaterial().color = engine::Color(0.45f, 0.85f, 0.35f, 1);

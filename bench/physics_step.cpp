@@ -81,7 +81,7 @@ struct OurScene {
       n->GetTransform().SetPosition(RunnerPos(i));
       n->AddComponent<engine::CapsuleCollider>();
       auto* b = n->AddComponent<engine::RigidBody>();
-      b->constraints = engine::kFreezeRotation;
+      b->SetConstraints(engine::kFreezeRotation);
       runners.push_back(b);
     }
     for (int i = 0; i < kMovers; ++i) {
@@ -89,7 +89,7 @@ struct OurScene {
       n->GetTransform().SetPosition(MoverPos(i, 0));
       n->AddComponent<engine::BoxCollider>()->SetSize(Vec3(2, 1, 2));
       auto* b = n->AddComponent<engine::RigidBody>();
-      b->isKinematic = true;
+      b->SetKinematic(true);
       movers.push_back(b);
     }
     for (int i = 0; i < 100; ++i) Step();  // settle the runners

@@ -117,7 +117,7 @@ void PhysicsMirror::Attach(Collider& c, RigidBody* body) {
   c.seenVersion_ = c.GetNode()->GetTransform().WorldVersion();
   if (!MakeShape(c)) return;
   if (body && !c.isTrigger_) {
-    if (dynamic_cast<const btBvhTriangleMeshShape*>(c.shape_.get()) && !body->isKinematic) {
+    if (dynamic_cast<const btBvhTriangleMeshShape*>(c.shape_.get()) && !body->isKinematic_) {
       Log::Error(
           "MeshCollider on '{}' is under the dynamic body '{}': triangle meshes only work static or "
           "kinematic; the collider is left out",
@@ -150,9 +150,9 @@ void PhysicsMirror::Detach(Collider& c) {
 bool PhysicsMirror::ApplyBodyFields(RigidBody& b, bool force) {
   btRigidBody& rb = *b.body_;
   bool readd = false;
-  const float mass = std::max(b.mass, 1e-7f);
-  if (force || b.appliedKinematic_ != b.isKinematic || b.appliedMass_ != mass) {
-    if (b.isKinematic) {
+  const float mass = std::max(b.mass_, 1e-7f);
+  if (force || b.appliedKinematic_ != b.isKinematic_ || b.appliedMass_ != mass) {
+    if (b.isKinematic_) {
       rb.setMassProps(0.0f, btVector3(0, 0, 0));
       rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
                            ~btCollisionObject::CF_STATIC_OBJECT);
@@ -177,19 +177,19 @@ bool PhysicsMirror::ApplyBodyFields(RigidBody& b, bool force) {
       rb.activate(true);
     }
     rb.updateInertiaTensor();
-    readd = !force && b.appliedKinematic_ != b.isKinematic;
-    b.appliedKinematic_ = b.isKinematic;
+    readd = !force && b.appliedKinematic_ != b.isKinematic_;
+    b.appliedKinematic_ = b.isKinematic_;
     b.appliedMass_ = mass;
-    b.info_.dynamic = !b.isKinematic;
+    b.info_.dynamic = !b.isKinematic_;
   }
-  if (force || b.appliedDrag_ != b.drag || b.appliedAngularDrag_ != b.angularDrag) {
+  if (force || b.appliedDrag_ != b.drag_ || b.appliedAngularDrag_ != b.angularDrag_) {
     auto damping = [](float d) { return std::clamp(1.0f - std::exp(-std::max(0.0f, d)), 0.0f, 1.0f); };
-    rb.setDamping(damping(b.drag), damping(b.angularDrag));
-    b.appliedDrag_ = b.drag;
-    b.appliedAngularDrag_ = b.angularDrag;
+    rb.setDamping(damping(b.drag_), damping(b.angularDrag_));
+    b.appliedDrag_ = b.drag_;
+    b.appliedAngularDrag_ = b.angularDrag_;
   }
-  if (force || b.appliedConstraints_ != b.constraints) {
-    const int k = b.constraints;
+  if (force || b.appliedConstraints_ != b.constraints_) {
+    const int k = b.constraints_;
     rb.setLinearFactor(btVector3((k & kFreezePositionX) ? 0.f : 1.f, (k & kFreezePositionY) ? 0.f : 1.f,
                                  (k & kFreezePositionZ) ? 0.f : 1.f));
     rb.setAngularFactor(btVector3((k & kFreezeRotationX) ? 0.f : 1.f, (k & kFreezeRotationY) ? 0.f : 1.f,
@@ -199,18 +199,18 @@ bool PhysicsMirror::ApplyBodyFields(RigidBody& b, bool force) {
       btVector3 w = rb.getAngularVelocity() * rb.getAngularFactor();
       rb.setAngularVelocity(w);
     }
-    b.appliedConstraints_ = b.constraints;
+    b.appliedConstraints_ = b.constraints_;
   }
-  if (force || b.appliedGravity_ != b.useGravity) {
-    if (b.useGravity) {
+  if (force || b.appliedGravity_ != b.useGravity_) {
+    if (b.useGravity_) {
       rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
       rb.setGravity(world.getGravity());
     } else {
       rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
       rb.setGravity(btVector3(0, 0, 0));
     }
-    if (!b.isKinematic) rb.activate(true);
-    b.appliedGravity_ = b.useGravity;
+    if (!b.isKinematic_) rb.activate(true);
+    b.appliedGravity_ = b.useGravity_;
   }
   const int layer = b.GetNode()->Layer();
   if (b.info_.layer != layer) {
@@ -261,7 +261,7 @@ void PhysicsMirror::RebuildBody(RigidBody& b) {
     b.body_->setUserPointer(&b.info_);
     b.body_->setLinearVelocity(bt::ToBt(b.velocity_));
     b.body_->setAngularVelocity(bt::ToBt(b.angularVelocity_));
-    b.info_ = PhysicsObjectInfo{nullptr, &b, b.GetNode()->Layer(), false, !b.isKinematic};
+    b.info_ = PhysicsObjectInfo{nullptr, &b, b.GetNode()->Layer(), false, !b.isKinematic_};
     ApplyBodyFields(b, true);
   } else {
     b.body_->setCollisionShape(shape);

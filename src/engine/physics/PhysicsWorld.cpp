@@ -128,9 +128,9 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
   impl_->mirror.settings.gravity = g;
   impl_->mirror.world.setGravity(bt::ToBt(g));
   for (RigidBody* b : impl_->mirror.bodies)
-    if (b->body_ && b->useGravity) {
+    if (b->body_ && b->useGravity_) {
       b->body_->setGravity(bt::ToBt(g));
-      if (!b->isKinematic) b->body_->activate(true);
+      if (!b->isKinematic_) b->body_->activate(true);
     }
 }
 
@@ -326,8 +326,8 @@ std::string PhysicsWorld::Describe() const {
   for (const RigidBody* b : m.bodies) {
     const Transform& t = b->GetNode()->GetTransform();
     out += fmt::format("  {} [{}] mass {:.3f} {}{}{} pos {} vel {} colliders {}\n", b->GetNode()->Path(),
-                       LayerLabel(b->GetNode()->Layer()), b->mass, b->isKinematic ? "kinematic" : "dynamic",
-                       b->useGravity ? "" : " no-gravity", b->IsSleeping() ? " sleeping" : "",
+                       LayerLabel(b->GetNode()->Layer()), b->mass_, b->isKinematic_ ? "kinematic" : "dynamic",
+                       b->useGravity_ ? "" : " no-gravity", b->IsSleeping() ? " sleeping" : "",
                        Fmt(t.Position()), Fmt(b->Velocity()), b->colliders_.size() + b->triggers_.size());
   }
   out += "colliders:\n";
@@ -378,6 +378,10 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     b.angularVelocity_ = bt::ToVec(b.body_->getAngularVelocity());
     if (b.body_->isInWorld()) m.world.removeRigidBody(b.body_.get());
   }
+  if (b.dirty_) {
+    b.dirty_ = false;
+    --m.changedBodies;
+  }
   b.world_ = nullptr;  // from here its colliders detach without rebuilding it
   std::erase(m.bodies, &b);
   m.bodiesByNode.erase(b.GetNode());
@@ -420,6 +424,12 @@ void PhysicsWorld::MarkChanged(Collider& c) {
   if (c.world_ != this || c.dirty_) return;
   c.dirty_ = true;
   impl_->mirror.dirty.push_back(&c);
+}
+
+void PhysicsWorld::MarkChanged(RigidBody& b) {
+  if (b.world_ != this || b.dirty_) return;
+  b.dirty_ = true;
+  ++impl_->mirror.changedBodies;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {

@@ -108,6 +108,8 @@ class PhysicsWorld : public EngineSystem {
   void Forget(Collider& collider);
   /// A registered collider's setter changed it: the next step rebuilds what needs it.
   void MarkChanged(Collider& collider);
+  /// A registered body's setter changed it: the next step applies its fields.
+  void MarkChanged(RigidBody& body);
 
  private:
   struct Impl;

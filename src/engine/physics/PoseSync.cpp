@@ -28,7 +28,7 @@ void PoseSync::TeleportBody(RigidBody& b) {
   const btTransform pose = m_.BodyPose(b);
   b.body_->setWorldTransform(pose);
   b.body_->setInterpolationWorldTransform(pose);
-  if (!b.isKinematic) b.body_->activate(true);
+  if (!b.isKinematic_) b.body_->activate(true);
   m_.world.updateSingleAabb(b.body_.get());
 }
 
@@ -114,11 +114,14 @@ void PoseSync::SyncTransforms() {
 void PoseSync::SyncForStep(PhysicsWorld& self) {
   m_.fresh.clear();
   m_.changed.clear();
-  for (RigidBody* b : m_.bodies) {
-    if (!b->body_) continue;
-    if (m_.ApplyBodyFields(*b, false)) {
-      m_.world.removeRigidBody(b->body_.get());
-      m_.AddBodyToWorld(*b);
+  for (size_t i = 0; m_.changedBodies > 0 && i < m_.bodies.size(); ++i) {
+    RigidBody& b = *m_.bodies[i];
+    if (!b.dirty_) continue;
+    b.dirty_ = false;
+    --m_.changedBodies;
+    if (b.body_ && m_.ApplyBodyFields(b, false)) {
+      m_.world.removeRigidBody(b.body_.get());
+      m_.AddBodyToWorld(b);
     }
   }
   // Transform writes since the last sync: bodies teleport, colliders follow.
@@ -153,7 +156,7 @@ void PoseSync::ApplyMoves() {
     b->body_->setWorldTransform(pose);
     // A kinematic body keeps its previous interpolation pose: Bullet derives its velocity from the sweep.
     // Both kinds are awake now, so Bullet refreshes their bounds in the step.
-    if (!b->isKinematic) {
+    if (!b->isKinematic_) {
       b->body_->setInterpolationWorldTransform(pose);
       b->body_->activate(true);
     }
@@ -165,13 +168,13 @@ void PoseSync::WriteBack(float dt) {
   for (RigidBody* b : m_.bodies) {
     if (!b->body_) continue;
     btRigidBody& rb = *b->body_;
-    if (b->isKinematic ? !b->movedThisStep_ : !rb.isActive()) continue;
+    if (b->isKinematic_ ? !b->movedThisStep_ : !rb.isActive()) continue;
     btTransform pose = rb.getWorldTransform();
-    if (!b->isKinematic && b->maxDepenetrationVelocity > 0.0f) {
+    if (!b->isKinematic_ && b->maxDepenetrationVelocity_ > 0.0f) {
       // Split impulses push overlapping bodies apart by moving them, not by speeding them up; cap how far.
       const btVector3 before = bt::ToBt(b->preStepPosition_);
       const btVector3 push = pose.getOrigin() - before - rb.getLinearVelocity() * dt;
-      const float limit = b->maxDepenetrationVelocity * dt;
+      const float limit = b->maxDepenetrationVelocity_ * dt;
       if (push.length() > limit) {
         pose.setOrigin(before + rb.getLinearVelocity() * dt + push * (limit / push.length()));
         rb.setWorldTransform(pose);

@@ -12,7 +12,7 @@
 namespace engine {
 
 RigidBody::RigidBody()
-    : maxDepenetrationVelocity(PhysicsSettings::Project().defaultMaxDepenetrationVelocity) {}
+    : maxDepenetrationVelocity_(PhysicsSettings::Project().defaultMaxDepenetrationVelocity) {}
 
 RigidBody::~RigidBody() {
   if (world_) world_->Unregister(*this);
@@ -20,13 +20,48 @@ RigidBody::~RigidBody() {
 
 void RigidBody::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
-  v.Visit("mass", mass);
-  v.Visit("drag", drag);
-  v.Visit("angularDrag", angularDrag);
-  v.Visit("useGravity", useGravity);
-  v.Visit("isKinematic", isKinematic);
-  v.Visit("constraints", constraints);
-  v.Visit("maxDepenetrationVelocity", maxDepenetrationVelocity);
+  v.Visit("mass", mass_);
+  v.Visit("drag", drag_);
+  v.Visit("angularDrag", angularDrag_);
+  v.Visit("useGravity", useGravity_);
+  v.Visit("isKinematic", isKinematic_);
+  v.Visit("constraints", constraints_);
+  v.Visit("maxDepenetrationVelocity", maxDepenetrationVelocity_);
+  MarkChanged();
+}
+
+void RigidBody::MarkChanged() {
+  if (world_ && !dirty_) world_->MarkChanged(*this);
+}
+
+void RigidBody::SetMass(float mass) {
+  mass_ = mass;
+  MarkChanged();
+}
+
+void RigidBody::SetDrag(float drag) {
+  drag_ = drag;
+  MarkChanged();
+}
+
+void RigidBody::SetAngularDrag(float angularDrag) {
+  angularDrag_ = angularDrag;
+  MarkChanged();
+}
+
+void RigidBody::SetUseGravity(bool useGravity) {
+  useGravity_ = useGravity;
+  MarkChanged();
+}
+
+void RigidBody::SetKinematic(bool kinematic) {
+  isKinematic_ = kinematic;
+  MarkChanged();
+}
+
+void RigidBody::SetConstraints(int constraints) {
+  constraints_ = constraints;
+  MarkChanged();
 }
 
 Vec3 RigidBody::Velocity() const {
@@ -35,7 +70,7 @@ Vec3 RigidBody::Velocity() const {
 
 void RigidBody::SetVelocity(const Vec3& v) {
   velocity_ = v;
-  if (body_ && !isKinematic) {
+  if (body_ && !isKinematic_) {
     body_->setLinearVelocity(bt::ToBt(v));
     if (v != Vec3(0.0f)) body_->activate(true);
   }
@@ -47,14 +82,14 @@ Vec3 RigidBody::AngularVelocity() const {
 
 void RigidBody::SetAngularVelocity(const Vec3& w) {
   angularVelocity_ = w;
-  if (body_ && !isKinematic) {
+  if (body_ && !isKinematic_) {
     body_->setAngularVelocity(bt::ToBt(w));
     if (w != Vec3(0.0f)) body_->activate(true);
   }
 }
 
 void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
-  if (!body_ || isKinematic) return;
+  if (!body_ || isKinematic_) return;
   const btVector3 f = bt::ToBt(force);
   body_->activate(true);
   switch (mode) {
@@ -62,7 +97,7 @@ void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
       body_->applyCentralForce(f);
       break;
     case ForceMode::Acceleration:
-      body_->applyCentralForce(f * mass);
+      body_->applyCentralForce(f * mass_);
       break;
     case ForceMode::Impulse:
       body_->applyCentralImpulse(f);
@@ -78,7 +113,7 @@ void RigidBody::AddRelativeForce(const Vec3& localForce, ForceMode mode) {
 }
 
 void RigidBody::AddTorque(const Vec3& torque, ForceMode mode) {
-  if (!body_ || isKinematic) return;
+  if (!body_ || isKinematic_) return;
   const btVector3 t = bt::ToBt(torque);
   body_->activate(true);
   switch (mode) {
@@ -99,7 +134,7 @@ void RigidBody::AddTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void RigidBody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
-  if (!body_ || isKinematic) return;
+  if (!body_ || isKinematic_) return;
   const btVector3 rel = bt::ToBt(worldPoint) - body_->getCenterOfMassPosition();
   AddForce(force, mode);
   AddTorque(bt::ToVec(rel.cross(bt::ToBt(force))),
@@ -128,7 +163,7 @@ bool RigidBody::IsSleeping() const {
 }
 
 void RigidBody::Sleep() {
-  if (!body_ || isKinematic) return;
+  if (!body_ || isKinematic_) return;
   body_->setLinearVelocity(btVector3(0, 0, 0));
   body_->setAngularVelocity(btVector3(0, 0, 0));
   body_->setActivationState(ISLAND_SLEEPING);

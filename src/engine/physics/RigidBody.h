@@ -4,8 +4,9 @@
 // their node (a transform write teleports them) or MovePosition/MoveRotation, which sweep them through the
 // step so that bodies resting on them are carried along by friction.
 //
-// Units: kilograms, metres, seconds; angular velocity in radians per second. Fields are read by the world
-// at every step, so changing mass, isKinematic, useGravity, constraints or drags at run time works.
+// Units: kilograms, metres, seconds; angular velocity in radians per second. Run-time changes of mass,
+// kinematic flag, gravity, constraints or drags go through the setters, which mark the body changed: the
+// next step applies them (a change of the node's layer too), and bodies nobody touched are not looked at.
 // Lifecycle: joins the scene's PhysicsWorld in OnEnable, leaves it in OnDisable (exit events follow).
 #include <memory>
 #include <vector>
@@ -47,17 +48,28 @@ class RigidBody : public Component {
 
   // Template fields.
   /// Kilograms, > 0 (smaller values are raised to 1e-7).
-  float mass = 1.0f;
+  float Mass() const { return mass_; }
+  void SetMass(float mass);
   /// Linear and angular drag (1/s, >= 0): the velocity loses about drag × dt of itself per step.
-  float drag = 0.0f;
-  float angularDrag = 0.05f;
-  bool useGravity = true;
-  bool isKinematic = false;
+  float Drag() const { return drag_; }
+  void SetDrag(float drag);
+  float AngularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float angularDrag);
+  bool UseGravity() const { return useGravity_; }
+  void SetUseGravity(bool useGravity);
+  bool IsKinematic() const { return isKinematic_; }
+  void SetKinematic(bool kinematic);
   /// RigidbodyConstraints bits.
-  int constraints = kFreezeNone;
-  /// Metres per second: the fastest a contact may push this body out of an overlap.
-  float maxDepenetrationVelocity;
+  int Constraints() const { return constraints_; }
+  void SetConstraints(int constraints);
+  void FreezeRotation(bool freeze) {
+    SetConstraints(freeze ? (constraints_ | kFreezeRotation) : (constraints_ & ~kFreezeRotation));
+  }
+  /// Metres per second: the fastest a contact may push this body out of an overlap (read at every step).
+  float MaxDepenetrationVelocity() const { return maxDepenetrationVelocity_; }
+  void SetMaxDepenetrationVelocity(float v) { maxDepenetrationVelocity_ = v; }
 
+  /// The template loader and the console write through here: the body counts as changed afterwards.
   void VisitFields(FieldVisitor& visitor) override;
 
   // Velocities (m/s, rad/s). Setting them wakes the body.
@@ -84,11 +96,6 @@ class RigidBody : public Component {
   void Sleep();
   void WakeUp();
 
-  void SetKinematic(bool kinematic) { isKinematic = kinematic; }
-  void FreezeRotation(bool freeze) {
-    constraints = freeze ? (constraints | kFreezeRotation) : (constraints & ~kFreezeRotation);
-  }
-
   /// True while part of a physics world.
   bool InWorld() const { return world_ != nullptr; }
   /// The solid colliders that make up the body's shape, in order.
@@ -98,12 +105,24 @@ class RigidBody : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnLayerChanged() override { MarkChanged(); }
 
  private:
+  /// Every setter ends here: a body in a world is looked at before the next step.
+  void MarkChanged();
+
   friend class PhysicsWorld;
   friend class PhysicsMirror;
   friend class PoseSync;
   friend class ContactEvents;
+  float mass_ = 1.0f;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  bool useGravity_ = true;
+  bool isKinematic_ = false;
+  int constraints_ = kFreezeNone;
+  float maxDepenetrationVelocity_;
+  bool dirty_ = false;  // counted in the world's changed bodies
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;

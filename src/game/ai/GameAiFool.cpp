@@ -64,7 +64,7 @@ Vec3 GameAiFool::Centre() const { return motor_.Centre(); }
 RaceAiView GameAiFool::View() const {
   // A running jump: up at 1.5 x Jump / mass and back down, at the run speed (drag shortens it a little).
   const engine::RigidBody* body = motor_._rigidbody.Get();
-  const float mass = body && body->mass > 0 ? body->mass : 1.0f;
+  const float mass = body && body->Mass() > 0 ? body->Mass() : 1.0f;
   const float reach = 0.9f * Speed * 2.0f * (1.5f * Jump / mass) / 9.81f;
   return RaceAiView{GetNode(), Centre(), Speed, motor_._addSpeed, motor_.SinceGround() <= RunnerMotor::kCoyoteSeconds,
                     reach};

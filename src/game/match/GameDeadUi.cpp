@@ -48,7 +48,7 @@ void GameDeadUi::Revive() {
       if (auto lifePoint = ResultText::ReadVec3(*control, "LifePoint")) point = *lifePoint;
     runner->GetTransform().SetPosition(point + engine::Vec3(0, 1, 0));
     if (auto* body = runner->GetComponent<engine::RigidBody>()) {
-      body->useGravity = true;
+      body->SetUseGravity(true);
       body->SetVelocity(engine::Vec3(0));
     }
   }

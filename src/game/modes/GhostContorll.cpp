@@ -83,7 +83,7 @@ void GhostContorll::Awake() {
 void GhostContorll::Start() {
   _defaultSpeed = Speed;
   if (engine::Node* m = TagTrans.Get()) m->SetActive(false);
-  if (auto* body = rigidbody.Get()) body->maxDepenetrationVelocity = 10.0f;
+  if (auto* body = rigidbody.Get()) body->SetMaxDepenetrationVelocity(10.0f);
 }
 
 void GhostContorll::WantJump() { _wantJump = GameModel::Ins().RoleControl; }

@@ -16,7 +16,7 @@ void AddForceToDoor::OnCollisionEnter(const engine::Collision& collision) {
   const engine::Node* runner = ObstacleRunners::RunnerNode(collision);
   auto* body = GetComponent<engine::RigidBody>();
   if (body) {
-    body->useGravity = true;
+    body->SetUseGravity(true);
     body->AddForce((collision.contacts.front().point - runner->GetTransform().Position()) * ForceScale,
                    engine::ForceMode::Impulse);
   }

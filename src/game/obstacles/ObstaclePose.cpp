@@ -10,7 +10,7 @@ ObstaclePose::ObstaclePose(engine::Node& node)
 
 engine::RigidBody* ObstaclePose::KinematicBody(const engine::Node& node) {
   auto* body = node.GetComponent<engine::RigidBody>();
-  return body && body->isKinematic && body->InWorld() ? body : nullptr;
+  return body && body->IsKinematic() && body->InWorld() ? body : nullptr;
 }
 
 void ObstaclePose::TurnLocal(const engine::Vec3& eulerDegrees) {

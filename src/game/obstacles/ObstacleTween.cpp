@@ -13,7 +13,7 @@ namespace {
 // the physics world when its tween is made, and back in it when the tween plays.
 bool HasKinematicBody(const Node* node) {
   const auto* body = node ? node->GetComponent<engine::RigidBody>() : nullptr;
-  return body && body->isKinematic;
+  return body && body->IsKinematic();
 }
 }  // namespace
 

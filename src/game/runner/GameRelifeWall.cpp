@@ -19,7 +19,7 @@ namespace {
 void Hold(engine::RigidBody* body) {
   if (!body) return;
   body->FreezeRotation(true);
-  body->useGravity = false;
+  body->SetUseGravity(false);
   body->SetVelocity(engine::Vec3(0));
   body->SetAngularVelocity(engine::Vec3(0));
 }
@@ -84,14 +84,14 @@ void GameRelifeWall::RespawnAi(engine::Node& runner, engine::RigidBody* body) {
 
 engine::Sequence GameRelifeWall::GiveBackPlayer(engine::Handle<engine::RigidBody> body) {
   co_await engine::WaitFrames(1);
-  if (auto* b = body.Get()) b->useGravity = true;
+  if (auto* b = body.Get()) b->SetUseGravity(true);
   co_await engine::WaitSeconds(1.0);
   GameModel::Ins().RoleControl = true;
 }
 
 engine::Sequence GameRelifeWall::GiveBackAi(engine::Handle<engine::RigidBody> body, engine::Handle<RunnerMotorOwner> ai) {
   co_await engine::WaitFrames(1);
-  if (auto* b = body.Get()) b->useGravity = true;
+  if (auto* b = body.Get()) b->SetUseGravity(true);
   co_await engine::WaitSeconds(1.0);
   if (RunnerMotorOwner* a = ai.Get()) a->Motor().CanControl = true;
 }

@@ -160,7 +160,7 @@ bool RunnerMotor::Blocked(const Vec3& from, const Vec3& to) const {
         !hit.node)
       return false;
     const engine::RigidBody* other = hit.rigidBody;
-    const bool loose = other && !other->isKinematic && !other->GetNode()->CompareTag("Ai") &&
+    const bool loose = other && !other->IsKinematic() && !other->GetNode()->CompareTag("Ai") &&
                        !other->GetNode()->CompareTag("Main");
     if (!loose) return true;
     const float on = hit.distance + 0.01f;

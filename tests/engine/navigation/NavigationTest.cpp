@@ -204,7 +204,7 @@ TEST_F(NavigationTest, ExcludedAreaIsWalkedAround) {
 TEST_F(NavigationTest, BodiesAreLeftOutOfTheMeshUnlessAsked) {
   // A runner standing in an open spot of the floor must not carve a hole the other agents walk around.
   Node* runner = Box("runner", Vec3(-15, 1, 10), Vec3(1, 2, 1), "Ai");
-  runner->AddComponent<RigidBody>()->isKinematic = true;
+  runner->AddComponent<RigidBody>()->SetKinematic(true);
   ASSERT_TRUE(BuildMesh());
   NavMeshHit hit;
   ASSERT_TRUE(Mesh().SamplePosition(Vec3(-15, 0, 10), &hit, 0.3f));

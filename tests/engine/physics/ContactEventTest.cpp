@@ -15,7 +15,7 @@ TEST_F(ContactEventTest, BodyMovingThroughATriggerEntersStaysAndLeavesOnce) {
   Node* zone = Box("zone", Vec3(0, 0, 0), Vec3(2, 2, 2));
   zone->GetComponent<BoxCollider>()->SetTrigger(true);
   RigidBody* ball = Body("ball", Vec3(-4, 0, 0));
-  ball->useGravity = false;
+  ball->SetUseGravity(false);
   Listen(zone);
   Listen(ball->GetNode());
   Frames(1);
@@ -31,7 +31,7 @@ TEST_F(ContactEventTest, TriggerOnAKinematicBodyMeetsAStaticTrigger) {
   Node* fall = Box("fall", Vec3(0, 0, 0), Vec3(2, 2, 2), Layers::Require("Fall"));
   fall->GetComponent<BoxCollider>()->SetTrigger(true);
   RigidBody* runner = Body("runner", Vec3(-3, 0, 0));
-  runner->isKinematic = true;
+  runner->SetKinematic(true);
   runner->GetNode()->GetComponent<SphereCollider>()->SetTrigger(true);
   Listen(runner->GetNode());
   Frames(2);
@@ -47,7 +47,7 @@ TEST_F(ContactEventTest, StaticCollidersAndKinematicPairsMakeNoEvents) {
   Node* b = Box("b", Vec3(0.5f, 0, 0), Vec3(2, 2, 2));
   b->GetComponent<BoxCollider>()->SetTrigger(true);
   Node* k = Box("k", Vec3(-0.5f, 0, 0), Vec3(2, 2, 2));
-  k->AddComponent<RigidBody>()->isKinematic = true;
+  k->AddComponent<RigidBody>()->SetKinematic(true);
   Listen(a);
   Frames(3);
   EXPECT_EQ(LogOf("a"), Lines{}) << "static/static and kinematic/static pairs never touch";
@@ -59,13 +59,13 @@ TEST_F(ContactEventTest, StaticCollidersAndKinematicPairsMakeNoEvents) {
 TEST_F(ContactEventTest, ImpulseOfAHeadOnHitMatchesTheMomentumChange) {
   Box("wall", Vec3(5, 0, 0), Vec3(1, 10, 10));
   RigidBody* ball = Body("ball", Vec3(0, 0, 0), 2.0f);
-  ball->useGravity = false;
+  ball->SetUseGravity(false);
   ContactLog* logBall = Listen(ball->GetNode());
   Frames(1);
   ball->SetVelocity(Vec3(8, 0, 0));
-  const Vec3 p0 = ball->mass * ball->Velocity();
+  const Vec3 p0 = ball->Mass() * ball->Velocity();
   Frames(60);
-  const Vec3 p1 = ball->mass * ball->Velocity();
+  const Vec3 p1 = ball->Mass() * ball->Velocity();
   ASSERT_FALSE(logBall->collisions.empty());
   Vec3 total(0.0f);
   for (const Collision& c : logBall->collisions) total += c.impulse;
@@ -122,7 +122,8 @@ TEST_F(ContactEventTest, CollisionMatrixSeparatesLayersAndCanChangeAtRunTime) {
   zone->GetComponent<BoxCollider>()->SetTrigger(true);
   RigidBody* a = Body<BoxCollider>("a", Vec3(0, 0, 0));
   RigidBody* b = Body<BoxCollider>("b", Vec3(0.5f, 0, 0));
-  a->useGravity = b->useGravity = false;
+  a->SetUseGravity(false);
+  b->SetUseGravity(false);
   a->GetNode()->SetLayer(ai);
   b->GetNode()->SetLayer(ai);
   Listen(a->GetNode());
@@ -158,7 +159,7 @@ TEST_F(ContactEventTest, BodyDestroyedInItsEnterHookLeavesWithExitsAndNoDangling
   };
   for (const char* name : {"first", "second"}) {
     RigidBody* b = Body(name, Vec3(name[0] == 'f' ? -1.0f : 1.0f, 0, 0));
-    b->useGravity = false;
+    b->SetUseGravity(false);
     b->GetNode()->AddComponent<SelfDestruct>()->log = &log;
   }
   Frames(1);
@@ -177,7 +178,7 @@ TEST_F(ContactEventTest, ColliderDisabledBetweenStepsEndsItsPairsAtOnce) {
   zone->GetComponent<BoxCollider>()->SetTrigger(true);
   Listen(zone);
   RigidBody* b = Body("ball", Vec3(0, 0, 0));
-  b->useGravity = false;
+  b->SetUseGravity(false);
   Frames(2);
   b->GetNode()->GetComponent<SphereCollider>()->SetEnabled(false);
   EXPECT_EQ(Folded("zone"), (Lines{"TriggerEnter ball", "TriggerStay ball", "TriggerExit ball"}));
@@ -236,7 +237,7 @@ TEST_F(ContactEventTest, LongFrameRunsABoundedNumberOfSteps) {
 TEST_F(ContactEventTest, DescribeListsBodiesCollidersLayersAndTheLastContacts) {
   Floor();
   RigidBody* box = Body<BoxCollider>("box", Vec3(0, 0.6f, 0));
-  box->mass = 2.5f;
+  box->SetMass(2.5f);
   Node* zone = Box("zone", Vec3(5, 0, 0), Vec3(1, 1, 1), Layers::Require("Fall"));
   zone->GetComponent<BoxCollider>()->SetTrigger(true);
   RegisterPhysicsComponents();  // the listing names types by their registered names

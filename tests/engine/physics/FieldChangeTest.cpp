@@ -1,7 +1,8 @@
-// Run-time changes made through the setters reach Bullet at the very next step, for colliders that have
-// sat still in the world for a long time as much as for fresh ones.
+// Run-time changes made through the setters reach Bullet at the very next step, for colliders and bodies
+// that have sat in the world for a long time as much as for fresh ones.
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -131,6 +132,73 @@ TEST_F(FieldChangeTest, StaticSurfaceChangeLongAfterTheStartIsSeenAtTheNextStep)
   ASSERT_NE(object, nullptr);
   EXPECT_FLOAT_EQ(object->getFriction(), 0.13f);
   EXPECT_FLOAT_EQ(object->getRestitution(), 0.7f);
+}
+
+struct BodyCase {
+  const char* name;
+  std::function<void(RigidBody&)> setup;   // before the long run
+  std::function<void(RigidBody&)> change;  // right before one step
+  std::function<float(const RigidBody&)> measure;
+  std::function<float(float before, float gravity)> expected;  // the measure after that step
+};
+
+float VelocityX(const RigidBody& b) { return b.Velocity().x; }
+float VelocityY(const RigidBody& b) { return b.Velocity().y; }
+float SpinY(const RigidBody& b) { return b.AngularVelocity().y; }
+constexpr float kStep = 0.02f;
+
+const BodyCase kBodyCases[] = {
+    {"gravity", [](RigidBody& b) { b.SetUseGravity(false); }, [](RigidBody& b) { b.SetUseGravity(true); },
+     VelocityY, [](float, float g) { return g * kStep; }},  // from rest: the setup went through too
+    {"kinematic flag", [](RigidBody&) {}, [](RigidBody& b) { b.SetKinematic(true); }, VelocityY,
+     [](float, float) { return 0.0f; }},
+    {"mass",
+     [](RigidBody& b) { b.SetUseGravity(false); },
+     [](RigidBody& b) {
+       b.SetMass(4.0f);
+       b.AddForce(Vec3(4, 0, 0));  // 1 m/s² on the new mass, 4 on the old one
+     },
+     VelocityX, [](float before, float) { return before + 1.0f * kStep; }},
+    {"constraints",
+     [](RigidBody& b) {
+       b.SetUseGravity(false);
+       b.SetAngularVelocity(Vec3(0, 3, 0));
+     },
+     [](RigidBody& b) { b.SetConstraints(kFreezeRotationY); }, SpinY, [](float, float) { return 0.0f; }},
+    {"drag",
+     [](RigidBody& b) {
+       b.SetUseGravity(false);
+       b.SetVelocity(Vec3(1, 0, 0));
+     },
+     [](RigidBody& b) { b.SetDrag(5.0f); }, VelocityX,
+     [](float before, float) { return before * std::exp(-5.0f * kStep); }},
+    {"angular drag",
+     [](RigidBody& b) {
+       b.SetUseGravity(false);
+       b.SetAngularVelocity(Vec3(0, 3, 0));
+     },
+     [](RigidBody& b) { b.SetAngularDrag(5.0f); }, SpinY,
+     [](float before, float) { return before * std::exp(-5.0f * kStep); }},
+};
+
+TEST_F(FieldChangeTest, BodyChangeIsSeenAtTheNextStep) {
+  std::vector<RigidBody*> bodies;
+  float x = 0.0f;
+  for (const BodyCase& tc : kBodyCases) {
+    bodies.push_back(Body(tc.name, Vec3(x, 0, 0)));
+    tc.setup(*bodies.back());
+    x += 10.0f;
+  }
+  Frames(53, kStep);
+  for (size_t i = 0; i < std::size(kBodyCases); ++i) {
+    const BodyCase& tc = kBodyCases[i];
+    SCOPED_TRACE(tc.name);
+    RigidBody& b = *bodies[i];
+    const float before = tc.measure(b);
+    tc.change(b);
+    Frames(1, kStep);
+    EXPECT_NEAR(tc.measure(b), tc.expected(before, World().Gravity().y), 2e-3f);
+  }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ class PhysicsFixture : public ::testing::Test {
     n->GetTransform().SetPosition(pos);
     n->AddComponent<C>();
     auto* b = n->AddComponent<RigidBody>();
-    b->mass = mass;
+    b->SetMass(mass);
     return b;
   }
 

@@ -148,7 +148,7 @@ TEST_F(QueryTest, BodiesAreHitThroughTheirOwnCollidersLayers) {
   Node* body = runner->CreateChild("torso");
   body->AddComponent<BoxCollider>();
   auto* rb = runner->AddComponent<RigidBody>();
-  rb->isKinematic = true;
+  rb->SetKinematic(true);
   RaycastHit hit;
   ASSERT_TRUE(World().Raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), &hit, 50.0f, 1u << Layers::Require("Ai")));
   EXPECT_EQ(hit.node, head);
@@ -184,7 +184,7 @@ TEST_F(QueryTest, ACastIgnoringItsCasterGoesThroughItAndHitsWhatIsBehind) {
   Node* hat = runner->CreateChild("hat");
   hat->GetTransform().SetLocalPosition(Vec3(1, 0, 0));
   hat->AddComponent<SphereCollider>();
-  runner->AddComponent<RigidBody>()->isKinematic = true;
+  runner->AddComponent<RigidBody>()->SetKinematic(true);
   RaycastHit hit;
   ASSERT_TRUE(World().Raycast(Vec3(0.5f, 0.5f, 0), Vec3(1, 0, 0), &hit, 100.0f, kDefaultRaycastLayers,
                               QueryTriggerInteraction::Ignore));

@@ -52,10 +52,10 @@ TEST_F(RigidBodyTest, FallFollowsGravityUntilContact) {
 
 TEST_F(RigidBodyTest, GravityCanBeSwitchedOffAndOnAtRunTime) {
   RigidBody* ball = Body("ball", Vec3(0, 10, 0));
-  ball->useGravity = false;
+  ball->SetUseGravity(false);
   Frames(25);
   EXPECT_FLOAT_EQ(ball->GetNode()->GetTransform().Position().y, 10.0f);
-  ball->useGravity = true;
+  ball->SetUseGravity(true);
   Frames(25);
   EXPECT_LT(ball->GetNode()->GetTransform().Position().y, 9.0f);
 }
@@ -75,7 +75,7 @@ class ForceModeTest : public RigidBodyTest, public ::testing::WithParamInterface
 TEST_P(ForceModeTest, ChangesVelocityAsItsModeSays) {
   const ForceCase& fc = GetParam();
   RigidBody* body = Body("body", Vec3(0, 0, 0), fc.mass);
-  body->useGravity = false;
+  body->SetUseGravity(false);
   Frames(1);
   const Vec3 start = body->Velocity();
   for (int i = 0; i < 10; ++i) {
@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RigidBodyTest, FrozenAxesDoNotMove) {
   RigidBody* body = Body<BoxCollider>("body", Vec3(0, 0, 0));
-  body->useGravity = false;
-  body->constraints = kFreezePositionX | kFreezeRotation;
+  body->SetUseGravity(false);
+  body->SetConstraints(kFreezePositionX | kFreezeRotation);
   Frames(1);
   body->AddForce(Vec3(5, 5, 0), ForceMode::VelocityChange);
   body->AddTorque(Vec3(0, 3, 0), ForceMode::VelocityChange);
@@ -116,7 +116,7 @@ TEST_F(RigidBodyTest, FrozenAxesDoNotMove) {
 TEST_F(RigidBodyTest, KinematicPlatformCarriesTheBoxRestingOnIt) {
   Node* platform = Box("platform", Vec3(0, 0, 0), Vec3(6, 0.5f, 6));
   auto* pb = platform->AddComponent<RigidBody>();
-  pb->isKinematic = true;
+  pb->SetKinematic(true);
   RigidBody* rider = Body<BoxCollider>("rider", Vec3(0, 0.76f, 0));
   Frames(30);  // settle on the platform
   const Vec3 before = rider->GetNode()->GetTransform().Position();
@@ -140,15 +140,15 @@ TEST_F(RigidBodyTest, KinematicPlatformCarriesTheBoxRestingOnIt) {
 
 TEST_F(RigidBodyTest, KinematicFlagCanBeToggledAtRunTime) {
   RigidBody* body = Body("body", Vec3(0, 10, 0));
-  body->isKinematic = true;
+  body->SetKinematic(true);
   Frames(25);
   EXPECT_FLOAT_EQ(body->GetNode()->GetTransform().Position().y, 10.0f);
   body->AddForce(Vec3(0, 100, 0), ForceMode::Impulse);  // ignored while kinematic
-  body->isKinematic = false;
+  body->SetKinematic(false);
   Frames(25);
   EXPECT_LT(body->GetNode()->GetTransform().Position().y, 9.0f);
   EXPECT_LT(body->Velocity().y, -4.0f);
-  body->isKinematic = true;
+  body->SetKinematic(true);
   Frames(5);
   const float y = body->GetNode()->GetTransform().Position().y;
   Frames(10);
@@ -157,7 +157,7 @@ TEST_F(RigidBodyTest, KinematicFlagCanBeToggledAtRunTime) {
 
 TEST_F(RigidBodyTest, TransformWritesTeleportBodiesAndKeepTheirVelocity) {
   RigidBody* body = Body("body", Vec3(0, 0, 0));
-  body->useGravity = false;
+  body->SetUseGravity(false);
   Frames(1);
   body->SetVelocity(Vec3(1, 0, 0));
   body->GetNode()->GetTransform().SetPosition(Vec3(50, 3, 0));
@@ -205,14 +205,14 @@ TEST_F(RigidBodyTest, StaticColliderMovedBetweenStepsCatchesAFallingBody) {
 
 TEST_F(RigidBodyTest, TriggerAndNestedBodyRideOnTheirMovingBody) {
   RigidBody* carrier = Body<BoxCollider>("carrier", Vec3(0, 0, 0));
-  carrier->useGravity = false;
+  carrier->SetUseGravity(false);
   Node* sensor = carrier->GetNode()->CreateChild("sensor");
   sensor->GetTransform().SetLocalPosition(Vec3(0, 0, 2));
   sensor->AddComponent<SphereCollider>()->SetTrigger(true);
   Node* rider = carrier->GetNode()->CreateChild("rider");
   rider->GetTransform().SetLocalPosition(Vec3(0, 3, 0));
   rider->AddComponent<BoxCollider>();
-  rider->AddComponent<RigidBody>()->isKinematic = true;
+  rider->AddComponent<RigidBody>()->SetKinematic(true);
   Frames(1);
   carrier->SetVelocity(Vec3(10, 0, 0));
   Frames(50);  // 10 m along x
@@ -237,7 +237,7 @@ TEST_F(RigidBodyTest, CompoundBodyCollidesWithEveryPart) {
   right->GetTransform().SetLocalPosition(Vec3(2, 0, 0));
   right->AddComponent<BoxCollider>();
   auto* body = dumbbell->AddComponent<RigidBody>();
-  body->constraints = kFreezeRotation;
+  body->SetConstraints(kFreezeRotation);
   EXPECT_EQ(body->Colliders().size(), 2u);
   Listen(left);
   Listen(right);
@@ -264,8 +264,8 @@ TEST_F(RigidBodyTest, MaxDepenetrationVelocityLimitsHowFastAnOverlapIsPushedApar
   // A box spawned half inside a static one is pushed out, but never faster than its limit.
   Box("block", Vec3(0, 0, 0), Vec3(4, 4, 4));
   RigidBody* body = Body<BoxCollider>("body", Vec3(0, 2.0f, 0));
-  body->useGravity = false;
-  body->maxDepenetrationVelocity = 1.0f;
+  body->SetUseGravity(false);
+  body->SetMaxDepenetrationVelocity(1.0f);
   float last = 2.0f;
   for (int i = 0; i < 20; ++i) {
     Frames(1);

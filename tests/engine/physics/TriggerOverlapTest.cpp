@@ -40,7 +40,7 @@ class TriggerOverlapTest : public PhysicsFixture, public ::testing::WithParamInt
 TEST_P(TriggerOverlapTest, ABodyCrossingATriggerEntersStaysAndLeavesOnceAndLeavesWhenApart) {
   Node* zone = Trigger("zone", Vec3(0, 0, 0), Vec3(2, 2, 2));
   RigidBody* ball = Body("ball", Vec3(-4, 0, 0));  // radius 0.5
-  ball->useGravity = false;
+  ball->SetUseGravity(false);
   Listen(zone);
   auto* where = ball->GetNode()->AddComponent<WhereLog>();
   Frames(1);
@@ -81,7 +81,7 @@ TEST_P(TriggerOverlapTest, ACompoundBodyTellsWhichChildIsInTheTrigger) {
     part->AddComponent<BoxCollider>()->SetSize(Vec3(0.8f));
   }
   auto* body = cart->AddComponent<RigidBody>();
-  body->isKinematic = true;
+  body->SetKinematic(true);
   Listen(zone);
   Frames(2);
   EXPECT_EQ(Folded("zone"), (Lines{"TriggerEnter front", "TriggerStay front"}));
@@ -98,7 +98,7 @@ TEST_P(TriggerOverlapTest, ATriggerMeetsATriangleMesh) {
   mesh->SetMesh({Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 0, 5), Vec3(-5, 0, 5)}, {0, 2, 1, 0, 3, 2});
   ground->SetActive(true);
   RigidBody* probe = Body("probe", Vec3(0, 2, 0));
-  probe->isKinematic = true;
+  probe->SetKinematic(true);
   probe->GetNode()->GetComponent<SphereCollider>()->SetTrigger(true);
   Listen(probe->GetNode());
   Frames(2);

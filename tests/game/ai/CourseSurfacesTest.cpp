@@ -68,7 +68,7 @@ TEST_F(CourseSurfaces, ARespawnedComputerRunnerWaitsASecondBeforeItThinksAgain) 
   GameModel::Ins().AiLifePoint = Vec3(0, 0, 10);
   GameModel::Ins().AiLifeLimit = 0;
   GameAiFool* ai = IdleRunner(Vec3(0, 0.5f, -20));  // over the void: it falls into the wall
-  ai->GetNode()->GetComponent<engine::RigidBody>()->isKinematic = false;
+  ai->GetNode()->GetComponent<engine::RigidBody>()->SetKinematic(false);
   int framesHeld = 0;
   for (int frame = 0; frame < 240 && framesHeld == 0; ++frame) {
     Frames(1);

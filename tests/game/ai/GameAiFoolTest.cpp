@@ -43,7 +43,7 @@ TEST_F(Fool, ReactsToTheRoundMessages) {
   GameAiFool* ai = Runner(4, Vec3(0, 0, 0));
   GameAiFool* other = Runner(5, Vec3(5, 0, 0));
   Frames(1);
-  ASSERT_TRUE(Body(ai)->isKinematic) << "the template starts kinematic";
+  ASSERT_TRUE(Body(ai)->IsKinematic()) << "the template starts kinematic";
   EXPECT_EQ(ai->WinObj(), nullptr);
   Node* win = S().CreateNode("win");
 
@@ -51,7 +51,7 @@ TEST_F(Fool, ReactsToTheRoundMessages) {
   Go();
   EXPECT_TRUE(GameModel::Ins().AiRoleControl);
   EXPECT_TRUE(ai->CanControl);
-  EXPECT_FALSE(Body(ai)->isKinematic);
+  EXPECT_FALSE(Body(ai)->IsKinematic());
   EXPECT_EQ(ai->WinObj(), win) << "the goal is looked up again when the round starts";
 
   // Another runner qualifying changes nothing here; our own id retires us.
@@ -59,7 +59,7 @@ TEST_F(Fool, ReactsToTheRoundMessages) {
   EXPECT_TRUE(ai->GetNode()->ActiveSelf());
   EXPECT_FALSE(other->GetNode()->ActiveSelf());
   EXPECT_FALSE(other->CanControl);
-  EXPECT_TRUE(Body(other)->isKinematic);
+  EXPECT_TRUE(Body(other)->IsKinematic());
   EXPECT_TRUE(GameModel::Ins().AiRoleControl) << "the others run on";
 
   // The first-run start (with an argument) leaves the runner where it is; without one it resets.
@@ -71,12 +71,12 @@ TEST_F(Fool, ReactsToTheRoundMessages) {
 
   MsgManager::Ins().ExecuteMsg(MSG::OnGameWin, {9});
   EXPECT_FALSE(GameModel::Ins().AiRoleControl);
-  EXPECT_TRUE(Body(ai)->isKinematic);
+  EXPECT_TRUE(Body(ai)->IsKinematic());
 
   Go();
   MsgManager::Ins().ExecuteMsg(MSG::OnGameReadyReplay, {1});
   EXPECT_FALSE(GameModel::Ins().AiRoleControl);
-  EXPECT_TRUE(Body(ai)->isKinematic);
+  EXPECT_TRUE(Body(ai)->IsKinematic());
 
   Go();
   engine::Handle<Node> node(ai->GetNode());
@@ -284,7 +284,7 @@ TEST_F(Fool, GearsKnockItDownAndItRecovers) {
   for (int f = 0; f < 60 * 4 && !ai->InControl(); ++f) Frames(1);
   EXPECT_TRUE(ai->InControl());
   EXPECT_EQ(ai->ControlTimeLeft(), -1.0f);
-  EXPECT_EQ(Body(ai)->constraints & engine::kFreezeRotation, engine::kFreezeRotation);
+  EXPECT_EQ(Body(ai)->Constraints() & engine::kFreezeRotation, engine::kFreezeRotation);
 
   // A touch without impulse while fresh from a hit gives control back at once.
   ai->OnCollisionEnter(HitBy(gear, Vec3(0)));

@@ -206,7 +206,7 @@ TYPED_TEST(RunnerKinds, GearsKnockItDownAndItGetsUpByTheFirstRecoveryRuleThatHol
     EXPECT_NEAR(down, k.expectedUp, 0.05f);
     EXPECT_FLOAT_EQ(c->ControlTimeLeft(), -1.0f);
     EXPECT_NEAR(c->GetTransform().Position().z, from.z, 0.2f) << "the input did nothing while it was down";
-    EXPECT_EQ(this->Body(c)->constraints & engine::kFreezeRotation, engine::kFreezeRotation);
+    EXPECT_EQ(this->Body(c)->Constraints() & engine::kFreezeRotation, engine::kFreezeRotation);
   }
 }
 

@@ -141,7 +141,7 @@ class DeadWindow : public ResultWindows {
     engine::Node* runner = scene.CreateNode("Role");
     runner->GetTransform().SetPosition(engine::Vec3(4, -30, 12));
     auto* body = runner->AddComponent<engine::RigidBody>();
-    body->useGravity = false;
+    body->SetUseGravity(false);
     GameMineModel::Ins().MineTrans = runner;
     GameModel::Ins().RoleControl = false;
     return runner;
@@ -186,7 +186,7 @@ TEST_F(DeadWindow, PausesAndRevivesOnlyAfterAFinishedVideo) {
   EXPECT_FALSE(window) << "the window closes on the revive";
   EXPECT_TRUE(GameModel::Ins().RoleControl);
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
-  EXPECT_TRUE(runner->GetComponent<engine::RigidBody>()->useGravity);
+  EXPECT_TRUE(runner->GetComponent<engine::RigidBody>()->UseGravity());
   EXPECT_TRUE(RoundMessages().empty()) << "a revive goes on in the same round";
 }
 

@@ -127,7 +127,7 @@ TEST_F(GhostPlayer, AJumpRequestedInTheAirIsKeptForTheNextGroundedRequest) {
   GhostContorll* c = Player();
   engine::RigidBody* body = c->rigidbody.Get();
   ASSERT_NE(body, nullptr);
-  EXPECT_FALSE(body->isKinematic);
+  EXPECT_FALSE(body->IsKinematic());
   c->WantJump();
   Frames(1);
   EXPECT_FALSE(c->isjump);  // jumped

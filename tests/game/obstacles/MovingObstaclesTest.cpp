@@ -148,7 +148,7 @@ TEST_F(MotionTest, EachObstacleIsWhereItsMotionPutsItAtKnownTimes) {
        [](engine::Scene& s) {
          Node* n = s.CreateNode("fan");
          n->AddComponent<engine::BoxCollider>();
-         n->AddComponent<engine::RigidBody>()->isKinematic = true;
+         n->AddComponent<engine::RigidBody>()->SetKinematic(true);
          n->AddComponent<ceilingfan>()->speed = 45;
          return n;
        },
@@ -159,7 +159,7 @@ TEST_F(MotionTest, EachObstacleIsWhereItsMotionPutsItAtKnownTimes) {
        [](engine::Scene& s) {
          Node* n = s.CreateNode("bridge");
          n->AddComponent<engine::BoxCollider>();
-         n->AddComponent<engine::RigidBody>()->isKinematic = true;
+         n->AddComponent<engine::RigidBody>()->SetKinematic(true);
          auto* b = n->AddComponent<Swingbridge>();
          b->RotateX = true, b->End = 20, b->Speed = 40;
          return n;
@@ -349,7 +349,7 @@ class SeesawTest : public ObstacleFixture {
   }
   engine::RigidBody* StandingRunner(float x, const std::string& tag = "Main") {
     engine::RigidBody* r = Runner(tag, Vec3(x, 0.3f, 0));
-    r->isKinematic = true;
+    r->SetKinematic(true);
     return r;
   }
   float Tilt(GameSeesawItem* s) { return Signed(s->GetTransform().EulerAngles().z); }
@@ -380,7 +380,7 @@ TEST_F(SeesawTest, ARunnerInTheMiddleBandWeighsNothingAndATiltedPlankLevelsItsel
   Node* stranger = S().CreateNode("crate");
   stranger->GetTransform().SetPosition(Vec3(-4, 0.5f, 0));
   stranger->AddComponent<engine::BoxCollider>()->SetSize(Vec3(0.5f));
-  stranger->AddComponent<engine::RigidBody>()->isKinematic = true;
+  stranger->AddComponent<engine::RigidBody>()->SetKinematic(true);
   Until(0.5);
   EXPECT_EQ(s->RoleCount(), 1u);
   EXPECT_EQ(s->Load(), 0.0f);

@@ -65,7 +65,7 @@ class ObstacleFixture : public ::testing::Test {
   /// A kinematic platform box.
   Node* KinematicBox(const std::string& name, Vec3 centre, Vec3 size, const char* layer = "Floor") {
     Node* n = Box(name, centre, size, layer);
-    n->AddComponent<engine::RigidBody>()->isKinematic = true;
+    n->AddComponent<engine::RigidBody>()->SetKinematic(true);
     return n;
   }
   /// A runner-like body: an upright capsule of 1 kg with its rotation frozen, feet at `feet`.
@@ -79,8 +79,8 @@ class ObstacleFixture : public ::testing::Test {
     capsule->SetCenter(Vec3(0, 0.85f, 0));
     capsule->SetFriction(friction);
     auto* body = n->AddComponent<engine::RigidBody>();
-    body->mass = 1;
-    body->constraints = engine::kFreezeRotation;
+    body->SetMass(1);
+    body->SetConstraints(engine::kFreezeRotation);
     return body;
   }
 

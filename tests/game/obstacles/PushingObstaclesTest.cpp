@@ -39,7 +39,7 @@ TEST_F(PusherTest, RotatingBarShovesWhatItHitsTenNewtonSecondsTowardsMinusX) {
     ball->GetTransform().SetPosition(Vec3(0, 0.6f, 0));
     ball->AddComponent<engine::SphereCollider>()->SetFriction(0);
     auto* body = ball->AddComponent<engine::RigidBody>();
-    body->mass = r.mass;
+    body->SetMass(r.mass);
     Until(0.5);
     EXPECT_NEAR(body->Velocity().x, r.expectedVx, 0.3f);
   }
@@ -95,8 +95,8 @@ class DoorTest : public ObstacleFixture {
     Node* panels = S().CreateNode("panels", door);
     Node* panel = Box("对象001", at, Vec3(3, 3, 0.3f), "StaticDoor", panels);
     auto* body = panel->AddComponent<engine::RigidBody>();
-    body->mass = 0.2f;
-    body->useGravity = false;
+    body->SetMass(0.2f);
+    body->SetUseGravity(false);
     panel->AddComponent<AddForceToDoor>();
     return panel;
   }
@@ -120,7 +120,7 @@ TEST_F(DoorTest, ThePanelBurstsAwayFromTheFirstRunnerAndIsGoneFiveSecondsLater) 
   }
   ASSERT_GT(hitAt, 0) << "the runner never reached the panel";
   auto* body = panel->GetComponent<engine::RigidBody>();
-  EXPECT_TRUE(body->useGravity);
+  EXPECT_TRUE(body->UseGravity());
   Frames(3);
   EXPECT_LT(body->Velocity().z, -0.5f);
   Until(hitAt + 4.9);
@@ -144,7 +144,7 @@ TEST_F(DoorTest, OnlyTheFirstRunnerBurstsThePanelLaterHitsDoNotPushItAgain) {
   Node* panel = Panel(Vec3(0, 1.6f, -3));
   panel->GetComponent<AddForceToDoor>()->ForceScale = 50;  // the burst dwarfs what a slow runner's bump does
   auto* body = panel->GetComponent<engine::RigidBody>();
-  body->mass = 1;
+  body->SetMass(1);
   const auto bump = [&](const char* tag) {
     engine::RigidBody* r = Runner(tag, Vec3(0, 0.01f, 0), 0);
     Frames(2);
@@ -158,7 +158,7 @@ TEST_F(DoorTest, OnlyTheFirstRunnerBurstsThePanelLaterHitsDoNotPushItAgain) {
     return fastest;
   };
   EXPECT_GT(bump("Main"), 10.0f);
-  body->useGravity = false;
+  body->SetUseGravity(false);
   panel->GetTransform().SetPosition(Vec3(0, 1.6f, -3));
   panel->GetTransform().SetRotation(engine::Quat(1, 0, 0, 0));
   body->SetVelocity(Vec3(0));
@@ -179,14 +179,14 @@ TEST_F(TurnstileTest, TheHumanRunnerPushingAnArmTurnsItBySignAndStrengthOfTheArm
     scene_ = std::make_unique<engine::Scene>();
     Node* turnstile = S().CreateNode("turnstile");
     auto* body = turnstile->AddComponent<engine::RigidBody>();
-    body->mass = 5, body->useGravity = false;
-    body->constraints = engine::kFreezePosition | engine::kFreezeRotationX | engine::kFreezeRotationZ;
+    body->SetMass(5), body->SetUseGravity(false);
+    body->SetConstraints(engine::kFreezePosition | engine::kFreezeRotationX | engine::kFreezeRotationZ);
     turnstile->AddComponent<AddForceToItem>();
     Node* arm = Box(r.arm, Vec3(1.5f, 1, 0), Vec3(3, 1, 0.3f), "Default", turnstile);
     arm->GetComponent<engine::BoxCollider>()->SetFriction(0);
     // The runner presses on the arm's end face, straight at the axis: the contact alone turns nothing.
     engine::RigidBody* runner = Runner(r.tag, Vec3(3.43f, 0.15f, 0), 0);
-    runner->isKinematic = true;
+    runner->SetKinematic(true);
     Until(0.3);
     const float w = body->AngularVelocity().y;
     if (r.sign == 0)
@@ -230,7 +230,7 @@ TEST_F(GridTest, OnlyTheHumanRunnerMakesTheTileVanishSecondSecondsAfterItsFirstS
     GameGridHide* hide = nullptr;
     Node* tile = Tile(&hide);
     engine::RigidBody* runner = Runner(r.tag, Vec3(10, 0.05f, 0));
-    runner->isKinematic = true;
+    runner->SetKinematic(true);
     for (const Visit& v : r.visits) {
       Until(v.at);
       Place(runner, v.inside ? Vec3(0, 0.05f, 0) : Vec3(10, 0.05f, 0));

@@ -209,8 +209,8 @@ TEST_F(Controller, AHeavyGearFlyingIntoTheRunnerKnocksItDown) {
   Frames(30);
   Node* gear = Box("Gear", p->GetTransform().Position() + Vec3(4, 0.9f, 0), Vec3(1), "Gear");
   auto* body = gear->AddComponent<engine::RigidBody>();
-  body->mass = 50;
-  body->useGravity = false;
+  body->SetMass(50);
+  body->SetUseGravity(false);
   body->SetVelocity(Vec3(-12, 0, 0));
   Seconds(0.5f);
   EXPECT_FALSE(p->InControl()) << "the contact impulse over the step is far above 200";
@@ -275,7 +275,7 @@ TEST_F(Controller, TheRoundsEndAndClearingStopTheRunner) {
   auto* body = p->GetNode()->GetComponent<engine::RigidBody>();
   MsgManager::Ins().ExecuteMsg(MSG::OnGameWin, {MsgValue(GameModel::Ins().RoleId)});
   EXPECT_FALSE(GameModel::Ins().RoleControl);
-  EXPECT_TRUE(body->isKinematic);
+  EXPECT_TRUE(body->IsKinematic());
   MsgManager::Ins().ExecuteMsg(MSG::OnClearMap);
   Frames(1);
   EXPECT_TRUE(node.IsGone());
@@ -303,7 +303,7 @@ TEST_F(Controller, DroppingIntoAFallZoneFailsTheRoundOrPlacesTheRunnerByWhoIsLef
     EXPECT_FALSE(GameModel::Ins().RoleControl);
     EXPECT_FALSE(GameModel::Ins().AiRoleControl);
     EXPECT_FALSE(runner->ActiveSelf());
-    EXPECT_TRUE(runner->GetComponent<engine::RigidBody>()->isKinematic);
+    EXPECT_TRUE(runner->GetComponent<engine::RigidBody>()->IsKinematic());
     EXPECT_EQ(probe.Count(MSG::OnMainRoleFail), c.fails ? 1 : 0);
     EXPECT_EQ(probe.Count(MSG::OnGameWin), c.fails ? 0 : 1);
     if (!c.fails) {

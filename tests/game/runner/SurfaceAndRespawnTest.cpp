@@ -232,7 +232,7 @@ TEST_F(Respawns, ComputerRunnersAlwaysRespawnSpreadWithinTheBand) {
   for (int i = 0; i < 12; ++i) {
     Node* ai = engine::Templates::Instantiate("Prefab/Roles/Ai", &S().Root());
     ai->GetTransform().SetPosition(Vec3(-20 + i * 3.0f, 0.5f, -20));
-    ai->GetComponent<engine::RigidBody>()->isKinematic = false;
+    ai->GetComponent<engine::RigidBody>()->SetKinematic(false);
     ais.push_back(ai);
   }
   // Look at each runner in the frame it reappears, before landing runners shove each other about.
