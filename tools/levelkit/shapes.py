@@ -76,7 +76,8 @@ def rail_line(prefix, points, top, tall=RAIL_H):
 
 
 def frame(line, exit_xz, turn, forks=()):
-    """What a shape piece tells the level: its centre line [(x, y, z, half width)...] from the entrance to
+    """What a shape piece tells the level: its centre line [(x, y, z, half width[, heading])...] from the
+    entrance to
     the exit, where the exit lies and how much the course turns; `forks` are (split index, join index,
     branch points, branch is risky) with the line between split and join being the other route."""
     return {"line": line, "exit": exit_xz, "turn": turn, "forks": list(forks)}
@@ -130,7 +131,8 @@ def piece_bend(p):
             lk.deco("Up", (0, 0.25, 0.15), (0.25, 0.3, 1.3), CHEVRON, rot=(-35, 0, 0)),
             lk.deco("Down", (0, -0.25, 0.15), (0.25, 0.3, 1.3), CHEVRON, rot=(35, 0, 0))]))
     steps = max(n, 2)
-    line = [(at(a * i / steps)[0], 0, at(a * i / steps)[1], hw) for i in range(steps + 1)]
+    line = [(at(a * i / steps)[0], 0, at(a * i / steps)[1], hw, math.degrees(s * a * i / steps))
+            for i in range(steps + 1)]
     length = radius * a
     return lk.node("Bend", children=children), length, 0.0, frame(line, at(a), math.degrees(s * a))
 
@@ -320,11 +322,12 @@ def piece_fork(p):
     children.append(floor_strip("Lane", (detour, za + 0.3), (detour, zb - 0.3), 0, lane, colour[1]))
     for side, x in (("L", detour - lane / 2 + RAIL_W / 2), ("R", detour + lane / 2 - RAIL_W / 2)):
         children += rail_line("Lane" + side, [(x, za - i * length / 4) for i in range(5)], 0)
-    # Signs over the two ways in: red over the beam, green over the lane.
+    # Signs over the two ways in, red over the beam, green over the lane; high enough that the follow
+    # camera looks under them at a runner passing below.
     for name, x, w, col in (("SignRisky", 0, beam + 2, "#ff4d6d"), ("SignSafe", detour, lane, "#39d98a")):
-        children.append(lk.deco(name + "Bar", (x, 4.2, za - 0.4), (w, 0.6, 0.3), col, "roundedbox"))
+        children.append(lk.deco(name + "Bar", (x, 7.0, za - 0.4), (w, 0.7, 0.3), col, "roundedbox"))
         for s in (-1, 1):
-            children.append(lk.deco(name + "Post%d" % (s + 1), (x + s * w / 2, 2.1, za - 0.4), (0.3, 4.2, 0.3),
+            children.append(lk.deco(name + "Post%d" % (s + 1), (x + s * w / 2, 3.5, za - 0.4), (0.3, 7.0, 0.3),
                                     "#ffffff", "cylinder"))
     # Centre line: the beam is the main line, the lane the branch.
     split, join = (0, 0, -plat / 2, HW), (0, 0, zend + plat / 2, HW)

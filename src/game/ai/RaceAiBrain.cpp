@@ -33,6 +33,11 @@ constexpr float kGearJumpLook = 4.0f;
 // Nearer than this (to the obstacle's face) the jump would come down on it: step back for a moment first.
 constexpr float kGearTooClose = 2.7f;
 constexpr float kGearBackOffSeconds = 0.35f;
+// On a course path: a runner heading along the course that has not got a metre away from one spot for this
+// long is pinned (against the post between two doors, in a crowd at a turnstile): it steps aside and back.
+constexpr float kPinnedSeconds = 2.0f;
+constexpr float kPinnedRadius = 1.0f;
+constexpr float kSidestepSeconds = 0.6f;
 
 bool Known(const Node* group) {
   if (!group) return false;
@@ -64,6 +69,7 @@ RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiVi
     // The next think is due ChangeTime after this one was due, not after the frame that ran it.
     _changeTime2 = std::max(_changeTime2 + ChangeTime, 0.0f);
   }
+  if (course_) Unpin(runner, dt);
   Steer s = Execute(runner, goal, dt, previous);
   // The goal heading's random jump is skipped where it would come down in a hole (a jump started a few
   // metres before a gap's edge falls short of the far side); the course's volumes ask for the jump there.
@@ -136,6 +142,33 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
 float RaceAiBrain::PerSixtieth(float chance, float dt) {
   if (dt <= 0) return 0.0f;
   return 1.0f - std::pow(1.0f - std::clamp(chance, 0.0f, 1.0f), dt * 60.0f);
+}
+
+void RaceAiBrain::Unpin(const RaceAiView& runner, float dt) {
+  if (sidestep_ > 0) {
+    // Held through the think steps that fall within it (each resets the kind to Default).
+    sidestep_ -= dt;
+    AiBehaviour& b = *CurrentBehaviour;
+    if (b.BehaviourEnum == AiBehaviourEnum::Default) {
+      b.BehaviourEnum = AiBehaviourEnum::Move;
+      b.MoveDirection = sidestepDir_;
+      b.DoOnce = false;
+    }
+    if (sidestep_ <= 0) pinAnchor_ = runner.position;
+    return;
+  }
+  const Vec3 moved = runner.position - pinAnchor_;
+  if (CurrentBehaviour->BehaviourEnum != AiBehaviourEnum::Default || glm::dot(moved, moved) > kPinnedRadius * kPinnedRadius) {
+    pinAnchor_ = runner.position;
+    pinned_ = 0;
+    return;
+  }
+  pinned_ += dt;
+  if (pinned_ < kPinnedSeconds) return;
+  pinned_ = 0;
+  sidestep_ = kSidestepSeconds;
+  sidestepDir_ = Vec3(engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f, 0, -0.4f);
+  CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Move, sidestepDir_);
 }
 
 void RaceAiBrain::UseCourse(const RaceCoursePath* path, const RaceAiView& runner) {

@@ -31,9 +31,12 @@ class RaceCourseGuide {
   int Edge() const { return edge_; }
   /// Signed distance of `p` from the centre line, positive to the right.
   float Offset(const RaceCoursePath& path, const engine::Vec3& p) const;
-  /// The point `lookahead` metres along the route ahead of `p`, offset sideways like the runner (clamped
-  /// inside the floor there). Takes fork choices on the way.
+  /// The point `lookahead` metres along the route ahead of `p`, offset sideways like the runner, a little
+  /// nearer the centre line (by lookahead over the way to go) and inside the floor there. Takes fork choices
+  /// on the way.
   engine::Vec3 Target(const RaceCoursePath& path, const engine::Vec3& p, float lookahead);
+  /// Metres still to go from `p` to the end of the route (the chosen one past forks).
+  float Remaining(const RaceCoursePath& path, const engine::Vec3& p);
 
  private:
   /// The route taken at the end of `edge`: the only next edge, or the one chosen at that fork.

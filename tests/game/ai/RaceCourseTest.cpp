@@ -82,12 +82,14 @@ TEST_F(Course, TheGuideFollowsTheCentreLineRoundACornerAndFindsItAgainAfterAResp
     ExpectDir(g.Right(), s.right);
     EXPECT_NEAR(g.Offset(*path, s.at), s.offset, 1e-4f);
   }
-  // The steering point keeps the runner's distance from the centre line, round the corner and inside the
-  // floor: 1 m right of the line 8 m on; 3.5 m right is clamped to the 3 m the floor leaves.
+  // The steering point keeps the runner's side of the centre line, round the corner, drawn in by the
+  // 8 m look over the way still to go (24 m here: two thirds of the offset stay), and inside the floor:
+  // 3.9 m right with 38 m to go would be 3.08 m, clamped to the 3 m the floor leaves.
   g.Follow(*path, Vec3(1, 0.85f, -16));
-  ExpectDir(g.Target(*path, Vec3(1, 0.85f, -16), 8), Vec3(-4, 0, -21));
-  g.Follow(*path, Vec3(3.5f, 0.85f, -2));
-  ExpectDir(g.Target(*path, Vec3(3.5f, 0.85f, -2), 8), Vec3(3, 0, -10));
+  EXPECT_NEAR(g.Remaining(*path, Vec3(1, 0.85f, -16)), 24, 1e-4f);
+  ExpectDir(g.Target(*path, Vec3(1, 0.85f, -16), 8), Vec3(-4, 0, -20 - 2.0f / 3.0f));
+  g.Follow(*path, Vec3(3.9f, 0.85f, -2));
+  ExpectDir(g.Target(*path, Vec3(3.9f, 0.85f, -2), 8), Vec3(3, 0, -10));
 }
 
 TEST_F(Course, AtAForkTheGuideTakesARouteOnceByItsChanceAndRejoinsTheCourse) {
@@ -159,7 +161,8 @@ TEST_F(Course, OnATurnedCourseTheBrainsInputAndHandedOutDirectionsTurnWithIt) {
     }
   }
   // Off to the side of a narrow stretch, a runner heads back inside the floor; within it, it keeps its
-  // line. (Right of a course running towards -x is world -z; moving towards +z is v < 0.)
+  // line but for the slight pull towards the centre. (Right of a course running towards -x is world -z;
+  // moving towards +z is v < 0.)
   RaceCoursePath* narrow = Path({{Vec3(100, 0, 0), 2}, {Vec3(40, 0, 0), 2}}, {{0, 1, 0}});
   for (const float z : {-4.0f, 0.5f}) {
     RaceAiBrain b;
@@ -168,7 +171,7 @@ TEST_F(Course, OnATurnedCourseTheBrainsInputAndHandedOutDirectionsTurnWithIt) {
     if (z < -1)
       EXPECT_LT(s.v, -0.1f);
     else
-      EXPECT_NEAR(s.v, 0, 1e-4f);
+      EXPECT_LT(std::abs(s.v), 0.02f);
     EXPECT_GT(s.h, 0.9f);
   }
 }
