@@ -546,7 +546,7 @@ def validate(level, recipe):
 
 class Walker:
     """The running place of the course while a level is laid out: the entrance of the next piece (world x,
-    z, floor top) and the heading (yaw in degrees, 0 towards -z, positive turned left). It also gathers the
+    z, floor top) and the heading (yaw in degrees, 0 towards -z, positive turned towards -x). It also gathers the
     course's centre line as a graph for the race AI (RaceCoursePath)."""
 
     def __init__(self):
@@ -655,14 +655,16 @@ def shaped_scenery(walker):
             t = (next_at - travelled) / seg
             x, y, z = pa[0] + (pb[0] - pa[0]) * t, pa[1] + (pb[1] - pa[1]) * t, pa[2] + (pb[2] - pa[2]) * t
             for side in (-1, 1):
-                rx, rz = -dz * side, dx * side        # the right of the heading, or its left
+                rx, rz = -dz * side, dx * side        # across the heading, to one side or the other
                 off = HW + 18 + (k % 3) * 6
                 ix, iz = x + rx * off, z + rz * off
-                if clear(ix, iz, 12):
+                if clear(ix, iz, 14):
                     items.append(lk.deco("Isle%d%s" % (k, "LR"[side > 0]), (ix, y - 6 - (k % 2) * 3, iz),
                                          (10 + (k % 2) * 4, 3, 10), colours[(k + (side > 0)) % 4], "cylinder"))
                 bx, bz = x + rx * (HW + 6), z + rz * (HW + 6)
-                if clear(bx, bz, 3):
+                # balloons float low over the sides: they keep well clear of every route (a fork's safe
+                # lane runs beside the course)
+                if clear(bx, bz, 9):
                     items.append(lk.deco("Balloon%d%s" % (k, "LR"[side > 0]), (bx, y + 6 + (k % 3) * 2, bz),
                                          (2, 2.4, 2), balloons[(k + (side < 0)) % 4], "sphere"))
             k += 1

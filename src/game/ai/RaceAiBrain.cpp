@@ -115,7 +115,7 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
     // Along the course at the runner's own distance from its centre line, as the goal heading keeps the
     // runner's lane on a straight strip.
     const Vec3 d = Guide.Target(*course_, runner.position, kLookAhead) - runner.position;
-    const float across = glm::dot(d, Guide.Right());
+    const float across = glm::dot(d, Guide.Side());
     const float along = glm::dot(d, Guide.Forward());
     const float length = std::sqrt(across * across + along * along);
     s = ToWorld(length > 0 ? -(across / length) : 0.0f, 1.0f, false);
@@ -185,19 +185,19 @@ float RaceAiBrain::RiskyChanceFor(float speed) {
 }
 
 Vec3 RaceAiBrain::Ahead() const { return course_ ? Guide.Forward() : kAhead; }
-Vec3 RaceAiBrain::TowardsMinusX() const { return course_ ? -Guide.Right() : kTowardsMinusX; }
-Vec3 RaceAiBrain::TowardsPlusX() const { return course_ ? Guide.Right() : kTowardsPlusX; }
+Vec3 RaceAiBrain::TowardsMinusX() const { return course_ ? -Guide.Side() : kTowardsMinusX; }
+Vec3 RaceAiBrain::TowardsPlusX() const { return course_ ? Guide.Side() : kTowardsPlusX; }
 
 RaceAiBrain::Steer RaceAiBrain::ToWorld(float h, float v, bool jump) const {
   if (!course_) return Steer{h, v, jump};
-  const Vec3 move = Guide.Right() * -h + Guide.Forward() * v;
+  const Vec3 move = Guide.Side() * -h + Guide.Forward() * v;
   return Steer{-move.x, -move.z, jump};
 }
 
 RaceAiBrain::Steer RaceAiBrain::ToLocal(const Steer& s) const {
   if (!course_) return s;
   const Vec3 move(-s.h, 0, -s.v);
-  return Steer{-glm::dot(move, Guide.Right()), glm::dot(move, Guide.Forward()), s.wantJump};
+  return Steer{-glm::dot(move, Guide.Side()), glm::dot(move, Guide.Forward()), s.wantJump};
 }
 
 float RaceAiBrain::ForwardOf(const Steer& s) const { return ToLocal(s).v; }
@@ -205,11 +205,11 @@ float RaceAiBrain::ForwardOf(const Steer& s) const { return ToLocal(s).v; }
 Vec2 RaceAiBrain::LocalDrift(const RaceAiView& runner) const {
   if (!course_) return runner.addSpeed;
   const Vec3 w(runner.addSpeed.x, 0, -runner.addSpeed.y);
-  return Vec2(glm::dot(w, Guide.Right()), glm::dot(w, Guide.Forward()));
+  return Vec2(glm::dot(w, Guide.Side()), glm::dot(w, Guide.Forward()));
 }
 
 float RaceAiBrain::Across(const Vec3& from, const Vec3& to) const {
-  return course_ ? glm::dot(to - from, Guide.Right()) : to.x - from.x;
+  return course_ ? glm::dot(to - from, Guide.Side()) : to.x - from.x;
 }
 
 float RaceAiBrain::AlongCourse(const Vec3& from, const Vec3& to) const {

@@ -17,7 +17,7 @@ constexpr float kLostHeight = 8.0f;
 // A runner pushed back over the start of its edge goes back one edge only once it is clearly behind it.
 constexpr float kBackHysteresis = 1.0f;
 
-Vec3 RightOf(const Vec3& forward) { return glm::cross(forward, Vec3(0, 1, 0)); }
+Vec3 SideOf(const Vec3& forward) { return glm::cross(forward, Vec3(0, 1, 0)); }
 
 /// Horizontal distance from `p` to the edge (its nearest point).
 float Distance(const RaceCoursePath& path, int edge, const Vec3& p) {
@@ -86,13 +86,13 @@ bool RaceCourseGuide::Follow(const RaceCoursePath& path, const Vec3& p) {
     choice_.clear();
   }
   forward_ = path.Direction(edge_);
-  right_ = RightOf(forward_);
+  side_ = SideOf(forward_);
   return true;
 }
 
 float RaceCourseGuide::Offset(const RaceCoursePath& path, const Vec3& p) const {
   const Vec3 on = path.PointOn(edge_, path.Along(edge_, p));
-  return glm::dot(Vec3(p.x - on.x, 0, p.z - on.z), RightOf(path.Direction(edge_)));
+  return glm::dot(Vec3(p.x - on.x, 0, p.z - on.z), SideOf(path.Direction(edge_)));
 }
 
 float RaceCourseGuide::Remaining(const RaceCoursePath& path, const Vec3& p) {
@@ -120,5 +120,5 @@ Vec3 RaceCourseGuide::Target(const RaceCoursePath& path, const Vec3& p, float lo
     edge = next;
   }
   const float room = std::max(path.HalfWidthOn(edge, along) - EdgeMargin, 0.0f);
-  return path.PointOn(edge, along) + RightOf(path.Direction(edge)) * std::clamp(offset, -room, room);
+  return path.PointOn(edge, along) + SideOf(path.Direction(edge)) * std::clamp(offset, -room, room);
 }

@@ -40,7 +40,7 @@ class Course : public AiFixture {
     n->SetActive(true);
     return path;
   }
-  /// A corner: 20 m towards -z, then 20 m towards -x (a left turn), the floor 4 m either side.
+  /// A corner: 20 m towards -z, then 20 m towards -x (a quarter turn), the floor 4 m either side.
   RaceCoursePath* Corner() {
     return Path({{Vec3(0, 0, 0), 4}, {Vec3(0, 0, -20), 4}, {Vec3(-20, 0, -20), 4}}, {{0, 1, 0}, {1, 2, 0}});
   }
@@ -66,8 +66,8 @@ TEST_F(Course, TheGuideFollowsTheCentreLineRoundACornerAndFindsItAgainAfterAResp
   struct Step {
     Vec3 at;
     int edge;
-    Vec3 forward, right;
-    float offset;  // positive to the right of the heading
+    Vec3 forward, side;
+    float offset;  // positive towards the side (world +x while the course runs towards -z)
   };
   // A run round the corner; then a jump back to the start, as a respawn puts a runner at a checkpoint.
   for (const Step& s : {Step{Vec3(1, 0.85f, -5), 0, Vec3(0, 0, -1), Vec3(1, 0, 0), 1},
@@ -79,12 +79,12 @@ TEST_F(Course, TheGuideFollowsTheCentreLineRoundACornerAndFindsItAgainAfterAResp
     ASSERT_TRUE(g.Follow(*path, s.at));
     EXPECT_EQ(g.Edge(), s.edge);
     ExpectDir(g.Forward(), s.forward);
-    ExpectDir(g.Right(), s.right);
+    ExpectDir(g.Side(), s.side);
     EXPECT_NEAR(g.Offset(*path, s.at), s.offset, 1e-4f);
   }
   // The steering point keeps the runner's side of the centre line, round the corner, drawn in by the
   // 8 m look over the way still to go (24 m here: two thirds of the offset stay), and inside the floor:
-  // 3.9 m right with 38 m to go would be 3.08 m, clamped to the 3 m the floor leaves.
+  // 3.9 m off with 38 m to go would be 3.08 m, clamped to the 3 m the floor leaves.
   g.Follow(*path, Vec3(1, 0.85f, -16));
   EXPECT_NEAR(g.Remaining(*path, Vec3(1, 0.85f, -16)), 24, 1e-4f);
   ExpectDir(g.Target(*path, Vec3(1, 0.85f, -16), 8), Vec3(-4, 0, -20 - 2.0f / 3.0f));
@@ -138,7 +138,7 @@ TEST_F(Course, AtAForkTheGuideTakesARouteOnceByItsChanceAndRejoinsTheCourse) {
 }
 
 TEST_F(Course, OnATurnedCourseTheBrainsInputAndHandedOutDirectionsTurnWithIt) {
-  // The course runs towards world -x: "ahead" is -x (h = 1), the course's left is +z (v = -1).
+  // The course runs towards world -x: "ahead" is -x (h = 1), +z is across it (v = -1 moves there).
   RaceCoursePath* path = Path({{Vec3(0, 0, 0), 10}, {Vec3(-60, 0, 0), 10}}, {{0, 1, 0}});
   struct Case {
     Kind kind;
@@ -161,7 +161,7 @@ TEST_F(Course, OnATurnedCourseTheBrainsInputAndHandedOutDirectionsTurnWithIt) {
     }
   }
   // Off to the side of a narrow stretch, a runner heads back inside the floor; within it, it keeps its
-  // line but for the slight pull towards the centre. (Right of a course running towards -x is world -z;
+  // line but for the slight pull towards the centre. (The side of a course running towards -x is world -z;
   // moving towards +z is v < 0.)
   RaceCoursePath* narrow = Path({{Vec3(100, 0, 0), 2}, {Vec3(40, 0, 0), 2}}, {{0, 1, 0}});
   for (const float z : {-4.0f, 0.5f}) {

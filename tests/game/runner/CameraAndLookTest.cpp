@@ -79,7 +79,7 @@ TEST_F(Cameras, OnACourseThatBendsThePivotTurnsWithTheCourseOnTopOfTheViewDrag) 
   GameRoleContorll* p = Player(0);
   auto* follow = cam->AddComponent<GameCameraFollow>();
   follow->Target = p->GetNode();
-  // The course runs 30 m towards -z from the runner, then turns left towards -x.
+  // The course runs 30 m towards -z from the runner, then turns towards -x.
   const Vec3 start = p->GetTransform().Position();
   Node* pathNode = S().CreateNode("CoursePath");
   pathNode->SetActive(false);
