@@ -33,8 +33,8 @@ constexpr float kGearJumpLook = 4.0f;
 // Nearer than this (to the obstacle's face) the jump would come down on it: step back for a moment first.
 constexpr float kGearTooClose = 2.7f;
 constexpr float kGearBackOffSeconds = 0.35f;
-// On a course path: a runner heading along the course that has not got a metre away from one spot for this
-// long is pinned (against the post between two doors, in a crowd at a turnstile): it steps aside and back.
+// On a course path: a runner on the move that has not got a metre away from one spot for this long is
+// pinned (against the post between two doors, in a crowd at a turnstile): it steps aside and back.
 constexpr float kPinnedSeconds = 2.0f;
 constexpr float kPinnedRadius = 1.0f;
 constexpr float kSidestepSeconds = 0.6f;
@@ -149,16 +149,24 @@ void RaceAiBrain::Unpin(const RaceAiView& runner, float dt) {
     // Held through the think steps that fall within it (each resets the kind to Default).
     sidestep_ -= dt;
     AiBehaviour& b = *CurrentBehaviour;
-    if (b.BehaviourEnum == AiBehaviourEnum::Default) {
+    if (sidestep_ <= 0) {
+      // Over: heading on at once, unless a volume has handed out something else meanwhile.
+      if (b.BehaviourEnum == AiBehaviourEnum::Move && b.MoveDirection == sidestepDir_)
+        b.BehaviourEnum = AiBehaviourEnum::Default;
+      pinAnchor_ = runner.position;
+    } else if (b.BehaviourEnum == AiBehaviourEnum::Default) {
       b.BehaviourEnum = AiBehaviourEnum::Move;
       b.MoveDirection = sidestepDir_;
       b.DoOnce = false;
     }
-    if (sidestep_ <= 0) pinAnchor_ = runner.position;
     return;
   }
+  // Standing still on purpose (waiting for a plank, jumping on the spot) is not being pinned; walking into a
+  // wall that a door choice or a volume aims at is.
   const Vec3 moved = runner.position - pinAnchor_;
-  if (CurrentBehaviour->BehaviourEnum != AiBehaviourEnum::Default || glm::dot(moved, moved) > kPinnedRadius * kPinnedRadius) {
+  const AiBehaviourEnum kind = CurrentBehaviour->BehaviourEnum;
+  if (kind == AiBehaviourEnum::Idle || kind == AiBehaviourEnum::Jump ||
+      glm::dot(moved, moved) > kPinnedRadius * kPinnedRadius) {
     pinAnchor_ = runner.position;
     pinned_ = 0;
     return;

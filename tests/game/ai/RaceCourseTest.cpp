@@ -176,6 +176,46 @@ TEST_F(Course, OnATurnedCourseTheBrainsInputAndHandedOutDirectionsTurnWithIt) {
   }
 }
 
+TEST_F(Course, ARunnerPinnedInOneSpotStepsAsideForAMomentThenHeadsOnAgain) {
+  Floor();
+  RaceCoursePath* path = Path({{Vec3(0, 0, 50), 15}, {Vec3(0, 0, -150), 15}}, {{0, 1, 0}});
+  const float dt = 1.0f / 60;
+  struct Case {
+    bool onPath;
+    bool moving;  // the runner gets on (1.5 m a second) instead of standing pinned
+    Kind held;    // what it holds between thinks (a volume's or a door choice's behaviour), Default: none
+    bool stepsAside;
+  };
+  for (const Case& c : {Case{true, false, Kind::Default, true}, Case{true, false, Kind::MoveAndJump, true},
+                        Case{true, true, Kind::Default, false}, Case{true, false, Kind::Idle, false},
+                        Case{false, false, Kind::Default, false}}) {
+    SCOPED_TRACE(testing::Message() << "path " << c.onPath << ", moving " << c.moving << ", holding "
+                                    << static_cast<int>(c.held));
+    RaceAiBrain b;
+    b.ChangeTime = 0.2f;
+    b._changeTime2 = 0.2f;
+    b.UseCourse(c.onPath ? path : nullptr, At(Vec3(3, 0, 0)));
+    if (c.held != Kind::Default) b.ChangeTime = b._changeTime2 = 100;  // no think takes it away
+    b.CurrentBehaviour = AiBehaviour::Make(c.held, Vec3(0, 0, 1));
+    float asideFrom = -1, asideTo = -1;
+    for (int f = 0; f < static_cast<int>(4.0f / dt); ++f) {
+      const float t = static_cast<float>(f) * dt;
+      const RaceAiView view = At(Vec3(3, 0, c.moving ? -1.5f * t : 0.0f));
+      const RaceAiBrain::Steer s = b.Tick(&World(), view, nullptr, dt, {});
+      const bool aside = b.CurrentBehaviour->BehaviourEnum == Kind::Move && std::abs(s.h) > 0.9f && s.v < 0;
+      if (aside && asideFrom < 0) asideFrom = t;
+      if (aside) asideTo = t;
+    }
+    if (!c.stepsAside) {
+      EXPECT_LT(asideFrom, 0);
+      continue;
+    }
+    // Pinned for 2 s, it steps aside (and back a little) for 0.6 s, through the thinks every 0.2 s.
+    EXPECT_NEAR(asideFrom, 2.0f, 0.05f);
+    EXPECT_NEAR(asideTo - asideFrom, 0.6f, 0.05f);
+  }
+}
+
 TEST_F(Course, AComputerRunnerTakesACornerOntoANarrowBeamWithoutFalling) {
   for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f}) {
     for (const float startX : {-8.0f, 0.0f, 8.0f}) {
