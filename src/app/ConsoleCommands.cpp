@@ -25,7 +25,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "game/core/MSG.h"
 #include "game/core/ViewBase.h"
-#include "game/ui/menus/BackAction.h"
+#include "game/ui/common/BackAction.h"
 #include "game/ui/menus/ComingSoon.h"
 #include "game/core/MsgManager.h"
 #include "game/profile/GameLanguageModel.h"
@@ -178,8 +178,10 @@ void ReplayCommand(Console& c, QuorvaleApp& app, const Args& args) {
   Console* con = &c;
   c.HoldWhile([con, start, started, frames]() mutable {
     if (!*started) {
-      // Right at start-up the scene root publishes the window root in its first frame: wait for it.
-      if (!GameModel::Ins().UiRoot) {
+      // Right at start-up the scene root publishes the window root before its first frame but listens for
+      // the round's messages only from it (a round asked for by "next" or "again" starts by a message):
+      // wait for both.
+      if (!GameModel::Ins().UiRoot || engine::Time::FrameCount() < 1) {
         if (++*frames > 120) throw ConsoleError("the scene root never published the window root", 1);
         return true;
       }
@@ -612,6 +614,16 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
       {"ads", "[state | ready always|never|RATE | show | close | finish | late | repeat | clip SECONDS]",
        "The rewarded-video stand-in: its state, its ready setting, and playing a video through",
        [c](const Args& args) { Report(c, [&] { return AdsConsole::Run(args); }); }},
+      {"expect-log", "warning|error TEXT",
+       "Declare that log lines of that level containing TEXT belong to this run (a scripted run fails on any "
+       "other warning or error, and on a declared line that never comes)",
+       [a](const Args& args) {
+         if (args.size() < 2) throw ConsoleError("expected: expect-log warning|error TEXT");
+         engine::LogLevel level;
+         if (!engine::LogWatch::ParseLevel(args[0], level))
+           throw ConsoleError("the level must be 'warning' or 'error', got '" + args[0] + "'");
+         a->Logs().Expect(level, Joined(Args(args.begin() + 1, args.end())));
+       }},
       {"quit", "[CODE]", "End the program with exit code CODE (default 0)",
        [c](const Args& args) {
          ExpectArgs(args, 0, 1, "quit [CODE]");

@@ -11,10 +11,12 @@
 
 #include "app/QuorvaleApp.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/RolePropEnum.h"
 #include "game/profile/SaveKeyRanges.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -60,8 +62,10 @@ TEST(HostileSave, TheGameStartsPlaysAndSpendsOnASaveOfExtremes) {
     o.seed = 1;
     o.clock = "2026-12-31T10:00:00Z";
     std::ostringstream out, err;
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     {
+      // A best-time run made of a number is no run: named in the log and ignored.
+      testsupport::ExpectErrorLog ghostRun("best-time run: ", 0);
       app::QuorvaleApp game(o, out, err);
       game.Start();
       game.GetConsole().Queue("profile; open GameMapUi; frames 5; use-strength; level 1; autoplay on; wait 200; profile",

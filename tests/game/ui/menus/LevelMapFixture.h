@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DialogFixture.h"
+#include "game/ui/common/DialogFixture.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
@@ -17,7 +17,7 @@
 #include "game/match/GameModel.h"
 #include "game/match/RegisterMatchComponents.h"
 #include "game/profile/GameLocalSave.h"
-#include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/menus/GameMapUi.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
@@ -33,7 +33,6 @@ class LevelMapFixture : public DialogFixture {
     RegisterDailyComponents();
     clock = std::make_shared<engine::ManualClock>(kStart, 0);
     engine::Clock::SetSource(clock);
-    GameModel::Ins().ResetForTests();
     GameModel::Ins().UiRoot = uiRoot;
     GameMineModel& mine = GameMineModel::Ins();
     mine.LevelLockConfigs.clear();
@@ -56,7 +55,6 @@ class LevelMapFixture : public DialogFixture {
       engine::Node::Destroy(uiRoot->Child(0));
       Frames(1);
     }
-    GameModel::Ins().ResetForTests();
     engine::Clock::SetSource(nullptr);
     DialogFixture::TearDown();
   }
