@@ -12,8 +12,8 @@ between line feeds as a record). Keys:
   skin   a skin index 1-3 of that family (designer's note)
   Mass   kept at 1.0 (designer's note; the runners' mass comes from the role table)
 
-Difficulty: levels 1-10 and 20 carry a pace measured over many seeds (MEASURED_PACE below; negative values
-hold the rivals back). The other race levels start at foster level 0 and gain one level every two race
+Difficulty: levels 1-10 and 20, and the shaped courses 21-29 and 31-40, carry a pace measured over many
+seeds (MEASURED_PACE below; negative values hold the rivals back). The other race levels start at foster level 0 and gain one level every two race
 levels (level 65: 32),
 so the computer runners stay a little behind a player who fosters steadily; each chapter's first level
 (31, 41, 61) keeps the curve instead of jumping. Special rounds: easy 6, normal 14, hard 22.
