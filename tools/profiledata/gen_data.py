@@ -39,7 +39,7 @@ SPECIAL_SPEED = (6, 14, 22)  # easy, normal, hard
 # race AI keeps their jump at the role's own).
 MEASURED_PACE = {1: -48, 2: -30, 3: -32, 4: -24, 5: -17, 6: -17, 7: -9, 8: 0, 9: -17, 10: -16, 20: -48}
 # The levels that bend, narrow, climb and fork (21-29, 31-40), measured the same way.
-MEASURED_PACE.update({21: -40, 22: -43, 23: -32, 24: -36, 25: -38, 26: -31, 27: -28, 28: -34, 29: -46, 31: -27,
+MEASURED_PACE.update({21: -40, 22: -43, 23: -32, 24: -36, 25: -38, 26: -31, 27: -28, 28: -34, 29: -31, 31: -27,
                       32: -35, 33: -33, 34: -29, 35: -25, 36: -27, 37: -41, 38: -34, 39: -21, 40: -17})
 
 
