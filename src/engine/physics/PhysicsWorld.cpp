@@ -65,10 +65,12 @@ PhysicsWorld::~PhysicsWorld() {
     impl_->mirror.RemoveOwnObject(*c);
     c->world_ = nullptr;
     c->body_ = nullptr;
+    c->dirty_ = false;  // a mark of this world must not block the marks of the next one
   }
   for (RigidBody* b : impl_->mirror.bodies) {
     if (b->body_ && b->body_->isInWorld()) impl_->mirror.world.removeRigidBody(b->body_.get());
     b->world_ = nullptr;
+    b->dirty_ = false;
   }
 }
 
