@@ -24,6 +24,7 @@ import math
 import os
 import sys
 
+import chapters
 import levelkit as lk
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -33,7 +34,6 @@ START_BACK_Z = 96.0            # the start area's back edge; the follow camera s
 JUMP_RUN_UP = 5.0              # length of the exit-jump volume before an edge (metres)
 JUMP_TAKEOFF = lk.JUMP_TAKEOFF  # the volume ends this far before the edge, so that the runner leaving it still stands
 
-FLOORS = [lk.FLOOR_A, lk.FLOOR_B, lk.FLOOR_C]
 EDGE = "#ffffff"
 EDGE_B = "#ff4d6d"
 
@@ -64,7 +64,9 @@ def edge_stripes(z, top, name):
 
 
 def colour_of(index):
-    return FLOORS[index % len(FLOORS)]
+    # Read at make time: the level's chapter sets the floor colours (chapters.enter).
+    floors = [lk.FLOOR_A, lk.FLOOR_B, lk.FLOOR_C]
+    return floors[index % len(floors)]
 
 
 # ------------------------------------------------------------------------------------------------ pieces
@@ -518,13 +520,14 @@ def validate(level, recipe):
 
 def build_level(level, recipe, pieces_out):
     validate(level, recipe)
+    chapters.enter(level)
     children = []
     z, top = START_BACK_Z, 0.0
     for i, entry in enumerate(recipe["pieces"]):
         kind = entry[0]
         params = dict(entry[1]) if len(entry) > 1 else {}
         root, length, rise = make_piece(kind, params)
-        path = piece_path(kind, params)
+        path = chapters.piece_path(level, piece_path(kind, params))
         pieces_out[path] = root
         inst = {"template": path, "name": "%02d_%s" % (i, root["name"]),
                 "transform": {"position": lk.vec(lk.CENTRE_X, top, z)}}
@@ -533,8 +536,9 @@ def build_level(level, recipe, pieces_out):
         top += rise
     c = lk.Course(str(level), HW)
     c.catchers(START_BACK_Z, z)
-    c.scenery(START_BACK_Z, z)
-    tree = lk.node(str(level), children=children + c.children)
+    chapters.scenery(c, level, START_BACK_Z, z)
+    chapters.leave()
+    tree = lk.node(str(level), components=[chapters.look_component(level)], children=children + c.children)
     tree["comment"] = "made by tools/levelkit from recipes/%d.json (difficulty %d)" % (level, recipe["difficulty"])
     return tree
 

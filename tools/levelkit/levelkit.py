@@ -347,7 +347,8 @@ def race_level_1():
     c.goal(-68, 1)
     c.catchers(96, -76)
     c.scenery(96, -76)
-    return c.template()
+    import chapters
+    return node(c.name, components=[chapters.look_component(1)], children=c.children)
 
 
 def tutorial_level_0():

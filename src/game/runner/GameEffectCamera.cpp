@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
+#include "game/match/LevelLook.h"
 #include "game/runner/RunnerSceneQuery.h"
 
 using engine::Tweens;
@@ -63,7 +64,13 @@ void GameEffectCamera::RaceFlight() {
   _targetPos = main->GetTransform().Position();
   SetCameraOn(true);
   const Vec3 g = goal->GetTransform().Position();
-  GetTransform().SetPosition(Vec3(g.x, _originalPos.y, g.z));
+  // A level's look may start the shot higher or off to one side, so that each chapter opens on its own view.
+  Vec3 from(g.x, _originalPos.y, g.z);
+  if (const LevelLook* look = LevelLook::Current()) {
+    if (look->StartShotHeight > 0.0f) from.y = g.y + look->StartShotHeight;
+    from.x += look->StartShotSide;
+  }
+  GetTransform().SetPosition(from);
   Tweens::Move(GetNode(), _targetPos, kRaceFlightSeconds).OnComplete([this] { Finish(); });
 }
 
