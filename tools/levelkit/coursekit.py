@@ -16,7 +16,8 @@ arrangement with the trigger volumes the computer runners need there; the seesaw
 bridge, the rising platforms and the wall of bursting doors are built by their own makers (SPECIAL_SECTIONS).
 Running this file works like levelkit.py (same --check).
 
-A recipe (tools/levelkit/recipes/<level>.json) is {"difficulty": d, "pieces": [[kind, {params}], ...]};
+A recipe (tools/levelkit/recipes/<level>.json) is {"difficulty": d, "title": t, "idea": one line, "pieces":
+[[kind, {params}], ...]} (the sections of sections.py take their own parameters as obstacles pieces);
 it always starts with "start" and ends with "finish". Everything is deterministic: same recipes, same bytes.
 """
 import json
@@ -26,6 +27,7 @@ import sys
 
 import chapters
 import levelkit as lk
+import sections
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RECIPES = os.path.join(HERE, "recipes")
@@ -423,11 +425,13 @@ SPECIAL_SECTIONS = {
 }
 
 
-SECTION_KINDS = list(OBSTACLE_SECTIONS) + list(SPECIAL_SECTIONS)
+SECTION_KINDS = list(OBSTACLE_SECTIONS) + list(SPECIAL_SECTIONS) + list(sections.SECTIONS)
 
 
 def piece_obstacles(p):
     kind = p["kind"]
+    if kind in sections.SECTIONS:
+        return sections.make(p)
     if kind in SPECIAL_SECTIONS:
         return SPECIAL_SECTIONS[kind][0](p)
     length, slots, lane = OBSTACLE_SECTIONS[kind]
@@ -466,6 +470,8 @@ def param_text(v):
 def piece_path(kind, params):
     """Resource path of the piece template for these parameters (the defaults give the plain name)."""
     base, _, keys = PIECES[kind]
+    if kind == "obstacles" and params["kind"] in sections.SECTIONS:
+        return sections.path(params, param_text) + ("_c%d" % params["colour"] if "colour" in params else "")
     if kind == "obstacles":
         extra = "".join("_%s" % param_text(params[k]) for k in ("rows", "layout") if k in params)
         return ("Prefab/Course/%sSection" % params["kind"] + extra
@@ -501,6 +507,9 @@ def validate(level, recipe):
         params = entry[1] if len(entry) > 1 else {}
         if kind not in PIECES:
             raise SystemExit("%s: piece %d: unknown kind \"%s\" (kinds: %s)" % (where, i, kind, ", ".join(PIECES)))
+        if kind == "obstacles" and params.get("kind") in sections.SECTIONS:
+            sections.validate(where, i, params)
+            continue
         allowed = set(PIECES[kind][2]) | {"colour"}
         for k in params:
             if k not in allowed:
@@ -516,6 +525,8 @@ def validate(level, recipe):
                                      % (where, i, params["kind"], k))
     if not isinstance(recipe.get("difficulty"), int):
         raise SystemExit(where + ": \"difficulty\" must be an integer")
+    if "idea" in recipe and not (isinstance(recipe["idea"], str) and recipe["idea"].strip()):
+        raise SystemExit(where + ": \"idea\" must be a one-line text")
 
 
 def build_level(level, recipe, pieces_out):

@@ -65,6 +65,13 @@ T["RotateViewer"] = node("RotateViewer", [{"type": "GameRotateViewr", "Time": 2,
     "RotateX": False, "RotateY": False, "Direction": 1}],
     [mesh("star", "hexprism", RED, scale=(3, 0.6, 3)), mesh("hub", "cylinder", YELLOW, (0, 0.35, 0), (1, 0.2, 1))],
     pos=(0, 4, 0))
+# A stop-and-go sweeper: the tweened turner sweeps its arms round once, then rests (the arms are the obstacle).
+T["RotateSweeper"] = node("RotateSweeper", [kin(5), {"type": "GameRotateViewr", "Time": 2, "Interval": 1,
+    "RotateZ": False, "RotateX": False, "RotateY": False, "Direction": 1}],
+    [node("arm", [box((6.6, 0.8, 0.8))], [mesh("m", "roundedbox", RED, scale=(6.6, 0.8, 0.8)),
+        mesh("band", "box", WHITE, (1.2, 0, 0), (0.8, 0.85, 0.85))], layer="Gear", pos=(3.9, 0, 0)),
+     node("hub", [box((1.4, 2.2, 1.4), (0, -0.4, 0))], [mesh("m", "cylinder", DARK, (0, -0.4, 0), (1.4, 2.2, 1.4)),
+        mesh("cap", "hexprism", YELLOW, (0, 0.8, 0), (2, 0.4, 2))], layer="Default")], pos=(0, 0.9, 0))
 T["RotateBar"] = node("RotateBar", [kin(5), box((14, 0.8, 0.8)), {"type": "GameRotateItem", "Time": 4, "RotateZ": False, "Direction": 1}],
     [mesh("bar", "roundedbox", RED, scale=(14, 0.8, 0.8)),
      mesh("capL", "sphere", YELLOW, (-7, 0, 0), (1.1, 1.1, 1.1)), mesh("capR", "sphere", YELLOW, (7, 0, 0), (1.1, 1.1, 1.1))],
