@@ -39,6 +39,10 @@ SPECIAL_SPEED = (6, 14, 22)  # easy, normal, hard
 # race AI keeps their jump at the role's own).
 MEASURED_PACE = {1: -48, 2: -30, 3: -32, 4: -24, 5: -17, 6: -17, 7: -9, 8: 0, 9: -17, 10: -16, 20: -48}
 
+# The finale of the first chapter and the third and fourth chapters, measured the same way.
+MEASURED_PACE.update({30: -30, 51: -25, 52: -28, 53: -23, 54: -32, 55: -16, 56: -28, 57: -28, 58: -26, 59: -33,
+                      60: -34, 61: -30, 62: -20, 63: -30, 64: -26, 65: -30})
+
 
 def record(level_id, speed, role, skin):
     speed = min(FOSTER_LEVEL_MAX, speed)
