@@ -12,7 +12,7 @@ between line feeds as a record). Keys:
   skin   a skin index 1-3 of that family (designer's note)
   Mass   kept at 1.0 (designer's note; the runners' mass comes from the role table)
 
-Difficulty: levels 1-10 and 20 carry a pace measured over many seeds (MEASURED_PACE below; negative values
+Difficulty: levels 1-10, 20, 30 and 51-65 carry a pace measured over many seeds (MEASURED_PACE below; negative values
 hold the rivals back). The other race levels start at foster level 0 and gain one level every two race
 levels (level 65: 32),
 so the computer runners stay a little behind a player who fosters steadily; each chapter's first level
@@ -40,8 +40,8 @@ SPECIAL_SPEED = (6, 14, 22)  # easy, normal, hard
 MEASURED_PACE = {1: -48, 2: -30, 3: -32, 4: -24, 5: -17, 6: -17, 7: -9, 8: 0, 9: -17, 10: -16, 20: -48}
 
 # The finale of the first chapter and the third and fourth chapters, measured the same way.
-MEASURED_PACE.update({30: -30, 51: -25, 52: -28, 53: -23, 54: -32, 55: -16, 56: -28, 57: -28, 58: -26, 59: -33,
-                      60: -34, 61: -30, 62: -20, 63: -30, 64: -26, 65: -30})
+MEASURED_PACE.update({30: -30, 51: -25, 52: -28, 53: -23, 54: -32, 55: -16, 56: -28, 57: -28, 58: -26, 59: -26,
+                      60: -29, 61: -30, 62: -20, 63: -25, 64: -26, 65: -30})
 
 
 def record(level_id, speed, role, skin):

@@ -71,17 +71,16 @@ TEST(JsonManagerTest, AFaultyLineFailsTheLoadWithItsLineAndKey) {
 TEST(JsonManagerTest, TheShippedDataCoversEveryLevelWithComputerRunners) {
   const auto records = JsonManager::JsonData();
   EXPECT_FALSE(records.count(0)) << "the tutorial has no computer runners";
-  // Levels 1-10 and 20 carry a pace measured over many seeds (negative values hold the rivals back); the
-  // others follow the steady curve, which never gets slower on a later level.
-  float previous = -1;
+  // Levels 1-10 and 20 and the levels measured since carry a pace measured over many seeds (negative values
+  // hold the rivals back); the others follow the steady curve (one foster level every two race levels). A
+  // measured pace only ever holds the rivals back from that curve.
   for (int level = 1; level <= 65; ++level) {
     ASSERT_TRUE(records.count(level)) << level;
     const float speed = records.at(level).Speed;
     EXPECT_GE(speed, -48.0f) << level;
     EXPECT_LE(speed, 39.0f) << level;
     if (level > 20) {
-      EXPECT_GE(speed, previous) << "computer runners never get slower on a later level: " << level;
-      previous = speed;
+      EXPECT_LE(speed, static_cast<float>((level - 1) / 2)) << "faster than the steady curve: " << level;
     }
   }
   for (int mode : {1000, 2000, 3000}) {
