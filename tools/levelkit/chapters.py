@@ -148,3 +148,32 @@ def scenery(c, level, z_front, z_back):
     count = max(7, int(abs(z_front - z_back) // 40) + 1)
     zs = [z_front - i * (z_front - z_back) / (count - 1) for i in range(count)]
     c.add(lk.node("Scenery", children=_SCENERY[ch["scenery"]](c, zs)))
+
+
+# Restyling of the scenery laid along a course that turns (coursekit's islands and balloons, placed clear of
+# the course): each island becomes the chapter's big far-off shape, each balloon its small near one.
+_SHAPED = {
+    "canyon": {"big": ("hexprism", (14, 22, 12), ["#b4532a", "#d9793f", "#9c3f26", "#e0a15a"], 8, {}),
+               "small": ("capsule", (1.2, 7, 1.2), ["#3f9a4a"], -9, {})},
+    "frost": {"big": ("hexprism", (10, 26, 10), ["#ffffff", "#cfeaff", "#e6e0ff", "#a9dcf5"], 10, {}),
+              "small": ("sphere", (2.6, 2.6, 2.6), ["#ffffff"], 0, {})},
+    "neon": {"big": ("hexprism", (3, 34, 3), ["#2a1f5a"], 14, {}),
+             "small": ("sphere", (1.8, 2.2, 1.8), ["#ff3df2", "#3dfcff", "#fff23d", "#8a5cff"], 0, {"Emission": 1.0})},
+}
+
+
+def shaped_scenery(level, scenery_node):
+    style = chapter_of(level)["scenery"]
+    if style not in _SHAPED:
+        return scenery_node
+    for i, item in enumerate(scenery_node.get("children", [])):
+        which = "big" if item["name"].startswith("Isle") else "small"
+        mesh, scale, colours, lift, extra = _SHAPED[style][which]
+        pos = item["transform"]["position"]
+        item["transform"]["position"] = lk.vec(pos[0], pos[1] + lift, pos[2])
+        item["transform"]["scale"] = lk.vec(*scale)
+        comp = item["components"][0]
+        comp["Mesh"] = mesh
+        comp["Color"] = colours[i % len(colours)]
+        comp.update(extra)
+    return scenery_node

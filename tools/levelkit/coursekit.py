@@ -187,7 +187,19 @@ def piece_checkpoint(p):
     c = course("Checkpoint")
     c.floor(0, -length, 0, lk.FLOOR_A)
     c.checkpoint(-2, 0, force=True)
-    return c.template(), length, 0.0
+    root = c.template()
+    spread = p.get("spread")
+    if spread is not None:
+        # Computer runners respawn spread along world x by half the volume's x scale. On a course turned
+        # away from -z that spread runs partly along the course, so a turned checkpoint narrows it (the
+        # volume keeps its width through its collider).
+        width = 2 * HW - 3
+        for n in root["children"]:
+            if n["name"].startswith("Relife"):
+                volume = n["children"][0]
+                volume["transform"]["scale"][0] = lk.r(2 * float(spread))
+                volume["components"][0]["size"] = lk.vec(width / (2 * float(spread)), 1, 1)
+    return root, length, 0.0
 
 
 def piece_finish(p):
@@ -453,7 +465,7 @@ PIECES = {
     "conveyor": ("Conveyor", piece_conveyor, ["length", "speed", "dir"]),
     "slow": ("SlowZone", piece_slow, ["length", "scale"]),
     "platform": ("CarriedPlatform", piece_platform, ["gap", "deck"]),
-    "checkpoint": ("Checkpoint", piece_checkpoint, []),
+    "checkpoint": ("Checkpoint", piece_checkpoint, ["spread"]),
     "finish": ("Finish", piece_finish, []),
     "obstacles": ("", piece_obstacles, ["kind", "rows", "layout"]),
 }
@@ -476,16 +488,21 @@ def piece_path(kind, params):
         extra = "".join("_%s" % param_text(params[k]) for k in ("rows", "layout") if k in params)
         return ("Prefab/Course/%sSection" % params["kind"] + extra
                 + ("_c%d" % params["colour"] if "colour" in params else ""))
-    suffix = "".join("_" + param_text(params[k]) for k in keys if k in params)
+    # Shape pieces have many optional numbers: each is tagged by its key's initial (Fork_l30_g3).
+    tag = (lambda k: k[0]) if kind in shapes.PIECES else (lambda k: "")
+    suffix = "".join("_" + tag(k) + param_text(params[k]) for k in keys if k in params)
     if "colour" in params:
         suffix += "_c" + param_text(params["colour"])
     return "Prefab/Course/" + base + suffix
 
 
 def make_piece(kind, params):
-    root, length, rise = PIECES[kind][1](params)
+    """(template root, length, rise, shape): shape is what a shape piece says of its exit and centre line
+    (shapes.frame), None for the pieces that run straight ahead."""
+    made = PIECES[kind][1](params)
+    root, length, rise = made[:3]
     root["name"] = piece_path(kind, params).rsplit("/", 1)[1]
-    return root, length, rise
+    return root, length, rise, (made[3] if len(made) > 3 else None)
 
 
 def load_recipes():
@@ -529,25 +546,156 @@ def validate(level, recipe):
         raise SystemExit(where + ": \"idea\" must be a one-line text")
 
 
+class Walker:
+    """The running place of the course while a level is laid out: the entrance of the next piece (world x,
+    z, floor top) and the heading (yaw in degrees, 0 towards -z, positive turned left). It also gathers the
+    course's centre line as a graph for the race AI (RaceCoursePath)."""
+
+    def __init__(self):
+        self.x, self.z, self.top, self.yaw = lk.CENTRE_X, START_BACK_Z, 0.0, 0.0
+        self.points, self.widths, self.edges = [], [], []   # edges: (from, to, risky)
+        self.exit_id = None                                    # the point where the last piece ended
+
+    def world(self, lx, ly, lz):
+        a = math.radians(self.yaw)
+        ca, sa = math.cos(a), math.sin(a)
+        return (self.x + lx * ca + lz * sa, self.top + ly, self.z - lx * sa + lz * ca)
+
+    def point(self, lx, ly, lz, hw):
+        self.points.append(self.world(lx, ly, lz))
+        self.widths.append(hw)
+        return len(self.points) - 1
+
+    def lay(self, length, rise, shape):
+        """Adds the piece just placed at the current place to the centre line, then moves past it."""
+        if shape is None:
+            shape = {"line": [(0, 0, 0, HW), (0, rise, -length, HW)], "exit": (0, -length), "turn": 0, "forks": []}
+        line = shape["line"]
+        ids = []
+        for j, (lx, ly, lz, hw) in enumerate(line):
+            if j == 0 and self.exit_id is not None:
+                ids.append(self.exit_id)   # the previous piece's exit
+                self.widths[self.exit_id] = min(self.widths[self.exit_id], hw)
+                continue
+            ids.append(self.point(lx, ly, lz, hw))
+        risky_main = set()
+        for split, join, branch, branch_risky in shape["forks"]:
+            if not branch_risky:
+                risky_main.update(range(split, join))
+            chain = [ids[split]] + [self.point(*b) for b in branch] + [ids[join]]
+            for a, b in zip(chain, chain[1:]):
+                self.edges.append((a, b, 1 if branch_risky else 0))
+        for j in range(len(ids) - 1):
+            self.edges.append((ids[j], ids[j + 1], 1 if j in risky_main else 0))
+        self.exit_id = ids[-1]
+        ex, ez = shape["exit"]
+        self.x, _, self.z = self.world(ex, 0, ez)
+        self.top += rise
+        self.yaw += shape["turn"]
+
+    def straight(self):
+        """True while the course has only run straight ahead along x = CENTRE_X."""
+        return self.yaw == 0 and self.x == lk.CENTRE_X
+
+    def path_node(self):
+        return lk.node("CoursePath", components=[{
+            "type": "RaceCoursePath",
+            "Points": [lk.vec(*p) for p in self.points],
+            "HalfWidths": [lk.r(w) for w in self.widths],
+            "From": [e[0] for e in self.edges], "To": [e[1] for e in self.edges],
+            "Risky": [e[2] for e in self.edges]}])
+
+
+def turned_spread(yaw, length=8.0):
+    """Half width of the computer runners' respawn spread (along world x) that keeps them on a checkpoint
+    piece turned by `yaw`: within the floor across and within the piece along."""
+    a = math.radians(yaw)
+    across, along = abs(math.cos(a)), abs(math.sin(a))
+    room_across = (HW - 3) / across if across > 1e-6 else 1e9
+    room_along = (length / 2 - 1) / along if along > 1e-6 else 1e9
+    return lk.r(max(1.0, min(room_across, room_along)))
+
+
+def shaped_catchers(walker, children):
+    """Respawn volume and fall zone under the whole of a course that turns, climbs or drops."""
+    xs = [p[0] for p in walker.points]
+    zs = [p[2] for p in walker.points]
+    low = min(p[1] for p in walker.points)
+    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+    sx, sz = max(xs) - min(xs), max(zs) - min(zs)
+    children.append(lk.node("RelifeWall", pos=(cx, low - 9, cz), scale=(sx + 130, 2, sz + 130),
+                            layer="Ignore Raycast", components=[lk.box_collider(trigger=True),
+                                                                {"type": "GameRelifeWall"}]))
+    children.append(lk.node("FallZone", pos=(cx, low - 40, cz), scale=(sx + 600, 4, sz + 600), layer="Fall",
+                            components=[lk.box_collider(trigger=True)]))
+
+
+def shaped_scenery(walker):
+    """Islands and balloons beside a course that turns: along its centre line, on the sides where no other
+    part of the course runs near."""
+    items = []
+    colours = ["#7ed957", "#5ec8f2", "#ffb347", "#c89bff"]
+    balloons = ["#ff5d5d", "#ffd23f", "#4fc3f7", "#b388ff"]
+    pts = walker.points
+
+    def clear(x, z, room):
+        return all(math.hypot(x - p[0], z - p[2]) > room + w for p, w in zip(pts, walker.widths))
+
+    travelled, next_at, k = 0.0, 0.0, 0
+    for a, b, risky in walker.edges:
+        if risky:
+            continue
+        pa, pb = pts[a], pts[b]
+        seg = math.hypot(pb[0] - pa[0], pb[2] - pa[2])
+        dx, dz = (pb[0] - pa[0]) / seg, (pb[2] - pa[2]) / seg
+        while next_at <= travelled + seg:
+            t = (next_at - travelled) / seg
+            x, y, z = pa[0] + (pb[0] - pa[0]) * t, pa[1] + (pb[1] - pa[1]) * t, pa[2] + (pb[2] - pa[2]) * t
+            for side in (-1, 1):
+                rx, rz = -dz * side, dx * side        # the right of the heading, or its left
+                off = HW + 18 + (k % 3) * 6
+                ix, iz = x + rx * off, z + rz * off
+                if clear(ix, iz, 12):
+                    items.append(lk.deco("Isle%d%s" % (k, "LR"[side > 0]), (ix, y - 6 - (k % 2) * 3, iz),
+                                         (10 + (k % 2) * 4, 3, 10), colours[(k + (side > 0)) % 4], "cylinder"))
+                bx, bz = x + rx * (HW + 6), z + rz * (HW + 6)
+                if clear(bx, bz, 3):
+                    items.append(lk.deco("Balloon%d%s" % (k, "LR"[side > 0]), (bx, y + 6 + (k % 3) * 2, bz),
+                                         (2, 2.4, 2), balloons[(k + (side < 0)) % 4], "sphere"))
+            k += 1
+            next_at += 36.0
+        travelled += seg
+    return lk.node("Scenery", children=items)
+
+
 def build_level(level, recipe, pieces_out):
     validate(level, recipe)
     chapters.enter(level)
     children = []
-    z, top = START_BACK_Z, 0.0
+    walk = Walker()
+    shaped = False
     for i, entry in enumerate(recipe["pieces"]):
         kind = entry[0]
         params = dict(entry[1]) if len(entry) > 1 else {}
-        root, length, rise = make_piece(kind, params)
+        if kind == "checkpoint" and walk.yaw % 180 != 0:
+            params["spread"] = turned_spread(walk.yaw, float(params.get("length", 8)))
+        root, length, rise, shape = make_piece(kind, params)
+        shaped = shaped or shape is not None
         path = chapters.piece_path(level, piece_path(kind, params))
         pieces_out[path] = root
-        inst = {"template": path, "name": "%02d_%s" % (i, root["name"]),
-                "transform": {"position": lk.vec(lk.CENTRE_X, top, z)}}
-        children.append(inst)
-        z -= length
-        top += rise
+        transform = {"position": lk.vec(walk.x, walk.top, walk.z)}
+        if walk.yaw:
+            transform["rotation"] = lk.vec(0, walk.yaw, 0)
+        children.append({"template": path, "name": "%02d_%s" % (i, root["name"]), "transform": transform})
+        walk.lay(length, rise, shape)
     c = lk.Course(str(level), HW)
-    c.catchers(START_BACK_Z, z)
-    chapters.scenery(c, level, START_BACK_Z, z)
+    if walk.straight() and not shaped:
+        c.catchers(START_BACK_Z, walk.z)
+        chapters.scenery(c, level, START_BACK_Z, walk.z)
+    else:
+        shaped_catchers(walk, c.children)
+        c.children.append(chapters.shaped_scenery(level, shaped_scenery(walk)))
+        c.children.append(walk.path_node())
     chapters.leave()
     tree = lk.node(str(level), components=[chapters.look_component(level)], children=children + c.children)
     tree["comment"] = "made by tools/levelkit from recipes/%d.json (difficulty %d)" % (level, recipe["difficulty"])
@@ -570,6 +718,10 @@ def outputs():
     out.update({p + ".json": t for p, t in levels.items()})
     return out
 
+
+import shapes  # noqa: E402  (its pieces join the kit; it imports this module back only when called)
+
+PIECES.update(shapes.PIECES)
 
 if __name__ == "__main__":
     sys.exit(lk.main(sys.argv[1:]))

@@ -40,7 +40,7 @@ def measure(level, recipe):
     """Course length from the start area's back edge to the finish's back stop, and the total climb."""
     length = climb = 0.0
     for entry in recipe["pieces"]:
-        _root, l, rise = coursekit.make_piece(entry[0], dict(entry[1]) if len(entry) > 1 else {})
+        _root, l, rise = coursekit.make_piece(entry[0], dict(entry[1]) if len(entry) > 1 else {})[:3]
         length += l
         climb += max(0.0, rise)
     return length, climb

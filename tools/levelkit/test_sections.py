@@ -74,7 +74,7 @@ class Building(unittest.TestCase):
                         params[k] = getattr(p, end)
                 with self.subTest(kind=kind, end=end):
                     coursekit.validate(1, recipe(["obstacles", params]))
-                    root, length, rise = coursekit.make_piece("obstacles", params)
+                    root, length, rise, _shape = coursekit.make_piece("obstacles", params)
                     self.assertGreater(length, 10)
                     self.assertGreaterEqual(rise, 0)
                     self.assertTrue(any("template" in n for n in walk(root)), "no obstacle placed")
@@ -89,13 +89,13 @@ class Building(unittest.TestCase):
     def test_chasm_jumps_only_where_no_moving_floor(self):
         # Three discs across: jump volumes only in the slits between their rims (a disc spans 8 m of the
         # chasm's edge); the middle one missing: one volume over the whole middle lane.
-        full, _, _ = coursekit.make_piece("obstacles", {"kind": "RotatingCircle"})
+        full, _, _, _shape = coursekit.make_piece("obstacles", {"kind": "RotatingCircle"})
         slits = volumes(full, "AiTriggerExitJump")
         self.assertEqual(len(slits), 4)
         for x0, x1 in slits:
             for centre in (-10, 0, 10):
                 self.assertTrue(x1 <= centre - 3.4 + 1e-6 or x0 >= centre + 3.4 - 1e-6, (x0, x1, centre))
-        holed, _, _ = coursekit.make_piece("obstacles", {"kind": "RotatingCircle", "open": "101"})
+        holed, _, _, _shape = coursekit.make_piece("obstacles", {"kind": "RotatingCircle", "open": "101"})
         middle = [v for v in volumes(holed, "AiTriggerExitJump") if v[0] < 0 < v[1]]
         self.assertEqual(len(middle), 1)
         x0, x1 = middle[0]
@@ -103,18 +103,18 @@ class Building(unittest.TestCase):
         self.assertGreater(x1, 5 - 1e-6)
         self.assertLess(x1 - x0, 14)
         # Piano keys with the outer lanes closed: a volume on each side, none in front of the keys.
-        keys, _, _ = coursekit.make_piece("obstacles", {"kind": "PianoKeys", "open": "0110"})
+        keys, _, _, _shape = coursekit.make_piece("obstacles", {"kind": "PianoKeys", "open": "0110"})
         sides = volumes(keys, "AiTriggerExitJump")
         self.assertEqual(len(sides), 2)
         self.assertTrue(sides[0][1] <= -6.8 + 1e-6 and sides[1][0] >= 6.8 - 1e-6, sides)
 
     def test_lane_pattern_moves_over_by_phase_per_row(self):
-        tree, _, _ = coursekit.make_piece("obstacles", {"kind": "Drum", "count": 3, "open": "100", "phase": 1})
+        tree, _, _, _shape = coursekit.make_piece("obstacles", {"kind": "Drum", "count": 3, "open": "100", "phase": 1})
         xs = [round(n["transform"]["position"][0]) for n in templates(tree, "Drum")]
         self.assertEqual(xs, [-10, 0, 10])
 
     def test_lifting_ring_climbs_by_its_rise(self):
-        tree, _, rise = coursekit.make_piece("obstacles", {"kind": "LiftingRing", "rise": 1.2, "count": 4})
+        tree, _, rise, _shape = coursekit.make_piece("obstacles", {"kind": "LiftingRing", "rise": 1.2, "count": 4})
         lifts = templates(tree, "LiftingRing")
         self.assertEqual(len(lifts), 4)
         self.assertEqual(rise, 1.2)

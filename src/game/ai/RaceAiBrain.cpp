@@ -7,8 +7,10 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ai/RaceAiLayers.h"
+#include "game/ai/RaceCoursePath.h"
 #include "game/match/GameAiModel.h"
 
 using engine::Node;
@@ -55,6 +57,7 @@ void RaceAiBrain::DrawTimes() {
 
 RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiView& runner, const Node* goal, float dt,
                                      const Steer& previous) {
+  UseCourse(runner.self ? RaceCoursePath::In(runner.self->GetScene()) : course_, runner);
   _changeTime2 -= dt;
   if (_changeTime2 <= 0) {
     if (world) Think(*world, runner);
@@ -66,10 +69,17 @@ RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiVi
   // metres before a gap's edge falls short of the far side); the course's volumes ask for the jump there.
   if (randomJump_ && s.wantJump && world && runner.jumpReach > 0 && !LandsOnSomething(*world, runner, s))
     s.wantJump = false;
-  if (Assist && runner.addSpeed.x != 0 && CurrentBehaviour->BehaviourEnum == AiBehaviourEnum::Default) {
+  const Vec2 drift = LocalDrift(runner);
+  if (Assist && drift.x != 0 && CurrentBehaviour->BehaviourEnum == AiBehaviourEnum::Default) {
     // A sideways conveyor: the player's runner has no log volumes to lean for it, so it leans against the
     // drift itself (h > 0 moves towards -x, against a drift towards +x).
-    s.h = std::clamp(s.h + runner.addSpeed.x / std::max(runner.speed, 1e-6f), -1.0f, 1.0f);
+    if (!course_) {
+      s.h = std::clamp(s.h + drift.x / std::max(runner.speed, 1e-6f), -1.0f, 1.0f);
+    } else {
+      const Steer local = ToLocal(s);
+      s = ToWorld(std::clamp(local.h + drift.x / std::max(runner.speed, 1e-6f), -1.0f, 1.0f), local.v,
+                  s.wantJump);
+    }
   }
   if (Assist && world && (s.h != 0 || s.v != 0) &&
       (!FloorAhead(*world, runner) || LowObstacleAhead(*world, runner, s)))
@@ -86,8 +96,7 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
   if (b.BehaviourEnum != AiBehaviourEnum::Default) {
     if (b.BehaviourEnum == AiBehaviourEnum::Move || b.BehaviourEnum == AiBehaviourEnum::MoveAndJump) {
       const Vec2 in = b.Input();
-      s.h = in.x;
-      s.v = in.y;
+      s = ToWorld(in.x, in.y, false);
     }
     s.wantJump = b.BehaviourEnum == AiBehaviourEnum::Jump;
     // "Jumps in each frame with probability 1/2" is a rate: one half per 1/60 s.
@@ -96,15 +105,24 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
     if (b.DoOnce) b.BehaviourEnum = AiBehaviourEnum::Default;
     return s;
   }
-  if (!goal) {
+  if (course_) {
+    // Along the course at the runner's own distance from its centre line, as the goal heading keeps the
+    // runner's lane on a straight strip.
+    const Vec3 d = Guide.Target(*course_, runner.position, kLookAhead) - runner.position;
+    const float across = glm::dot(d, Guide.Right());
+    const float along = glm::dot(d, Guide.Forward());
+    const float length = std::sqrt(across * across + along * along);
+    s = ToWorld(length > 0 ? -(across / length) : 0.0f, 1.0f, false);
+  } else if (!goal) {
     s.h = previous.h;
     s.v = previous.v;
     return s;
+  } else {
+    const Vec3 d = goal->GetTransform().Position() - runner.position;
+    const float length = glm::length(d);
+    s.h = length > 0 ? -(d.x / length) : 0.0f;
+    s.v = d.z != 0 ? 1.0f : 0.0f;
   }
-  const Vec3 d = goal->GetTransform().Position() - runner.position;
-  const float length = glm::length(d);
-  s.h = length > 0 ? -(d.x / length) : 0.0f;
-  s.v = d.z != 0 ? 1.0f : 0.0f;
   _jumpTime -= dt;
   if (_jumpTime <= 0) {
     _jumpTime = std::max(_jumpTime + JumpTime, 0.0f);
@@ -118,6 +136,51 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
 float RaceAiBrain::PerSixtieth(float chance, float dt) {
   if (dt <= 0) return 0.0f;
   return 1.0f - std::pow(1.0f - std::clamp(chance, 0.0f, 1.0f), dt * 60.0f);
+}
+
+void RaceAiBrain::UseCourse(const RaceCoursePath* path, const RaceAiView& runner) {
+  if (path != course_) Guide.Reset();
+  course_ = path;
+  if (!course_) return;
+  Guide.RiskyChance = Assist ? 0.0f : RiskyChanceFor(runner.speed);
+  if (!Guide.Follow(*course_, runner.position)) course_ = nullptr;
+}
+
+float RaceAiBrain::RiskyChanceFor(float speed) {
+  // About even at the usual rival pace (10 m/s); slow rivals mostly go round, fast ones mostly dare.
+  return std::clamp(0.5f + (speed - 10.0f) * 0.15f, 0.2f, 0.8f);
+}
+
+Vec3 RaceAiBrain::Ahead() const { return course_ ? Guide.Forward() : kAhead; }
+Vec3 RaceAiBrain::TowardsMinusX() const { return course_ ? -Guide.Right() : kTowardsMinusX; }
+Vec3 RaceAiBrain::TowardsPlusX() const { return course_ ? Guide.Right() : kTowardsPlusX; }
+
+RaceAiBrain::Steer RaceAiBrain::ToWorld(float h, float v, bool jump) const {
+  if (!course_) return Steer{h, v, jump};
+  const Vec3 move = Guide.Right() * -h + Guide.Forward() * v;
+  return Steer{-move.x, -move.z, jump};
+}
+
+RaceAiBrain::Steer RaceAiBrain::ToLocal(const Steer& s) const {
+  if (!course_) return s;
+  const Vec3 move(-s.h, 0, -s.v);
+  return Steer{-glm::dot(move, Guide.Right()), glm::dot(move, Guide.Forward()), s.wantJump};
+}
+
+float RaceAiBrain::ForwardOf(const Steer& s) const { return ToLocal(s).v; }
+
+Vec2 RaceAiBrain::LocalDrift(const RaceAiView& runner) const {
+  if (!course_) return runner.addSpeed;
+  const Vec3 w(runner.addSpeed.x, 0, -runner.addSpeed.y);
+  return Vec2(glm::dot(w, Guide.Right()), glm::dot(w, Guide.Forward()));
+}
+
+float RaceAiBrain::Across(const Vec3& from, const Vec3& to) const {
+  return course_ ? glm::dot(to - from, Guide.Right()) : to.x - from.x;
+}
+
+float RaceAiBrain::AlongCourse(const Vec3& from, const Vec3& to) const {
+  return course_ ? glm::dot(to - from, Guide.Forward()) : -(to.z - from.z);
 }
 
 void RaceAiBrain::Choose(AiBehaviourEnum kind, float x, float z) {
@@ -155,22 +218,18 @@ void RaceAiBrain::MeetMovingObstacle(engine::PhysicsWorld* world, const RaceAiVi
   // it again: one that finds itself too close steps back first, then takes the jump from far enough out.
   if (backOff_ > 0) {
     backOff_ -= dt;
-    s.h = 0;
-    s.v = -1;
-    s.wantJump = false;
+    s = ToWorld(0, -1, false);
     return;
   }
-  if (!world || !runner.grounded || s.v <= 0) return;
+  if (!world || !runner.grounded || ForwardOf(s) <= 0) return;
   RaycastHit hit;
-  if (!RaceAiLayers::Cast(*world, runner.self, runner.position, kAhead, kGearJumpLook,
+  if (!RaceAiLayers::Cast(*world, runner.self, runner.position, Ahead(), kGearJumpLook,
                           RaceAiLayers::Get().gear | RaceAiLayers::Get().ballGear, hit,
                           engine::QueryTriggerInteraction::Ignore))
     return;
   if (hit.distance < kGearTooClose) {
     backOff_ = kGearBackOffSeconds;
-    s.h = 0;
-    s.v = -1;
-    s.wantJump = false;
+    s = ToWorld(0, -1, false);
   } else {
     s.wantJump = true;
   }
@@ -190,10 +249,10 @@ bool RaceAiBrain::ProbeStandingOn(engine::PhysicsWorld& world, const RaceAiView&
   if (!RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, kDown, 10, L.wood | L.ladder, hit,
                           engine::QueryTriggerInteraction::UseGlobal))
     return false;
-  const float dx = runner.position.x - hit.node->GetTransform().Position().x;
+  const float dx = Across(hit.node->GetTransform().Position(), runner.position);
   if (hit.node->Layer() == L.woodLayer) {
     // On a carried log: lean against its drift so the runner stays on it.
-    const float lean = 2.0f * std::abs(runner.addSpeed.x) / std::max(runner.speed, 1e-6f);
+    const float lean = 2.0f * std::abs(LocalDrift(runner).x) / std::max(runner.speed, 1e-6f);
     Choose(AiBehaviourEnum::MoveAndJump, dx >= 3 ? lean : -lean, 1);
     return true;
   }
@@ -216,14 +275,14 @@ bool RaceAiBrain::ProbeStandingOn(engine::PhysicsWorld& world, const RaceAiView&
 
 void RaceAiBrain::ProbeDoor(engine::PhysicsWorld& world, const RaceAiView& runner) {
   RaycastHit hit;
-  if (RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, kAhead, 6, RaceAiLayers::Get().staticDoor,
+  if (RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, Ahead(), 6, RaceAiLayers::Get().staticDoor,
                          hit, engine::QueryTriggerInteraction::UseGlobal))
     FoolAi(world, runner, hit);
 }
 
 bool RaceAiBrain::ProbeFalseWall(engine::PhysicsWorld& world, const RaceAiView& runner) {
   RaycastHit hit;
-  if (!RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, kAhead, 6, RaceAiLayers::Get().falseWall,
+  if (!RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, Ahead(), 6, RaceAiLayers::Get().falseWall,
                           hit, engine::QueryTriggerInteraction::UseGlobal))
     return false;
   AiUpAndDoor(world, hit);
@@ -232,7 +291,7 @@ bool RaceAiBrain::ProbeFalseWall(engine::PhysicsWorld& world, const RaceAiView& 
 
 bool RaceAiBrain::FloorAhead(engine::PhysicsWorld& world, const RaceAiView& runner) const {
   RaycastHit hit;
-  return RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + kAhead * 1.0f, kDown, 5,
+  return RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + Ahead() * 1.0f, kDown, 5,
                             RaceAiLayers::Get().notIgnore2, hit, engine::QueryTriggerInteraction::Ignore);
 }
 
@@ -240,7 +299,7 @@ void RaceAiBrain::ProbeGap(engine::PhysicsWorld& world, const RaceAiView& runner
   const RaceAiLayers& L = RaceAiLayers::Get();
   if (FloorAhead(world, runner)) return;
   RaycastHit far;
-  if (RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + kAhead * 5.0f, kDown, 5, L.notIgnore2, far,
+  if (RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + Ahead() * 5.0f, kDown, 5, L.notIgnore2, far,
                          engine::QueryTriggerInteraction::Ignore)) {
     if (far.node->Layer() == L.woodLayer) {
       Choose(AiBehaviourEnum::MoveAndJump, 0, 1);
@@ -254,16 +313,16 @@ void RaceAiBrain::ProbeGap(engine::PhysicsWorld& world, const RaceAiView& runner
     return;
   }
   // Nothing to land on straight ahead: look sideways, below the course, for where it goes on.
-  const Vec3 from = runner.position + kAhead * 5.0f + Vec3(0, -2.5f, 0);
+  const Vec3 from = runner.position + Ahead() * 5.0f + Vec3(0, -2.5f, 0);
   float left = 0;
   float right = 0;
   RaycastHit side;
-  if (RaceAiLayers::Cast(world, runner.self, from, kTowardsMinusX, 50, L.notDefault, side,
+  if (RaceAiLayers::Cast(world, runner.self, from, TowardsMinusX(), 50, L.notDefault, side,
                          engine::QueryTriggerInteraction::Ignore)) {
     const Vec3 d = side.node->GetTransform().Position() - runner.position;
     left = glm::dot(d, d);
   }
-  if (RaceAiLayers::Cast(world, runner.self, from, kTowardsPlusX, 50, L.notDefault, side,
+  if (RaceAiLayers::Cast(world, runner.self, from, TowardsPlusX(), 50, L.notDefault, side,
                          engine::QueryTriggerInteraction::Ignore)) {
     const Vec3 d = side.node->GetTransform().Position() - runner.position;
     right = glm::dot(d, d);
@@ -285,8 +344,8 @@ void RaceAiBrain::FoolAi(engine::PhysicsWorld& world, const RaceAiView& runner, 
   if (!di && !known) return;
   // The search runs a hair behind the face that was hit: the panels of one row share that face's plane, and
   // a ray along the plane would graze them.
-  Vec3 origin = hit.point + Vec3(0, 2, 0) + kAhead * kIntoFace;
-  if (di) origin += kAhead * 5.0f;
+  Vec3 origin = hit.point + Vec3(0, 2, 0) + Ahead() * kIntoFace;
+  if (di) origin += Ahead() * 5.0f;
   const RaceAiLayers& L = RaceAiLayers::Get();
   // An untried door panel on one side is the one to run at.
   auto untried = [&](const Vec3& dir) {
@@ -295,22 +354,22 @@ void RaceAiBrain::FoolAi(engine::PhysicsWorld& world, const RaceAiView& runner, 
     return false;
   };
   float side = 0;
-  if (untried(kTowardsMinusX))
+  if (untried(TowardsMinusX()))
     side = 1;
-  else if (untried(kTowardsPlusX))
+  else if (untried(TowardsPlusX()))
     side = -1;
   const float near = di ? 2.0f : 5.0f;
-  const float z = std::abs(hit.point.z - runner.position.z) >= near ? 0.0f : -0.5f;
+  const float z = std::abs(AlongCourse(runner.position, hit.point)) >= near ? 0.0f : -0.5f;
   Choose(AiBehaviourEnum::MoveAndJump, side, z);
 }
 
 void RaceAiBrain::AiUpAndDoor(engine::PhysicsWorld& world, const RaycastHit& hit) {
-  const Vec3 origin = hit.point + Vec3(0, 2, 0) + kAhead * 5.0f;
+  const Vec3 origin = hit.point + Vec3(0, 2, 0) + Ahead() * 5.0f;
   const uint32_t mask = RaceAiLayers::Get().falseWall;
   float side = 0;
-  if (!world.RaycastAll(origin, kTowardsMinusX, 100, mask).empty())
+  if (!world.RaycastAll(origin, TowardsMinusX(), 100, mask).empty())
     side = 1;
-  else if (!world.RaycastAll(origin, kTowardsPlusX, 100, mask).empty())
+  else if (!world.RaycastAll(origin, TowardsPlusX(), 100, mask).empty())
     side = -1;
   Choose(AiBehaviourEnum::MoveAndJump, side, 0);
 }

@@ -9,17 +9,25 @@
 //
 // Input convention (world axes; courses run towards world -z): h > 0 moves towards world -x, v > 0 towards
 // world -z; a runner moves by (-h, 0, -v) x speed. Units: metres, seconds, metres per second.
+//
+// On a level with a RaceCoursePath (a course that bends, narrows or forks) the brain works in the course
+// frame at the runner instead: "ahead" is along the course, "sideways" across it, behaviours handed out by
+// volumes are read in that frame (a piece turned with the course turns its volumes' directions with it), and
+// without a behaviour the runner follows the centre line at its own distance from it, taking a route at each
+// fork. Its output stays world input. Without a path every direction is the world one, exactly as before.
 // Random draws come from engine::Random (seeded runs replay).
 #include <cstdint>
 
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/ai/AiBehaviour.h"
+#include "game/ai/RaceCourseGuide.h"
 
 namespace engine {
 class Node;
 class PhysicsWorld;
 }  // namespace engine
+class RaceCoursePath;
 
 /// What the brain needs to know of its runner in a frame.
 struct RaceAiView {
@@ -62,6 +70,11 @@ class RaceAiBrain {
   /// instead of looking sideways at a gap, and never at random (a random jump near an edge falls short). Computer runners leave it off and rely on their probes, their
   /// random jumps and the course's trigger volumes.
   bool Assist = false;
+  /// The runner's place on the level's course path (unused on levels without one). Its RiskyChance is set
+  /// from the runner's speed on each arrival at a fork unless the brain assists (the safe route then).
+  RaceCourseGuide Guide;
+  /// Metres ahead along the course that a runner without a behaviour steers at.
+  static constexpr float kLookAhead = 8.0f;
 
   /// Draws ChangeTime (and starts the think countdown with it) and JumpTime.
   void DrawTimes();
@@ -76,6 +89,11 @@ class RaceAiBrain {
              const Steer& previous);
   /// The think step alone (resets the behaviour to Default, then runs the probes).
   void Think(engine::PhysicsWorld& world, const RaceAiView& runner);
+  /// Uses `path` as the course (nullptr: the straight course towards world -z) and places the runner on it.
+  /// Tick does this itself with the path of the runner's scene.
+  void UseCourse(const RaceCoursePath* path, const RaceAiView& runner);
+  /// Chance that a runner of this run speed takes the risky route at a fork: quick runners dare more.
+  static float RiskyChanceFor(float speed);
   /// The current behaviour (or the goal heading) turned into this frame's input.
   Steer Execute(const RaceAiView& runner, const engine::Node* goal, float dt, const Steer& previous);
 
@@ -90,6 +108,23 @@ class RaceAiBrain {
 
  private:
   void Choose(AiBehaviourEnum kind, float x, float z);
+  // The course frame: world directions of "ahead" and "towards -x" / "towards +x" of the straight course.
+  engine::Vec3 Ahead() const;
+  engine::Vec3 TowardsMinusX() const;
+  engine::Vec3 TowardsPlusX() const;
+  /// Course-frame input (h sideways, v forward) as world input.
+  Steer ToWorld(float h, float v, bool jump) const;
+  /// World input in the course frame.
+  Steer ToLocal(const Steer& s) const;
+  /// Forward component (course frame) of world input.
+  float ForwardOf(const Steer& s) const;
+  /// The floor drift in the course frame (x across, y along).
+  engine::Vec2 LocalDrift(const RaceAiView& runner) const;
+  /// Across-course distance from `from` to `to` (world x on the straight course).
+  float Across(const engine::Vec3& from, const engine::Vec3& to) const;
+  /// Along-course distance from `from` to `to`.
+  float AlongCourse(const engine::Vec3& from, const engine::Vec3& to) const;
+  const RaceCoursePath* course_ = nullptr;
   bool ProbeStandingOn(engine::PhysicsWorld& world, const RaceAiView& runner);
   void ProbeDoor(engine::PhysicsWorld& world, const RaceAiView& runner);
   bool ProbeFalseWall(engine::PhysicsWorld& world, const RaceAiView& runner);

@@ -9,6 +9,7 @@
 #include "game/ai/GameAiFool.h"
 #include "game/ai/LanGanTrigger.h"
 #include "game/ai/RaceAutopilot.h"
+#include "game/ai/RaceCoursePath.h"
 
 namespace {
 template <class T>
@@ -25,5 +26,6 @@ void RegisterAiComponents() {
   Add<AiTriggerWood>("AiTriggerWood");
   Add<AiTriggerLadder>("AiTriggerLadder");
   Add<LanGanTrigger>("LanGanTrigger");
+  Add<RaceCoursePath>("RaceCoursePath");
   RaceAutopilot::Install();
 }

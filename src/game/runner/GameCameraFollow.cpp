@@ -1,10 +1,29 @@
 #include "game/runner/GameCameraFollow.h"
 
+#include <cmath>
+
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/ai/RaceCoursePath.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
+
+namespace {
+
+// How far ahead of the runner the camera reads the course's heading (metres), and how quickly it turns
+// towards it (per second: about two thirds of a turn done in half a second).
+constexpr float kCourseLook = 10.0f;
+constexpr float kCourseTurnRate = 2.2f;
+
+float Wrap180(float degrees) {
+  while (degrees > 180.0f) degrees -= 360.0f;
+  while (degrees < -180.0f) degrees += 360.0f;
+  return degrees;
+}
+
+}  // namespace
 
 void GameCameraFollow::Awake() { RegisterMsg(MSG::OnClearMap, &GameCameraFollow::OnClearMap); }
 
@@ -30,7 +49,32 @@ void GameCameraFollow::Start() {
 void GameCameraFollow::LateUpdate() {
   engine::Node* pivot = _rotateTarget.Get();
   engine::Node* target = Target.Get();
-  if (pivot && target) pivot->GetTransform().SetPosition(target->GetTransform().Position());
+  if (!pivot || !target) return;
+  const engine::Vec3 at = target->GetTransform().Position();
+  pivot->GetTransform().SetPosition(at);
+  FollowCourse(*pivot, at);
+}
+
+void GameCameraFollow::FollowCourse(engine::Node& pivot, const engine::Vec3& at) {
+  const RaceCoursePath* path = RaceCoursePath::In(GetScene());
+  if (!path) return;
+  // The camera reads the centre line: a route choice at a fork is made here as the safe one, which is only
+  // where it looks before the runner is on a branch.
+  course_.RiskyChance = 0.0f;
+  course_.EdgeMargin = 1e6f;
+  if (!course_.Follow(*path, at)) return;
+  const engine::Vec3 centre = at - course_.Right() * course_.Offset(*path, at);
+  const engine::Vec3 ahead = course_.Target(*path, at, kCourseLook) - centre;
+  if (ahead.x == 0 && ahead.z == 0) return;
+  // Pivot yaw 0 looks along -z; a yaw of a degrees looks along (-sin a, 0, -cos a).
+  const float wanted = std::atan2(-ahead.x, -ahead.z) * engine::kRad2Deg;
+  const float dt = engine::Time::DeltaTime();
+  const float step = Wrap180(wanted - courseYaw_) * (1.0f - std::exp(-kCourseTurnRate * dt));
+  if (step == 0) return;
+  courseYaw_ = Wrap180(courseYaw_ + step);
+  engine::Vec3 euler = pivot.GetTransform().LocalEulerAngles();
+  euler.y += step;
+  pivot.GetTransform().SetLocalEulerAngles(euler);
 }
 
 void GameCameraFollow::OnClearMap(const MsgArgs&) {

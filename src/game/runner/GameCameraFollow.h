@@ -4,10 +4,13 @@
 // start pose, lines it up with the runner's x, creates the pivot "set" at the runner and hangs the camera
 // under it (published as GameModel.CameraRotate, which the view drag turns about the vertical axis). Each
 // late tick moves the pivot to the runner, so the camera keeps its offset and orbits the runner when the
-// pivot turns. On OnClearMap it gives the camera back to its old parent and removes itself; its removal
+// pivot turns. On a course that bends (a level with a RaceCoursePath) the pivot also turns, smoothly, with
+// the course ahead of the runner, so the camera stays behind it through a bend (on top of any turn the
+// player gave it). On OnClearMap it gives the camera back to its old parent and removes itself; its removal
 // destroys the pivot.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/ai/RaceCourseGuide.h"
 #include "game/core/MonoBase.h"
 
 namespace engine {
@@ -38,4 +41,8 @@ class GameCameraFollow : public MonoBase {
  private:
   engine::Handle<engine::Node> _rotateTarget;
   engine::Handle<engine::Node> _parent;
+  /// Turns the pivot with the course's heading ahead of `at` (no-op on straight levels).
+  void FollowCourse(engine::Node& pivot, const engine::Vec3& at);
+  RaceCourseGuide course_;
+  float courseYaw_ = 0.0f;  // the course heading the pivot has been turned by so far (degrees)
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ai/RaceCoursePath.h"
 #include "game/core/UiEventListener.h"
 #include "game/runner/GameCameraFollow.h"
 #include "game/runner/GameControlUi.h"
@@ -69,6 +70,41 @@ TEST_F(Cameras, TheFollowCameraStartsBehindTheRunnerAndKeepsItsOffsetFromThePivo
   EXPECT_TRUE(pivotHandle.IsGone());
   EXPECT_EQ(cam->GetComponent<GameCameraFollow>(), nullptr);
   EXPECT_FALSE(GameModel::Ins().CameraRotate);
+}
+
+TEST_F(Cameras, OnACourseThatBendsThePivotTurnsWithTheCourseOnTopOfTheViewDrag) {
+  Floor();
+  StartRows();
+  Node* cam = S().CreateNode("Cameras")->CreateChild("Main Camera");
+  cam->AddComponent<engine::Camera>();
+  GameRoleContorll* p = Player(0);
+  auto* follow = cam->AddComponent<GameCameraFollow>();
+  follow->Target = p->GetNode();
+  // The course runs 30 m towards -z from the runner, then turns left towards -x.
+  const Vec3 start = p->GetTransform().Position();
+  Node* pathNode = S().CreateNode("CoursePath");
+  pathNode->SetActive(false);
+  auto* path = pathNode->AddComponent<RaceCoursePath>();
+  path->Points = {start, start + Vec3(0, 0, -30), start + Vec3(-60, 0, -30)};
+  path->From = {0, 1};
+  path->To = {1, 2};
+  pathNode->SetActive(true);
+  Frames(1);
+  Node* pivot = follow->Pivot();
+  ASSERT_NE(pivot, nullptr);
+  auto yaw = [&] { return pivot->GetTransform().LocalEulerAngles().y; };
+  EXPECT_NEAR(yaw(), 0, 1e-3f) << "straight ahead: no turn";
+  pivot->GetTransform().SetLocalEulerAngles(Vec3(0, 10, 0));  // the player's own turn of the view
+  // Walk the runner into the bend: the view turns smoothly, not at once.
+  for (int i = 1; i <= 60; ++i) {
+    p->GetTransform().SetPosition(start + Vec3(-0.5f * static_cast<float>(i), 0, -30));
+    Frames(1);
+  }
+  const float turned = yaw();
+  EXPECT_GT(turned, 10 + 60);
+  EXPECT_LT(turned, 10 + 90);
+  Seconds(3.0f);
+  EXPECT_NEAR(yaw(), 10 + 90, 0.5f) << "the course's quarter turn on top of the player's 10 degrees";
 }
 
 TEST_F(Cameras, DraggingTheViewTurnsThePivotOnlyOnceTheRoundRunsAndOnlySideways) {
