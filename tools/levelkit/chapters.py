@@ -43,11 +43,11 @@ _FIRST = CHAPTERS[0]
 
 
 def chapter_of(level):
+    """The chapter of a race level; an id outside the race levels (a test course) looks like the first."""
     for ch in CHAPTERS:
         if ch["levels"][0] <= level <= ch["levels"][1]:
             return ch
-    raise SystemExit("chapters: race level %d lies in no chapter (%s)"
-                     % (level, ", ".join("%d-%d" % c["levels"] for c in CHAPTERS)))
+    return _FIRST
 
 
 def _apply(ch):

@@ -53,7 +53,10 @@ def without_colour(pieces):
 def check_distinct(recipes):
     """No two levels run the same sequence of pieces (a recolour is not a new level)."""
     seen = {}
+    last = chapters.CHAPTERS[-1]["levels"][1]
     for level, r in sorted(recipes.items()):
+        if not 1 <= level <= last:
+            raise SystemExit("tools/levelkit/recipes/%d.json: race levels are 1-%d" % (level, last))
         key = repr(without_colour(r["pieces"]))
         if key in seen:
             raise SystemExit("tools/levelkit/recipes/%d.json: the same pieces in the same order as level %d"
