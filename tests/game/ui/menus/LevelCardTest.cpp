@@ -260,6 +260,33 @@ TEST_F(LevelCard, ALevelWithoutItsCourseSaysItIsComingAndSpendsNothing) {
   EXPECT_TRUE(uiRoot->GetComponentsInChildren<LoadingWindow>().empty());
 }
 
+TEST_F(LevelCard, TheLastLevelWithACourseOfEachChapterStartsFromItsCardOnItsChaptersTab) {
+  struct Chapter {
+    int first, last, tab;
+  };
+  for (const Chapter& c : {Chapter{1, 30, 100}, Chapter{31, 40, 101}, Chapter{41, 60, 102}, Chapter{61, 65, 103}}) {
+    int level = 0;
+    for (int l = c.last; l >= c.first && level == 0; --l)
+      if (engine::ResourceStore::Instance().Exists("Maps/" + std::to_string(l))) level = l;
+    if (level == 0) continue;  // no course of this chapter yet
+    SCOPED_TRACE(level);
+    GameMineModel::Ins().Strength = 100;
+    SaveReached(level);
+    const size_t loadingBefore = uiRoot->GetComponentsInChildren<LoadingWindow>().size();
+    GameMapUi* map = OpenMap();
+    map->OnClickNormalBtn1(c.tab);
+    Frames(2);
+    Card(map, level)->GetComponent<GameMapItem>()->OnClickBtn();
+    Frames(3);
+    TapNode(At(map, "background/mask/content/startBtn"));
+    EXPECT_TRUE(Tips().empty()) << "no coming-soon or strength tip";
+    EXPECT_EQ(GameModel::Ins().LevelCurrent, level);
+    EXPECT_EQ(uiRoot->GetComponentsInChildren<LoadingWindow>().size(), loadingBefore + 1);
+    ClearTips();
+    Frames(1);
+  }
+}
+
 TEST_F(LevelCard, ACardNotNamedByItsLevelIdCannotBeBuilt) {
   GameMapUi* map = OpenMap();
   engine::Node* stray = Card(map, 5)->Parent()->CreateChild("five");
