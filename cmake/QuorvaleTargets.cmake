@@ -55,7 +55,7 @@ function(qv_subsystem_tests lib dir name)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE ${lib} qv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ${lib} qv_test_support GTest::gtest GTest::gmock)
   qv_apply_options(test_${name})
   # Each property takes a single value here: the discovery script writes list elements as separate
   # arguments. So the assets folder goes in ENVIRONMENT and one more variable in ENVIRONMENT_MODIFICATION.

@@ -35,6 +35,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   }
   // Headless runs read standard input when no script was given (commands can be piped in).
   o.readStdin = o.headless && o.exec.empty() && o.scripts.empty() && o.screenshot.empty() && o.replay.empty();
+  o.strictLog = !o.scripts.empty();
   return std::nullopt;
 }
 

@@ -22,6 +22,8 @@ struct AppOptions {
   bool gles = false;  // draw through OpenGL ES 3.0 instead of desktop OpenGL 3.3
   std::string replay;  // play this replay back, then quit
   bool readStdin = false;
+  // Scripted runs (tests) fail on a warning or error log line the script did not declare with expect-log.
+  bool strictLog = false;
 };
 
 /// Parses argv. Returns an exit code when the program should end at once (--help, --version, bad option).

@@ -612,6 +612,16 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
       {"ads", "[state | ready always|never|RATE | show | close | finish | late | repeat | clip SECONDS]",
        "The rewarded-video stand-in: its state, its ready setting, and playing a video through",
        [c](const Args& args) { Report(c, [&] { return AdsConsole::Run(args); }); }},
+      {"expect-log", "warning|error TEXT",
+       "Declare that log lines of that level containing TEXT belong to this run (a scripted run fails on any "
+       "other warning or error, and on a declared line that never comes)",
+       [a](const Args& args) {
+         if (args.size() < 2) throw ConsoleError("expected: expect-log warning|error TEXT");
+         engine::LogLevel level;
+         if (!engine::LogWatch::ParseLevel(args[0], level))
+           throw ConsoleError("the level must be 'warning' or 'error', got '" + args[0] + "'");
+         a->Logs().Expect(level, Joined(Args(args.begin() + 1, args.end())));
+       }},
       {"quit", "[CODE]", "End the program with exit code CODE (default 0)",
        [c](const Args& args) {
          ExpectArgs(args, 0, 1, "quit [CODE]");

@@ -252,7 +252,15 @@ void QuorvaleApp::Start() {
   console_.SetReadStdin(options_.readStdin);
 }
 
-int QuorvaleApp::Run() { return shell_->Run(); }
+int QuorvaleApp::Run() {
+  int code = shell_->Run();
+  if (!options_.strictLog) return code;
+  const std::string report = logWatch_.Report();
+  if (report.empty()) return code;
+  err_ << report << "error: the run wrote log lines it did not declare (expect-log warning|error TEXT), or "
+                    "declared ones it never wrote" << std::endl;
+  return code ? code : 3;
+}
 
 int Main(int argc, char** argv) {
   AppOptions options;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "engine/core/LogWatch.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppShell.h"
 #include "engine/platform/Console.h"
@@ -21,13 +22,16 @@ class QuorvaleApp {
   /// Everything up to the first frame. Throws std::runtime_error with a precise message on a bad data
   /// folder, save database or content.
   void Start();
-  /// The main loop; returns the exit code.
+  /// The main loop; returns the exit code. A strict run (a script's) that wrote a warning or error it did not
+  /// declare, or declared one it never wrote, names them and ends with exit code 3.
   int Run();
 
   engine::Scene& GetScene() { return *scene_; }
   engine::Console& GetConsole() { return console_; }
   engine::AppShell& Shell() { return *shell_; }
   const AppOptions& Options() const { return options_; }
+  /// The warnings and errors of this run, and the ones a script declared expected (expect-log).
+  engine::LogWatch& Logs() { return logWatch_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
   const std::filesystem::path& AssetsDir() const { return assetsDir_; }
   /// Seconds per frame of this run.
@@ -47,6 +51,8 @@ class QuorvaleApp {
 
   // First member, so the folder stays locked until everything else of the app is gone.
   std::unique_ptr<engine::DataFolderLock> folderLock_;
+  // Before everything that may log, after everything that may log at shutdown.
+  engine::LogWatch logWatch_;
   AppOptions options_;
   std::ostream& out_;
   std::ostream& err_;

@@ -11,6 +11,7 @@
 #include "app/QuorvaleApp.h"
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameMineModel.h"
 
 namespace {
@@ -33,7 +34,7 @@ Outcome RunLine(const std::string& line) {
   o.clock = "2026-12-31T10:00:00Z";
   o.exec = {line + "; quit"};
   std::ostringstream out, err;
-  GameMineModel::Ins().ResetForTests();
+  ResetRegistry::ResetAll();
   Outcome r;
   {
     app::QuorvaleApp game(o, out, err);

@@ -13,10 +13,12 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
+#include "game/core/ResetRegistry.h"
 #include "game/match/GameRoot.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/menus/CommonTipWindow.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ TEST(ContentFaultStart, ADamagedFileReadAtStartUpStopsTheStartNamingTheFileAndTh
     o.freshData = true;
     o.seed = 1;
     std::ostringstream out, err;
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     try {
       app::QuorvaleApp game(o, out, err);
       game.Start();
@@ -81,12 +83,13 @@ TEST(ContentFaultStart, ADamagedFileReadAtStartUpStopsTheStartNamingTheFileAndTh
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
-  GameMineModel::Ins().ResetForTests();
+  ResetRegistry::ResetAll();
   engine::KeyValueStore::SetDefault(nullptr);
   fs::remove_all(base);
 }
 
 TEST(ContentFaultStart, ALevelThatCannotLoadGivesTheStrengthBackAndLeadsToTheMenuWithANotice) {
+  testsupport::ExpectErrorLog refused("level 1 could not be loaded, back to the menu: Maps/1.json");
   const fs::path base = fs::temp_directory_path() / ("qv-levelfault-" + std::to_string(::getpid()));
   app::AppOptions o;
   o.headless = true;
@@ -96,7 +99,7 @@ TEST(ContentFaultStart, ALevelThatCannotLoadGivesTheStrengthBackAndLeadsToTheMen
   o.seed = 1;
   o.clock = "2026-12-31T10:00:00Z";
   std::ostringstream out, err;
-  GameMineModel::Ins().ResetForTests();
+  ResetRegistry::ResetAll();
   {
     app::QuorvaleApp game(o, out, err);
     game.Start();
@@ -118,7 +121,7 @@ TEST(ContentFaultStart, ALevelThatCannotLoadGivesTheStrengthBackAndLeadsToTheMen
       said = said || text->text.find("could not be loaded") != std::string::npos;
     EXPECT_TRUE(said) << "the notice does not say the level could not be loaded";
   }
-  GameMineModel::Ins().ResetForTests();
+  ResetRegistry::ResetAll();
   engine::KeyValueStore::SetDefault(nullptr);
   fs::remove_all(base);
 }

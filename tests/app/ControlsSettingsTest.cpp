@@ -17,6 +17,7 @@
 #include "game/ui/menus/GamingSetWindow.h"
 #include "game/ui/menus/SetUi.h"
 #include "engine/storage/KeyValueStore.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ TEST_F(ControlsSettings, AReboundKeyIsSavedReadBackAndConflictsAreRefused) {
 }
 
 TEST(ControlKeysText, AGarbledSaveKeepsTheDefaultsOfWhatItCannotRead) {
+  testsupport::ExpectErrorLog skipped("save key ControlKeysKey: skipped", 3), unknown("unknown key \"Nope\" for MoveLeft");
   engine::Input::ResetBindings();
   GamePlayerSettings::DecodeKeys("Jump=J;Fly=F;MoveLeft=Nope;TurnLeft=Z,Q;;=;Cancel");
   EXPECT_EQ(Input::BoundKeys("Jump"), std::vector<Key>{Key::J});

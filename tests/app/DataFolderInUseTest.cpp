@@ -8,6 +8,7 @@
 
 #include "app/QuorvaleApp.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameMineModel.h"
 
 namespace {
@@ -27,7 +28,7 @@ app::AppOptions Options(const fs::path& dir, bool fresh) {
 TEST(DataFolderInUse, ASecondStartIsRefusedAndTheRunningProfileIsKept) {
   const fs::path dir = fs::temp_directory_path() / ("qv-inuse-" + std::to_string(::getpid()));
   std::ostringstream out, err;
-  GameMineModel::Ins().ResetForTests();
+  ResetRegistry::ResetAll();
   auto first = std::make_unique<app::QuorvaleApp>(Options(dir, true), out, err);
   first->Start();
   engine::KeyValueStore::Default().SetInt("CoinKey", 321);

@@ -1,7 +1,7 @@
 // Whole memory and hive-fall rounds in the real game, headless: each ends by its own rule within ten minutes
 // of game time, idle and on autopilot; on the easy memory round the autopilot is the last runner standing in at
-// least four of five seeds; the computer runners still in only ever fall, across the memory sub-rounds and
-// over the hive's time.
+// least four of five seeds, and the hive's wins the easy hive as often; the computer runners still in only ever
+// fall, across the memory sub-rounds and over the hive's time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/QuorvaleApp.h"
+#include "game/core/ResetRegistry.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
 #include "game/profile/GameMineModel.h"
@@ -29,7 +30,7 @@ class Game {
     options.dataDir = dir_.string();
     options.seed = seed;
     options.clock = "2026-12-31T10:00:00Z";
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     game_ = std::make_unique<app::QuorvaleApp>(options, out_, err_);
     game_->Start();
     Run("help", 10);
@@ -99,6 +100,18 @@ TEST(FloorRounds, OnTheEasyMemoryRoundTheAutopilotIsLastStandingInFourOfFiveSeed
   for (uint64_t seed = 1; seed <= 5; ++seed) {
     Game game(seed);
     wins += game.Play(1000, true, 1.0f, nullptr) == 1;
+  }
+  EXPECT_GE(wins, 4);
+}
+
+// The hive's autopilot reads the tiles ahead and below, jumps short holes and drops on purpose: on the easy
+// hive it outlasts enough of the 23 computer runners to win its round (last standing, or it falls with nine or
+// fewer still in) in at least four of five seeds.
+TEST(FloorRounds, OnTheEasyHiveRoundTheAutopilotWinsItsRoundInFourOfFiveSeeds) {
+  int wins = 0;
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    Game game(seed);
+    wins += game.Play(2000, true, 1.0f, nullptr) >= 1;  // 0: it fell with more than nine still in
   }
   EXPECT_GE(wins, 4);
 }

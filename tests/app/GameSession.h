@@ -13,6 +13,7 @@
 
 #include "app/QuorvaleApp.h"
 #include "engine/core/Node.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameMineModel.h"
 
 class GameSession : public ::testing::Test {
@@ -27,8 +28,9 @@ class GameSession : public ::testing::Test {
     options.dataDir = dataDir.string();
     options.seed = seed_;
     options.clock = "2026-12-31T10:00:00Z";
-    // The profile is a process-wide singleton: each session starts from an unloaded one, as a new process would.
-    GameMineModel::Ins().ResetForTests();
+    // The profile, the round's model and the services are process-wide: each session starts from fresh ones,
+    // as a new process would.
+    ResetRegistry::ResetAll();
     game = std::make_unique<app::QuorvaleApp>(options, out, err);
     game->Start();
     Steps(10);

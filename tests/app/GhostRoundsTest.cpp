@@ -10,6 +10,7 @@
 
 #include "app/QuorvaleApp.h"
 #include "engine/core/Log.h"
+#include "game/core/ResetRegistry.h"
 #include "game/match/GameModel.h"
 #include "game/modes/GhostRound.h"
 #include "game/profile/GameMineModel.h"
@@ -28,7 +29,7 @@ class GhostSession {
     options.seed = seed;
     options.fixedDt = 1.0f / 60.0f;
     options.clock = "2026-12-31T10:00:00Z";
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     game_ = std::make_unique<app::QuorvaleApp>(options, out_, err_);
     game_->Start();
     engine::Log::SetLevel(engine::LogLevel::Warn);

@@ -11,6 +11,7 @@
 
 #include "app/QuorvaleApp.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/RolePropEnum.h"
@@ -60,7 +61,7 @@ TEST(HostileSave, TheGameStartsPlaysAndSpendsOnASaveOfExtremes) {
     o.seed = 1;
     o.clock = "2026-12-31T10:00:00Z";
     std::ostringstream out, err;
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     {
       app::QuorvaleApp game(o, out, err);
       game.Start();

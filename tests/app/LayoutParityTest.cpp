@@ -18,6 +18,7 @@
 #include "engine/core/Node.h"
 #include "engine/platform/SdlDisplay.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ResetRegistry.h"
 #include "game/match/GameModel.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AdPlayerManager.h"
@@ -62,8 +63,7 @@ class ScriptedRun {
     options.clock = "2026-12-31T10:00:00Z";
     options.width = kWidth;
     options.height = kHeight;
-    GameMineModel::Ins().ResetForTests();
-    AdPlayerManager::ResetForTests();
+    ResetRegistry::ResetAll();
     game_ = std::make_unique<app::QuorvaleApp>(options, out_, err_);
     game_->Start();
   }

@@ -12,6 +12,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/ResetRegistry.h"
 #include "game/match/GameModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
@@ -42,7 +43,7 @@ class LoginAndSettings : public ::testing::Test {
     o.seed = 7;
     app.reset();
     // The profile is a process-wide singleton: each start begins from an unloaded one, as a new process would.
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     app = std::make_unique<app::QuorvaleApp>(o, out, err);
     app->Start();
     Run(0.2f);

@@ -20,6 +20,7 @@
 #include "GameSession.h"
 #include "engine/core/Clock.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/SaveTransaction.h"
@@ -67,14 +68,14 @@ class SaveKill : public ::testing::Test {
   void TearDown() override {
     KeyValueStore::SetDefault(nullptr);
     engine::Clock::SetSource(nullptr);
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     fs::remove_all(dir_);
   }
 
   // Opens the folder's store as the game's, as a fresh process would, with the model at its defaults.
   void Open() {
     KeyValueStore::SetDefault(KeyValueStore::OpenInFolder(dir_));
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();
     clock_->Set(Noon().unixMillis);
   }
   State Saved() { return KeyValueStore::Default().Snapshot(); }

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "engine/core/Check.h"
+
 namespace engine {
 
 namespace {
@@ -22,8 +24,9 @@ void ComponentRegistry::Add(TypeInfo info) {
   Tables& t = T();
   auto it = t.byName.find(info.name);
   if (it != t.byName.end()) {
-    if (it->second->type == info.type) return;  // registering twice is harmless
-    throw std::logic_error("component type name '" + info.name + "' registered for two different types");
+    // Registering twice is harmless; one name for two types would make templates build the wrong one.
+    QV_CHECK(it->second->type == info.type, "component type name '{}' registered for two different types", info.name);
+    return;
   }
   auto owned = std::make_unique<TypeInfo>(std::move(info));
   t.byType[owned->type] = owned.get();

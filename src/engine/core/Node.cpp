@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -112,9 +113,9 @@ bool Node::IsChildOf(const Node* ancestor) const {
 void Node::SetParent(Node* parent, bool worldPositionStays) {
   Node* target = parent ? parent : &scene_.Root();
   if (target == parent_) return;
-  if (target == this || target->IsChildOf(this))
-    throw std::logic_error("cannot parent node '" + name_ + "' under itself or its own descendant");
-  if (&target->scene_ != &scene_) throw std::logic_error("cannot move node '" + name_ + "' to another scene");
+  QV_CHECK(target != this && !target->IsChildOf(this), "cannot parent node '{}' under itself or its own descendant",
+           name_);
+  QV_CHECK(&target->scene_ == &scene_, "cannot move node '{}' to another scene", name_);
   Vec3 worldPos = transform_.Position();
   Quat worldRot = transform_.Rotation();
   Vec3 worldScale = transform_.LossyScale();
@@ -167,7 +168,8 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
       children_.erase(it);
       return owned;
     }
-  throw std::logic_error("node '" + child->name_ + "' is not a child of '" + name_ + "'");
+  QV_CHECK(false, "node '{}' is not a child of '{}'", child->name_, name_);
+  return nullptr;
 }
 
 void Node::RemoveChild(Node* child) { DetachChild(child).reset(); }

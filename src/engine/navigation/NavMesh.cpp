@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -108,10 +109,7 @@ bool NavMesh::Build(const PhysicsWorld& world, const NavMeshBuildSettings& setti
 }
 
 bool NavMesh::Rebuild() {
-  if (!impl_->source) {
-    Log::Error("navigation mesh: Rebuild before any Build from a physics world");
-    return false;
-  }
+  QV_CHECK(impl_->source, "navigation mesh: Rebuild before any Build from a physics world");
   const NavMeshBuildSettings settings = impl_->settings;
   return Build(*impl_->source, settings);
 }

@@ -5,13 +5,14 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/core/Check.h"
+
 namespace engine {
 
 Console::Console(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
 void Console::Register(Command command) {
-  for (const auto& c : commands_)
-    if (c.name == command.name) throw std::logic_error("console command '" + command.name + "' registered twice");
+  for (const auto& c : commands_) QV_CHECK(c.name != command.name, "console command '{}' registered twice", command.name);
   commands_.push_back(std::move(command));
 }
 

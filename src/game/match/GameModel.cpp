@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
@@ -49,6 +50,7 @@ GameModel& GameModel::Ins() {
   static GameModel* const instance = [] {
     static GameModel model;
     model.BigLevel = {10, 20, 30, 40, 50, 60};
+    ResetRegistry::Add("GameModel", ResetRegistry::Scope::Process, [] { model.ResetForTests(); });
     return &model;
   }();
   return *instance;

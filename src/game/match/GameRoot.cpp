@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/core/MSG.h"
+#include "game/core/ResetRegistry.h"
 #include "game/core/Utils.h"
 #include "game/core/ViewBase.h"
 #include "game/match/DynamicComponent.h"
@@ -172,7 +173,7 @@ void GameRoot::OnGameStart(const MsgArgs& args) {
   GameModel& model = GameModel::Ins();
   if (Load) Outcome() = "running";  // the root that loads the level owns the round's outcome
   ExecuteMsg(MSG::OnClearMap);
-  GameAiModel::Ins().ClearData();
+  ResetRegistry::NewRound();
   if (!GameScene) throw std::logic_error("GameRoot: GameScene is not set in the scene");
   GameScene->SetActive(true);
   // The menu display stages stand in front of the start camera: out of the way while a round runs.

@@ -3,12 +3,16 @@
 #include "engine/core/Clock.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/core/ResetRegistry.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameResultWindow.h"
 
 namespace {
 std::string& OutcomeText() {
-  static std::string outcome = "running";
+  static std::string outcome = [] {
+    ResetRegistry::Add("GhostRound", ResetRegistry::Scope::Round, [] { GhostRound::Reset(); });
+    return std::string("running");
+  }();
   return outcome;
 }
 }  // namespace

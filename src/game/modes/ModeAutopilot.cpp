@@ -1,6 +1,7 @@
 #include "game/modes/ModeAutopilot.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -25,7 +26,11 @@ bool IsMemory(int level) { return level >= 1000 && level <= 1002; }
 bool IsHive(int level) { return level >= 2000 && level <= 2002; }
 
 constexpr float kHiveStep = 3.6f;   // neighbouring hive tiles are 2.9 m apart
-constexpr float kHiveDwell = 0.75f;  // seconds it waits on a touched tile (it falls 1.3 s after the touch)
+// Seconds it waits on a touched tile. The tile goes 1.3 s after the touch, and the step to the next one takes
+// about 0.4 s and must not be stopped by a runner in the way: leaving later loses the runner far more often
+// than the tile it saves.
+constexpr float kHiveDwell = 0.6f;
+constexpr float kHiveJumpGap = 4.5f;  // the widest hole it jumps over (m) to reach more floor on its layer
 
 Vec2 Walk(const Vec3& from, const Vec3& to, float stopWithin) {
   Vec3 d(to.x - from.x, 0, to.z - from.z);
@@ -49,7 +54,7 @@ struct ModePilotHook {
     auto* pilot = runner.GetNode()->GetComponent<ModeAutopilot>();
     if (!pilot) pilot = runner.GetNode()->AddComponent<ModeAutopilot>();
     jump = false;
-    const Vec2 world = IsMemory(level) ? pilot->SteerMemory(runner) : pilot->SteerHive(runner);
+    const Vec2 world = IsMemory(level) ? pilot->SteerMemory(runner) : pilot->SteerHive(runner, jump);
     if (world == Vec2(0.0f)) return world;
     return RaceAiBrain::WorldToStick(world.x, world.y, runner.StickFrame());
   }
@@ -163,64 +168,208 @@ SpecialLevelChild* ModeAutopilot::ChooseWaitingTile(const Vec3& from) {
   return best;
 }
 
+namespace {
+
+constexpr float kLayerDrop = 10.0f;  // the hive's layers are 10 m apart
+
+int TileLayer(float y) { return static_cast<int>(std::lround(-y / kLayerDrop)); }
+// The layer a runner stands on, or falls towards.
+int RunnerLayer(float y) { return std::max(0, static_cast<int>(std::ceil((-y - 0.6f) / kLayerDrop))); }
+
+// What the hive looks like from the runner at one decision: every tile still there, by layer, with the
+// intact ones' neighbourhoods (how many intact neighbours, how big the intact patch they belong to).
+struct HiveMap {
+  struct Cell {
+    BeeLevelCold* tile;
+    Vec3 at;
+    int layer;
+    bool intact;
+    float life;  // seconds it still carries a runner
+    int room = 0;
+    int patch = 0;
+  };
+  std::vector<Cell> cells;
+  std::vector<Vec3> others;
+
+  HiveMap(const std::vector<BeeLevelCold*>& tiles, std::vector<Vec3> runners) : others(std::move(runners)) {
+    for (BeeLevelCold* t : tiles) {
+      if (t->GetNode()->IsDestroying()) continue;
+      const Vec3 p = t->GetTransform().Position();
+      cells.push_back({t, p, TileLayer(p.y), !t->Touched(),
+                       t->Touched() ? t->LifeAfterTouch() - t->SinceTouch() : 10.0f});
+    }
+    // Intact neighbours and patches (flood fill over intact neighbours of the same layer).
+    const size_t n = cells.size();
+    std::vector<std::vector<size_t>> next(n);
+    for (size_t i = 0; i < n; ++i) {
+      if (!cells[i].intact) continue;
+      for (size_t j = i + 1; j < n; ++j)
+        if (cells[j].intact && cells[j].layer == cells[i].layer && Flat(cells[i].at, cells[j].at) < kHiveStep) {
+          next[i].push_back(j);
+          next[j].push_back(i);
+        }
+      cells[i].room = static_cast<int>(next[i].size());
+    }
+    std::vector<size_t> stack, members;
+    std::vector<bool> seen(n, false);
+    for (size_t i = 0; i < n; ++i) {
+      if (!cells[i].intact || seen[i]) continue;
+      members.clear();
+      stack.assign(1, i);
+      seen[i] = true;
+      while (!stack.empty()) {
+        const size_t k = stack.back();
+        stack.pop_back();
+        members.push_back(k);
+        for (size_t m : next[k])
+          if (!seen[m]) {
+            seen[m] = true;
+            stack.push_back(m);
+          }
+      }
+      for (size_t k : members) cells[k].patch = static_cast<int>(members.size());
+    }
+  }
+
+  /// Other runners near `p` on its layer eat the tiles there: the closer, the worse.
+  float Crowd(const Vec3& p) const {
+    float crowd = 0;
+    for (const Vec3& o : others) {
+      if (std::abs(o.y - p.y) > 2.0f) continue;
+      const float d = Flat(o, p);
+      if (d < 3.0f) crowd += 4.0f;
+      if (d < 8.0f) crowd += 0.4f * (8.0f - d);
+    }
+    return crowd;
+  }
+  /// Layers below the tile that still hold an intact tile under it: where a fall through it would land.
+  int Below(const Cell& c) const {
+    unsigned layers = 0;
+    for (const Cell& o : cells)
+      if (o.intact && o.layer > c.layer && o.layer < 32 && Flat(o.at, c.at) < 1.5f) layers |= 1u << o.layer;
+    return std::popcount(layers);
+  }
+  /// How good a place to be the intact tile is: room to go on, a big patch, floor below, nobody near.
+  float Worth(const Cell& c) const {
+    return 1.5f * static_cast<float>(c.room) + 0.15f * static_cast<float>(std::min(c.patch, 40)) +
+           1.0f * static_cast<float>(Below(c)) - Crowd(c.at);
+  }
+};
+
+}  // namespace
+
 BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
   const Vec3 at = runner.GetTransform().Position();
   std::vector<Vec3> others;
   for (const auto& ai : GameModel::Ins().AllAiTrans)
     if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy()) others.push_back(n->GetTransform().Position());
-  // Intact tiles of the layer it stands on (or just below, when it is dropping onto one).
-  std::vector<BeeLevelCold*> intact;
-  struct Standing {
-    Vec3 at;
-    float life;  // seconds it still carries a runner
-  };
-  std::vector<Standing> standing;
-  for (BeeLevelCold* t : HiveTiles()) {
-    if (t->GetNode()->IsDestroying()) continue;
-    const Vec3 p = t->GetTransform().Position();
-    if (p.y > at.y + 0.6f || p.y < at.y - 2.5f) continue;
-    standing.push_back({p, t->Touched() ? t->LifeAfterTouch() - t->SinceTouch() : 10.0f});
-    if (!t->Touched()) intact.push_back(t);
-  }
-  // A tile is worth walking to only along floor that still stands when the runner gets there.
+  const HiveMap hive(HiveTiles(), std::move(others));
+  const int layer = RunnerLayer(at.y);
+  // A tile is worth going to only along floor that still stands when the runner gets there, or over one short
+  // gap it jumps (a runner's jump carries it several metres).
   const float speed = std::max(runner.Speed, 1.0f);
-  auto floorAllTheWay = [&](const Vec3& to) {
+  struct Way {
+    bool ok = false;
+    std::optional<Vec3> jumpAt;  // where the floor ends before the gap
+  };
+  // The floor that can carry it on the way: its layer's tiles within reach.
+  std::vector<const HiveMap::Cell*> near;
+  for (const HiveMap::Cell& c : hive.cells)
+    if (c.layer == layer && Flat(c.at, at) < 17.0f) near.push_back(&c);
+  auto wayTo = [&](const Vec3& to) {
+    Way way;
     const float length = Flat(at, to);
+    float gapFrom = -1.0f, gapTo = -1.0f, lastFloor = 0.0f;
     for (float s = 0.8f; s < length; s += 0.8f) {
       const Vec3 q = at + (to - at) * (s / length);
       bool carried = false;
-      for (const Standing& p : standing)
-        if (Flat(p.at, q) < 1.45f && p.life > s / speed + 0.15f) {
+      for (const HiveMap::Cell* c : near)
+        if (Flat(c->at, q) < 1.45f && c->life > s / speed + 0.15f) {
           carried = true;
           break;
         }
-      if (!carried) return false;
+      if (carried) {
+        if (gapFrom >= 0 && gapTo < 0) gapTo = s;
+        if (gapFrom < 0) lastFloor = s;
+        continue;
+      }
+      if (gapTo >= 0) return way;  // a second gap
+      if (gapFrom < 0) gapFrom = s;
     }
-    return true;
+    if (gapFrom < 0) {
+      way.ok = true;
+      return way;
+    }
+    if (gapTo < 0) gapTo = length;
+    if (gapTo - lastFloor > kHiveJumpGap) return way;
+    way.ok = true;
+    way.jumpAt = at + (to - at) * (std::max(lastFloor - 0.4f, 0.0f) / length);
+    return way;
   };
-  const Vec3 middle(BeeAi::FallbackX, 0, BeeAi::FallbackZ);
-  BeeLevelCold* best = nullptr;
+  // In the air over its layer (dropping onto it, or lifted by a jump or a runner underfoot): it steers for
+  // the best intact tile it can still reach before it lands, whatever lies between.
+  const float height = at.y + kLayerDrop * static_cast<float>(layer);
+  if (height > 0.8f && !TileUnder(at)) {
+    // Half of what it could cover at full speed: a runner steers less in the air than on its feet.
+    const float reach = 0.5f * speed * std::sqrt(2.0f * height / 9.81f) + 1.0f;
+    const HiveMap::Cell* landing = nullptr;
+    float landingScore = std::numeric_limits<float>::max();
+    for (const HiveMap::Cell& c : hive.cells) {
+      if (!c.intact || c.layer != layer) continue;
+      const float d = Flat(at, c.at);
+      if (d > reach) continue;
+      const float score = 0.2f * d - hive.Worth(c);
+      if (score < landingScore) {
+        landingScore = score;
+        landing = &c;
+      }
+    }
+    jumpAt_.reset();
+    dropTo_.reset();
+    if (landing) return landing->tile;
+  }
+  const HiveMap::Cell* best = nullptr;
+  std::optional<Vec3> bestJump;
   float bestScore = std::numeric_limits<float>::max();
-  for (BeeLevelCold* t : intact) {
-    if (t == blocked_.Get()) continue;
-    const Vec3 p = t->GetTransform().Position();
-    const float d = Flat(at, p);
-    // A neighbour: the straight way there crosses no hole. Farther tiles only when no neighbour is left.
-    if (d > 15.0f || !floorAllTheWay(p)) continue;
-    const float far = d > kHiveStep ? 10.0f + d : 0.0f;
-    int room = 0;  // intact tiles around it: where it can go next
-    for (BeeLevelCold* n : intact)
-      if (n != t && Flat(n->GetTransform().Position(), p) < kHiveStep) ++room;
-    float crowd = 0;
-    for (const Vec3& o : others)
-      if (std::abs(o.y - p.y) < 2.0f && Flat(o, p) < 3.0f) crowd += 4.0f;
-    const float score = far - 1.5f * static_cast<float>(room) + crowd + 0.25f * Flat(p, middle);
+  for (const HiveMap::Cell& c : hive.cells) {
+    if (!c.intact || c.layer != layer || c.tile == blocked_.Get()) continue;
+    const float d = Flat(at, c.at);
+    // A neighbour first. Farther tiles, and tiles beyond a gap, only when no neighbour is worth as much.
+    if (d > 15.0f) continue;
+    const Way way = wayTo(c.at);
+    if (!way.ok) continue;
+    const float far = (d > kHiveStep ? 10.0f + d : 0.0f) + (way.jumpAt ? 6.0f : 0.0f);
+    const float score = far - hive.Worth(c);
     if (score < bestScore) {
       bestScore = score;
-      best = t;
+      best = &c;
+      bestJump = way.jumpAt;
     }
   }
-  return best;
+  jumpAt_ = bestJump;
+  // Its own layer nearly gone (a last patch of a tile or two): it drops deliberately, over the best place of
+  // a layer below, rather than wait for the floor to go wherever it happens to stand.
+  dropTo_.reset();
+  if (!best || best->patch <= 2) {
+    const HiveMap::Cell* landing = nullptr;
+    float landingScore = std::numeric_limits<float>::max();
+    for (const HiveMap::Cell& c : hive.cells) {
+      if (!c.intact || c.layer <= layer) continue;
+      const float d = Flat(at, c.at);
+      if (d > 12.0f) continue;
+      // The next layer first: a longer fall crosses a layer that may still catch it anywhere.
+      const float score = 0.35f * d + 3.0f * static_cast<float>(c.layer - layer - 1) - hive.Worth(c);
+      if (score < landingScore) {
+        landingScore = score;
+        landing = &c;
+      }
+    }
+      if (landing && (!best || landingScore < bestScore - 2.0f)) {
+      dropTo_ = landing->at;
+      return nullptr;
+    }
+  }
+  return best ? best->tile : nullptr;
 }
 
 const std::vector<BeeLevelCold*>& ModeAutopilot::HiveTiles() {
@@ -248,7 +397,7 @@ BeeLevelCold* ModeAutopilot::TileUnder(const Vec3& at) const {
   return under;
 }
 
-Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner) {
+Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner, bool& jump) {
   const Vec3 at = runner.GetTransform().Position();
   const float dt = engine::Time::DeltaTime();
   BeeLevelCold* target = hiveTarget_.Get();
@@ -268,6 +417,10 @@ Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner) {
         if (!target) return Vec2(0.0f);
       }
     }
+    if (jumpAt_ && Flat(at, *jumpAt_) < 0.6f) {
+      jump = true;
+          jumpAt_.reset();
+    }
     return Walk(at, target->GetTransform().Position(), 0.3f);
   }
   // On a tile: stay while it holds (each step crumbles one more tile), then step on to the best neighbour.
@@ -276,9 +429,15 @@ Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner) {
     hiveTarget_.Reset();
     return Vec2(0.0f);
   }
+  // Nothing worth going to a moment ago: the hive changes by whole tiles, so it looks again a little later.
+  hiveRethink_ -= dt;
+  if (hiveRethink_ > 0.0f) return dropTo_ ? Walk(at, *dropTo_, 0.2f) : Vec2(0.0f);
   hiveTarget_ = ChooseHiveTile(runner);
   target = hiveTarget_.Get();
-  if (!target) return Vec2(0.0f);
+  if (!target) {
+    hiveRethink_ = 0.1f;
+    return dropTo_ ? Walk(at, *dropTo_, 0.2f) : Vec2(0.0f);
+  }
   progressClock_ = 0.0f;
   progressFrom_ = Flat(at, target->GetTransform().Position());
   return Walk(at, target->GetTransform().Position(), 0.3f);

@@ -4,11 +4,15 @@
 //  - Memory: while the tiles flash it stays near the middle of the grid and remembers every picture it saw;
 //    once the screen shows the answer it walks to the nearest tile it saw showing it (else to one it never
 //    saw, else to the nearest).
-//  - Hive-fall: it keeps walking onto the nearest intact tile of its layer that nobody stands on, leaning
-//    towards the hive's middle.
+//  - Hive-fall: it reads the tiles around it (intact, crumbling, gone, and the layers below) and keeps
+//    stepping onto the intact neighbour with the most room around it, floor below it and nobody near, waiting
+//    on each tile while it holds; it jumps a short hole to reach more floor of its layer, steers for the best
+//    tile it can reach while it drops, and when its own layer is down to a patch of a tile or two it drops on
+//    purpose, over the best place of the layer below.
 // Other levels go to the autopilot installed before it (the race one).
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,7 +30,8 @@ class ModeAutopilot : public engine::Component {
 
   /// World input (h, v): the runner moves by (-h, 0, -v).
   engine::Vec2 SteerMemory(GameRoleContorll& runner);
-  engine::Vec2 SteerHive(GameRoleContorll& runner);
+  /// Sets `jump` when it wants to jump a gap.
+  engine::Vec2 SteerHive(GameRoleContorll& runner, bool& jump);
 
   /// Pictures seen per tile index in the current sub-round.
   const std::map<int, int>& Remembered() const { return seen_; }
@@ -48,6 +53,9 @@ class ModeAutopilot : public engine::Component {
   engine::Handle<BeeLevelCold> blocked_;
   std::vector<engine::Handle<BeeLevelCold>> hiveTiles_;
   std::vector<BeeLevelCold*> liveTiles_;  // the last hive tile it could not get to
+  std::optional<engine::Vec3> dropTo_;  // where it walks off its layer, when it chose to drop
+  std::optional<engine::Vec3> jumpAt_;  // where it jumps the gap on the way to the chosen tile
+  float hiveRethink_ = 0.0f;            // seconds until it looks again, after finding nothing to go to
   float rethink_ = 0.0f;
   engine::Handle<SpecialLevelChild> waitTile_;
   float progressClock_ = 0.0f;  // seconds since the last progress check on the way to the chosen tile

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameClock.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/JsonManager.h"
@@ -46,8 +47,12 @@ bool ParseInt(std::string_view text, int& out) {
 }  // namespace
 
 GameMineModel& GameMineModel::Ins() {
-  static GameMineModel model;
-  return model;
+  static GameMineModel* const instance = [] {
+    static GameMineModel model;
+    ResetRegistry::Add("GameMineModel", ResetRegistry::Scope::Process, [] { model.ResetForTests(); });
+    return &model;
+  }();
+  return *instance;
 }
 
 void GameMineModel::ResetForTests() {

@@ -401,7 +401,14 @@ void GameRoleContorll::OnRolePosReset(const MsgArgs&) {
   GameMineModel& mine = GameMineModel::Ins();
   mine.CurrentSkinId = GameLocalSave::GetSkin(GameLocalSave::Key::CurrentSkin);
   try {
-    mine.CurrentRoleId = std::stoi(GameLocalSave::GetRoleId(GameLocalSave::Key::CurrentRoleId));
+    const int saved = std::stoi(GameLocalSave::GetRoleId(GameLocalSave::Key::CurrentRoleId));
+    // A save edited to a role the table lacks would leave the runner without its properties: the role the
+    // profile checked at start-up stays.
+    if (mine.RoleDefaultProp.empty() || mine.RoleDefaultProp.contains(std::to_string(saved / 1000)))
+      mine.CurrentRoleId = saved;
+    else
+      engine::Log::Warn("save: CurrentRoleIdKey holds role {}, which the role table lacks; keeping role {}", saved,
+                        mine.CurrentRoleId);
   } catch (const std::exception&) {
     engine::Log::Error("CurrentRoleIdKey holds no role id; keeping role {}", mine.CurrentRoleId);
   }

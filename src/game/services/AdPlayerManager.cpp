@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
@@ -19,6 +20,15 @@ AdPlayerManager::RewardOutcome gLastOutcome = AdPlayerManager::RewardOutcome::No
 
 std::deque<AdPlayerManager::PendingAd>& AdPlayerManager::_adEvents() {
   static std::deque<PendingAd> queue;
+  static const bool registered = [] {
+    // The rewarded-video stand-in beneath it goes with it.
+    ResetRegistry::Add("AdPlayerManager", ResetRegistry::Scope::Process, [] {
+      engine::RewardedVideo::Reset();
+      ResetForTests();
+    });
+    return true;
+  }();
+  (void)registered;
   return queue;
 }
 

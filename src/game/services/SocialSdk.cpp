@@ -1,9 +1,15 @@
 #include "game/services/SocialSdk.h"
 
 #include "engine/core/Log.h"
+#include "game/core/ResetRegistry.h"
 #include "game/services/AnalyticsSink.h"
 
 SocialSdk& SocialSdk::State() {
+  static const bool registered = [] {
+    ResetRegistry::Add("SocialSdk", ResetRegistry::Scope::Process, [] { Reset(); });
+    return true;
+  }();
+  (void)registered;
   static SocialSdk sdk;
   return sdk;
 }

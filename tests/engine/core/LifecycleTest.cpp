@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/ExpectErrorLog.h"
 
 using namespace engine;
 
@@ -197,6 +198,7 @@ class Thrower : public Behaviour {
 };
 
 TEST_F(LifecycleTest, AThrowingHookDoesNotStopTheOthers) {
+  testsupport::ExpectErrorLog logged("Update of (anonymous namespace)::Thrower on 'a' failed: boom");
   Scene scene;
   scene.CreateNode("a")->AddComponent<Thrower>();
   scene.CreateNode("b")->AddComponent<Recorder>();

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/ExpectErrorLog.h"
 
 using namespace engine;
 
@@ -115,6 +116,7 @@ TEST_F(SequenceFixture, DeactivationAndDestructionStopSequences) {
 }
 
 TEST_F(SequenceFixture, AFailingSequenceIsDroppedAndTheFrameGoesOn) {
+  testsupport::ExpectErrorLog logged("timed sequence of host");
   host->StartSequence(host->Fails());
   host->StartSequence(host->Child(3));
   Frames(3);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "support/ExpectCheck.h"
 
 using namespace engine;
 
@@ -64,7 +65,7 @@ TEST(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalPose) {
   n->SetParent(a, false);
   ExpectNear(n->GetTransform().LocalPosition(), localUnderB);
   ExpectNear(n->GetTransform().Position(), a->GetTransform().TransformPoint(n->GetTransform().LocalPosition()));
-  EXPECT_THROW(a->SetParent(n), std::logic_error);
+  EXPECT_CHECK_FAILS(a->SetParent(n), "under itself or its own descendant");
 }
 
 TEST(TransformTest, WorldVersionMovesWhenAnAncestorMoves) {

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/AppShell.h"
 #include "engine/platform/Console.h"
+#include "support/ExpectCheck.h"
 
 using namespace engine;
 
@@ -82,7 +83,7 @@ TEST_F(ConsoleFixture, FailuresEndTheRunWithTheirExitCodeAndAMessage) {
 }
 
 TEST_F(ConsoleFixture, RegisteringANameTwiceIsRefusedAndHelpListsEveryCommand) {
-  EXPECT_THROW(console.Register({"say", "", "", nullptr}), std::logic_error);
+  EXPECT_CHECK_FAILS(console.Register({"say", "", "", nullptr}), "console command 'say' registered twice");
   std::string help = console.HelpText();
   for (const char* name : {"say WORDS...", "hold N", "fail", "quit"}) EXPECT_NE(help.find(name), std::string::npos);
 }

@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
+#include "support/ExpectErrorLog.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -224,6 +225,8 @@ TEST_F(StoreFolder, AProcessKilledInsideATransactionLeavesNoneOfItsWrites) {
 }
 
 TEST_F(StoreFolder, AWriteThatFailsInsideATransactionTakesTheWholeTransactionBack) {
+  testsupport::ExpectErrorLog refused("failed: constraint failed");
+  testsupport::ExpectErrorLog rolledBack("the whole transaction is rolled back");
   KeyValueStore::OpenFile(File())->SetInt("coin", 5);
   // A trigger refuses one key, as a full disk or a damaged page would refuse a write half-way.
   MakeDatabase(File(), "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'level' "
@@ -317,6 +320,7 @@ TEST_F(StoreFolder, AFileThatIsNotAStoreIsRefusedAndLeftUntouched) {
 // Another connection holding the write lock: a write waits for it up to the busy timeout, then fails
 // loudly (naming the file and the key) without throwing, and the store stays usable.
 TEST_F(StoreFolder, AWriteWaitsForALockedFileAndFailsLoudlyAfterTheTimeout) {
+  testsupport::ExpectErrorLog locked("failed: database is locked");
   auto store = KeyValueStore::OpenFile(File());
   store->SetInt("CoinKey", 1);
   sqlite3* other = nullptr;

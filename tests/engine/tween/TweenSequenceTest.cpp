@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
+#include "support/ExpectErrorLog.h"
 
 namespace engine {
 namespace {
@@ -227,6 +228,7 @@ TEST_F(TweenSequenceTest, ACallbackMayKillItsOwnSequenceAndStartAnother) {
 }
 
 TEST_F(TweenSequenceTest, ASequenceNestsInsideAnotherWithItsOwnLength) {
+  testsupport::ExpectErrorLog refused("Sequence tween has started, is dead or is inside another sequence");
   auto inner = Tweens::NewSequence(scene);
   inner.Append(Tweens::LocalMoveX(node, 1.0f, 0.5f).SetEase(Ease::Linear)).AppendInterval(0.25f);
   int done = 0;
@@ -246,6 +248,8 @@ TEST_F(TweenSequenceTest, ASequenceNestsInsideAnotherWithItsOwnLength) {
 }
 
 TEST_F(TweenSequenceTest, ASequenceIsBuiltBeforeItPlays) {
+  testsupport::ExpectErrorLog refused("Sequence tween has started, is dead or is inside another sequence", 2);
+  testsupport::ExpectErrorLog playing("is already playing or in a sequence");
   auto seq = Tweens::NewSequence(scene);
   auto move = Tweens::LocalMoveX(node, 1.0f, 0.5f).SetEase(Ease::Linear);
   seq.Append(move);

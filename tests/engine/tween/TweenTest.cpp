@@ -7,6 +7,7 @@
 #include "TweenFixture.h"
 #include "engine/core/Behaviour.h"
 #include "engine/tween/ShakeTween.h"
+#include "support/ExpectErrorLog.h"
 
 namespace engine {
 namespace {
@@ -448,6 +449,7 @@ TEST_F(TweenTest, ATweenStartedDuringAFrameCountsFromTheNextFrame) {
 }
 
 TEST_F(TweenTest, ANullTargetIsRefusedWithAGoneHandle) {
+  testsupport::ExpectErrorLog refused("Tweens::Move: the target is null");
   auto h = Tweens::Move(nullptr, Vec3(1), 1.0f).SetEase(Ease::Linear).OnComplete([] { FAIL(); });
   EXPECT_TRUE(h.IsGone());
   EXPECT_EQ(Tweens::Kill(static_cast<Node*>(nullptr)), 0);

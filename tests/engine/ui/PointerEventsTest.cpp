@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/ScrollRect.h"
+#include "support/ExpectErrorLog.h"
 
 using namespace engine;
 
@@ -217,6 +218,7 @@ class Thrower : public Behaviour, public IPointerDownHandler {
 };
 
 TEST_F(PointerEvents, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
+  testsupport::ExpectErrorLog logged("OnPointerDown");
   Recorder* r = Target("A", {0, 0}, {200, 200});
   r->GetNode()->AddComponent<Thrower>();
   std::vector<std::string> errors;

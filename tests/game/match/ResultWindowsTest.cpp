@@ -39,6 +39,8 @@
 #include "game/ui/menus/CommonWindows.h"
 #include "game/ui/menus/LevelUpWindow.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/core/ResetRegistry.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -54,14 +56,10 @@ class ResultWindows : public ::testing::Test {
     engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory());
     clock->Set(kStart);
     engine::Clock::SetSource(clock);
-    GameMineModel::Ins().ResetForTests();
-    GameModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     GameLanguageModel::Ins().LoadTxtToDic();
     GameLanguageModel::Ins().LoadName();
-    engine::Input::Reset();
     engine::Input::SetScreenSize(1920, 1080);
-    engine::RewardedVideo::Reset();
-    AdPlayerManager::ResetForTests();
     scene.GetOrAddSystem<engine::EventSystem>();
     scene.GetOrAddSystem<engine::TweenSystem>();
     uiRoot = scene.CreateNode("UiRoot");
@@ -81,11 +79,7 @@ class ResultWindows : public ::testing::Test {
   void TearDown() override {
     for (std::string_view name : MSG::All) MsgManager::Ins().DeleteMsgListen(name);
     engine::Time::SetTimeScale(1.0f);
-    engine::RewardedVideo::Reset();
-    AdPlayerManager::ResetForTests();
-    engine::Input::Reset();
-    GameMineModel::Ins().ResetForTests();
-    GameModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     engine::Clock::SetSource(nullptr);
     engine::KeyValueStore::SetDefault(nullptr);
   }
@@ -191,6 +185,8 @@ TEST_F(DeadWindow, PausesAndRevivesOnlyAfterAFinishedVideo) {
 }
 
 TEST_F(DeadWindow, ReplaySpendsStrengthOrLeavesTheRoundWithoutIt) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   struct Case {
     int strength;
     int strengthAfter;
@@ -296,6 +292,8 @@ TEST_F(ResultWindow, WinFormPaysOnceAndTheDoubleOnlyAfterAFinishedVideo) {
 }
 
 TEST_F(ResultWindow, DoubledRewardPaysTheExtraOnceEvenWhenTheWindowClosedMeanwhile) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   GameMineModel& mine = GameMineModel::Ins();
   mine.InitData();
   Finished(7, 2, 40);
@@ -457,6 +455,8 @@ TEST_F(ResultWindow, RankingListsTenRunnersInFinishOrder) {
 }
 
 TEST_F(ResultWindow, FailFormShowsTheBestTimeAndItsButtonsLead) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   struct Case {
     int stored;  // -1: never won
     const char* best;
@@ -508,6 +508,8 @@ TEST_F(ResultWindow, FailFormShowsTheBestTimeAndItsButtonsLead) {
 }
 
 TEST_F(ResultWindow, NextLevelChecksTheLockAndStopsAfterTheLastLevel) {
+  // The menus' windows (main menu, strength) are not registered in this program: opening one fails here.
+  testsupport::ExpectErrorLog menusNotHere("did not open", 0);
   GameMineModel& mine = GameMineModel::Ins();
   SetStrength(50);
   GameLocalSave::SetGameLevel("GameLevelStarKey_10", 3);  // a big level: 3 stars weigh 5

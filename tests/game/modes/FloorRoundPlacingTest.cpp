@@ -3,6 +3,7 @@
 #include "FloorRoundFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/match/GameRoot.h"
+#include "support/ExpectErrorLog.h"
 
 namespace modestest {
 namespace {
@@ -17,6 +18,8 @@ TEST_F(FloorRoundPlacing, ThePlayersFallFailsAboveNineRunnersStillInAndPlacesItB
   };
   const Case cases[] = {{1000, 23, true, 0}, {1001, 10, true, 0}, {2000, 9, false, 10}, {2002, 1, false, 2},
                         {1002, 0, false, 1}};
+  // A bare scene: the level has no start rows to stand the player in.
+  testsupport::ExpectErrorLog noStartRows("has no start row", 0);
   float x = 0;
   for (const Case& c : cases) {
     x += 20;

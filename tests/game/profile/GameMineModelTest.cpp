@@ -11,6 +11,7 @@
 #include "game/profile/SaveKeyRanges.h"
 #include "game/profile/GameTimeStamp.h"
 #include "game/profile/RolePropEnum.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -49,8 +50,11 @@ TEST_F(MineTest, APurchaseThatCannotBePaidChangesNothing) {
       {"negative gem spend", &GameMineModel::UseGem, -10},
   };
   for (const Case& c : cases) EXPECT_FALSE((Mine().*c.spend)(c.amount)) << c.what;
-  Mine().AddCoin(-50);  // a negative reward is refused too
-  Mine().AddGem(-50);
+  {
+    testsupport::ExpectErrorLog coin("AddCoin(-50) refused"), gem("AddGem(-50) refused");
+    Mine().AddCoin(-50);  // a negative reward is refused too
+    Mine().AddGem(-50);
+  }
   EXPECT_EQ(Mine().Coin, 99);
   EXPECT_EQ(Mine().Gem, 4);
   EXPECT_EQ(GameLocalSave::GetCoin(), 99);
@@ -300,9 +304,10 @@ TEST_F(MineTest, PropertiesComeFromTheWornFamilyAndGainsFromItsColumn) {
   EXPECT_EQ(Mine().AiRole(3001, static_cast<int>(RolePropEnum::Speed)), 9);
   EXPECT_EQ(Mine().GetCurrentRoleConfig().Id, "1");
   Mine().CurrentRoleId = 5000;  // a family the table lacks: zeros and an error in the log
-  const int errorsBefore = engine::Log::WarningCount();
-  EXPECT_EQ(Mine().GetDefaultProp(0), 0);
-  EXPECT_GT(engine::Log::WarningCount(), errorsBefore);
+  {
+    testsupport::ExpectErrorLog unknown("role family 5 (role id 5000) is not in the table");
+    EXPECT_EQ(Mine().GetDefaultProp(0), 0);
+  }
 
   struct Case {
     int roleId;

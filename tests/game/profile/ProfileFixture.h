@@ -13,6 +13,7 @@
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/profile/GameMineModel.h"
+#include "game/core/ResetRegistry.h"
 
 class ProfileFixture : public ::testing::Test {
  protected:
@@ -24,7 +25,7 @@ class ProfileFixture : public ::testing::Test {
     clock_ = std::make_shared<engine::ManualClock>(Local(2026, 6, 15, 12, 0, 0).unixMillis, kOffset);
     engine::Clock::SetSource(clock_);
     engine::Random::Seed(1);
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     for (size_t i = 0; i < std::size(Watched); ++i) {
       const std::string name(Watched[i]);
       MsgManager::Ins().AddMsgListen(Watched[i],
@@ -39,7 +40,7 @@ class ProfileFixture : public ::testing::Test {
       MsgManager::Ins().RemoveMsgListen(Watched[i], CallBack(this, static_cast<int>(i), nullptr));
     engine::Clock::SetSource(nullptr);
     engine::KeyValueStore::SetDefault(nullptr);
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
   }
 
   /// Local calendar time in the test's zone (UTC+8 unless given).

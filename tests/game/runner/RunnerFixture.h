@@ -34,6 +34,7 @@
 #include "game/profile/GameMineModel.h"
 #include "game/runner/GameRoleContorll.h"
 #include "game/runner/RegisterRunnerComponents.h"
+#include "game/core/ResetRegistry.h"
 
 namespace runnertest {
 
@@ -77,11 +78,9 @@ class RunnerFixture : public ::testing::Test {
     clock_ = std::make_shared<engine::ManualClock>(engine::DateTime::FromLocal(2026, 6, 15, 12, 0, 0, 0).unixMillis, 0);
     engine::Clock::SetSource(clock_);
     engine::Random::Seed(1);
-    engine::Input::Reset();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     engine::Time::SetTimeScale(1);
-    GameModel::Ins().ResetForTests();
     GameMineModel& mine = GameMineModel::Ins();
-    mine.ResetForTests();
     for (int family = 1; family <= 8; ++family) {
       RolePropConfig c;
       c.Id = std::to_string(family);
@@ -106,12 +105,10 @@ class RunnerFixture : public ::testing::Test {
     GameRoot::CameraObj.Reset();
     GameRoleContorll::HoldStick(std::nullopt);
     GameRoleContorll::SetAutoplay(false);
-    engine::Input::Reset();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     engine::Time::SetTimeScale(1);
     engine::Clock::SetSource(nullptr);
     engine::KeyValueStore::SetDefault(nullptr);
-    GameModel::Ins().ResetForTests();
-    GameMineModel::Ins().ResetForTests();
   }
 
   engine::Scene& S() { return *scene_; }

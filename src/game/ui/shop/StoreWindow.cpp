@@ -1,5 +1,6 @@
 #include "game/ui/shop/StoreWindow.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -185,10 +186,8 @@ void StoreWindow::HideDetail() {
 }
 
 void StoreWindow::OnShowSkinContent(const MsgArgs& args) {
-  if (args.size() < 8) {
-    engine::Log::Error("StoreWindow: \"OnShowSkinContent\" needs 8 arguments, got {}", args.size());
-    return;
-  }
+  // The shop's own items post it: a shorter list is a mistake in the poster, not in any data.
+  QV_CHECK(args.size() >= 8, "StoreWindow: \"OnShowSkinContent\" needs 8 arguments, got {}", args.size());
   _detail.RoleId = args[0].AsText();
   _detail.SkinId = args[1].AsText();
   _detail.ColorId = args[2].AsText();

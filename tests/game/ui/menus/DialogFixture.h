@@ -18,6 +18,7 @@
 #include "game/profile/GameMineModel.h"
 #include "game/services/AdPlayerManager.h"
 #include "game/ui/menus/CommonWindows.h"
+#include "game/core/ResetRegistry.h"
 
 class DialogFixture : public ::testing::Test {
  protected:
@@ -26,12 +27,9 @@ class DialogFixture : public ::testing::Test {
     RegisterGameCoreComponents();
     RegisterCommonWindowComponents();
     engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory());
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     GameLanguageModel::Ins().LoadTxtToDic();
-    engine::Input::Reset();
     engine::Input::SetScreenSize(1920, 1080);
-    engine::RewardedVideo::Reset();
-    AdPlayerManager::ResetForTests();
     scene.GetOrAddSystem<engine::EventSystem>();
     uiRoot = scene.CreateNode("UiRoot");
     uiRoot->AddComponent<engine::Canvas>();
@@ -39,10 +37,7 @@ class DialogFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine::Time::SetTimeScale(1.0f);
-    engine::RewardedVideo::Reset();
-    AdPlayerManager::ResetForTests();
-    engine::Input::Reset();
-    GameMineModel::Ins().ResetForTests();
+    ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     engine::KeyValueStore::SetDefault(nullptr);
   }
 

@@ -33,7 +33,6 @@ class LevelMapFixture : public DialogFixture {
     RegisterDailyComponents();
     clock = std::make_shared<engine::ManualClock>(kStart, 0);
     engine::Clock::SetSource(clock);
-    GameModel::Ins().ResetForTests();
     GameModel::Ins().UiRoot = uiRoot;
     GameMineModel& mine = GameMineModel::Ins();
     mine.LevelLockConfigs.clear();
@@ -56,7 +55,6 @@ class LevelMapFixture : public DialogFixture {
       engine::Node::Destroy(uiRoot->Child(0));
       Frames(1);
     }
-    GameModel::Ins().ResetForTests();
     engine::Clock::SetSource(nullptr);
     DialogFixture::TearDown();
   }

@@ -9,7 +9,9 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AttributionSdk.h"
+#include "game/match/RegisterMatchComponents.h"
 #include "game/ui/menus/LoginWindow.h"
+#include "game/ui/shop/RegisterShopComponents.h"
 
 namespace {
 
@@ -133,6 +135,10 @@ TEST_F(LoginWindowTest, EachStartOfTheWindowRecordsTheLocalDay) {
 }
 
 TEST_F(LoginWindowTest, ATapAnywhereOnTheStartPanelEntersTheGame) {
+  // Entering the game opens the main menu, with its loading screen and tabs.
+  RegisterMatchComponents();
+  RegisterMenuComponents();
+  RegisterShopComponents();
   LoginWindow* w = Start();
   engine::Node* window = w->GetNode();
   ASSERT_FALSE(GameMineModel::Ins().Initialised());

@@ -25,6 +25,8 @@ class MainMenuFixture : public DialogFixture {
 
   void SetUp() override {
     DialogFixture::SetUp();
+    // The menu reads the role and watch-advert tables, as the game's start-up has loaded them.
+    GameMineModel::Ins().LoadTables();
     RegisterMatchComponents();
     RegisterMenuComponents();
     RegisterShopComponents();  // the tabs open the shop's windows

@@ -40,9 +40,7 @@ class SettingsWindowsFixture : public DialogFixture {
     RegisterDailyComponents();
     clock->Set(engine::DateTime::FromLocal(2031, 3, 5, 10, 0, 0, 0).unixMillis);
     engine::Clock::SetSource(clock);
-    GameModel::Ins().ResetForTests();
     GameModel::Ins().UiRoot = uiRoot;
-    SocialSdk::Reset();
     SocialSdk::Initialise();
     scratch = std::filesystem::temp_directory_path() /
               ("qv-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -64,8 +62,6 @@ class SettingsWindowsFixture : public DialogFixture {
   void TearDown() override {
     for (std::string_view name : MSG::All) MsgManager::Ins().DeleteMsgListen(name);
     AnalyticsSink::Close();
-    SocialSdk::Reset();
-    GameModel::Ins().ResetForTests();
     engine::Clock::SetSource(nullptr);
     DialogFixture::TearDown();
     std::filesystem::remove_all(scratch);

@@ -6,6 +6,7 @@
 #include "engine/platform/RewardedVideo.h"
 #include "game/match/TryUseOffer.h"
 #include "game/ui/shop/TryUseWindow.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ TEST_F(TryUse, AGrantedTryLookThatDiffersFromTheShownOneEndsTheOfferToo) {
 }
 
 TEST_F(TryUse, AShortTryThatNamesNoKnownLookLendsTheShownLook) {
+  testsupport::ExpectErrorLog unknown("tries 1001005, which the role table does not know");
   // "1001" alone keeps the shown skin and colour: 1001 + 005 + 003 is not in the role table.
   Offer(2, 1000005, 1001);
   OpenOffer();
