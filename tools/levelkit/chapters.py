@@ -11,31 +11,33 @@ import sys
 
 import levelkit as lk
 
-# The look of each chapter. Floors are tile pairs (colour, lighter tint); rails repeat along the edges.
+# The look of each chapter. Floors are tile pairs (colour, lighter tint); rails repeat along the edges; sky is
+# (top, horizon and fog, bottom); sun is (colour, strength, ambient); shot is the opening shot's start over
+# the goal: (height, metres to the side, degrees looking down), zeros for the camera's own.
 CHAPTERS = [
     {"number": 1, "levels": (1, 30), "name": "Candy Meadows",
      "floors": [("#ffbe4d", "#ffd88a"), ("#5cbcff", "#93d6ff"), ("#72d65e", "#a0e78f")],
      "side": "#ff9f43", "rails": ["#ff5d5d", "#ffffff", "#4fc3f7", "#ffffff"],
      "goal": ("#ff4d6d", "#ffd23f"),
-     "sky": ("#4aa8ff", "#bfe8ff", "#fff4d6"), "sun": ("#fff7e6", 1.0, 0.45), "shot": (0, 0),
+     "sky": ("#4aa8ff", "#bfe8ff", "#fff4d6"), "sun": ("#fff7e6", 1.0, 0.45), "shot": (0, 0, 0),
      "scenery": "meadow"},
     {"number": 2, "levels": (31, 40), "name": "Sunset Canyon",
      "floors": [("#e8793a", "#f4a66a"), ("#d9b36c", "#ecd39a"), ("#c4553f", "#e08a6e")],
      "side": "#8a4a2f", "rails": ["#ffd23f", "#7a2e1f", "#ffd23f", "#fff1d6"],
      "goal": ("#7a2e1f", "#ffd23f"),
-     "sky": ("#c2508a", "#ffb36b", "#ffe2b0"), "sun": ("#ffc48a", 1.1, 0.4), "shot": (34, -22),
+     "sky": ("#c2508a", "#ffb36b", "#ffe2b0"), "sun": ("#ffc48a", 1.1, 0.4), "shot": (34, -22, 34),
      "scenery": "canyon"},
     {"number": 3, "levels": (41, 60), "name": "Frost Peaks",
      "floors": [("#9fd6fb", "#c9eafd"), ("#74c0ea", "#a3d8f3"), ("#a99fe9", "#cbc4f6")],
      "side": "#2f5d96", "rails": ["#1f3c78", "#ffffff", "#5fc6e8", "#ffffff"],
      "goal": ("#1f3c78", "#5fc6e8"),
-     "sky": ("#4f74c8", "#d2e6ff", "#f4f8ff"), "sun": ("#eef6ff", 0.9, 0.5), "shot": (52, 26),
+     "sky": ("#4f74c8", "#d2e6ff", "#f4f8ff"), "sun": ("#eef6ff", 0.9, 0.5), "shot": (52, 26, 42),
      "scenery": "frost"},
     {"number": 4, "levels": (61, 65), "name": "Neon Night",
      "floors": [("#3a2a6e", "#5a3fa0"), ("#1f5a7a", "#2e86a8"), ("#7a1f6a", "#a83090")],
      "side": "#160f33", "rails": ["#ff3df2", "#3dfcff", "#fff23d", "#3dfcff"],
      "goal": ("#ff3df2", "#3dfcff"),
-     "sky": ("#0b0a2a", "#3a2a78", "#7a3aa0"), "sun": ("#b8c4ff", 0.75, 0.7), "shot": (60, 0),
+     "sky": ("#0b0a2a", "#3a2a78", "#7a3aa0"), "sun": ("#b8c4ff", 0.75, 0.7), "shot": (60, 0, 52),
      "scenery": "neon"},
 ]
 
@@ -82,9 +84,10 @@ def look_component(level):
     ch = chapter_of(level)
     top, horizon, bottom = ch["sky"]
     sun, intensity, ambient = ch["sun"]
-    height, side = ch["shot"]
+    height, side, pitch = ch["shot"]
     return {"type": "LevelLook", "SkyTop": top, "SkyHorizon": horizon, "SkyBottom": bottom, "SunColor": sun,
-            "SunIntensity": intensity, "Ambient": ambient, "StartShotHeight": height, "StartShotSide": side}
+            "SunIntensity": intensity, "Ambient": ambient, "StartShotHeight": height, "StartShotSide": side,
+            "StartShotPitch": pitch}
 
 
 # ------------------------------------------------------------------------------------------ scenery

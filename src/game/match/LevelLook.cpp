@@ -26,6 +26,7 @@ void LevelLook::VisitFields(engine::FieldVisitor& v) {
   v.Visit("Ambient", Ambient);
   v.Visit("StartShotHeight", StartShotHeight);
   v.Visit("StartShotSide", StartShotSide);
+  v.Visit("StartShotPitch", StartShotPitch);
 }
 
 void LevelLook::OnEnable() {

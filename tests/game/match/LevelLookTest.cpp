@@ -38,7 +38,7 @@ bool Same(const engine::Color& a, const engine::Color& b) {
 TEST_F(LevelLookTest, TheLevelsSkyAndSunHoldWhileItIsLoadedAndTheScenesComeBackAfter) {
   WriteAsset("Maps/31.json", R"({"name": "31", "components": [{"type": "LevelLook", "SkyTop": "#102030",
       "SkyHorizon": "#ff8000", "SkyBottom": "#ffffff", "SunColor": "#ff0000", "SunIntensity": 0.5, "Ambient": 0.7,
-      "StartShotHeight": 30, "StartShotSide": -12}]})");
+      "StartShotHeight": 30, "StartShotSide": -12, "StartShotPitch": 40}]})");
   const float intensity = sun->intensity;
   engine::Node* level = Utils::LoadMap(31, scene.FindNode("world"));
   ASSERT_NE(level, nullptr);
@@ -47,6 +47,7 @@ TEST_F(LevelLookTest, TheLevelsSkyAndSunHoldWhileItIsLoadedAndTheScenesComeBackA
   ASSERT_NE(LevelLook::Current(), nullptr);
   EXPECT_FLOAT_EQ(LevelLook::Current()->StartShotHeight, 30.0f);
   EXPECT_FLOAT_EQ(LevelLook::Current()->StartShotSide, -12.0f);
+  EXPECT_FLOAT_EQ(LevelLook::Current()->StartShotPitch, 40.0f);
   for (engine::Skybox* s : {sky, effectSky}) {
     EXPECT_TRUE(Same(s->topColor, engine::Color(0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1)));
     EXPECT_TRUE(Same(s->horizonColor, engine::Color(1, 0x80 / 255.0f, 0, 1))) << "the fog colour too";
