@@ -1,4 +1,5 @@
 include(GoogleTest)
+include(QuorvaleLinkGraph)
 
 # Helpers that give every subsystem folder its own library and its own test program, so that a broken
 # file in one subsystem does not stop the others from building, and dependencies stay one-way.
@@ -34,18 +35,28 @@ function(qv_game_library folder)
   qv_subsystem_tests(qv_game_${id} "${CMAKE_SOURCE_DIR}/tests/game/${folder}" game_${id})
 endfunction()
 
+# A library exports only its own folder's headers: its include root is a folder in the build tree that holds
+# one link, at the folder's path under src/ (<build>/include/qv_game_match/game/match -> src/game/match).
+# "game/match/GameModel.h" is then found only by the libraries that link qv_game_match, so a header of a
+# library that is not linked does not compile instead of linking by luck.
 function(qv_subsystem_library target dir deps)
+  file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/src" "${dir}")
+  set(root "${CMAKE_BINARY_DIR}/include/${target}")
+  get_filename_component(parent "${root}/${folder}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(CREATE_LINK "${dir}" "${root}/${folder}" SYMBOLIC)
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(sources)
     add_library(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC ${deps})
-    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    target_include_directories(${target} PUBLIC "${root}")
     qv_apply_options(${target})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${deps})
-    target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_include_directories(${target} INTERFACE "${root}")
   endif()
+  qv_add_to_link_graph(${target})
 endfunction()
 
 # One test program per subsystem from tests/<area>/<folder>/*.cpp, if that folder has any.

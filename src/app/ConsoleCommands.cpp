@@ -25,7 +25,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "game/core/MSG.h"
 #include "game/core/ViewBase.h"
-#include "game/ui/menus/BackAction.h"
+#include "game/ui/common/BackAction.h"
 #include "game/ui/menus/ComingSoon.h"
 #include "game/core/MsgManager.h"
 #include "game/profile/GameLanguageModel.h"

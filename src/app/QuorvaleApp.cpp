@@ -36,7 +36,7 @@
 #include "game/runner/RegisterRunnerComponents.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "game/ui/shop/RegisterShopComponents.h"

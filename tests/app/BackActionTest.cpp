@@ -22,8 +22,8 @@
 #include "game/match/LoadingWindow.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AdPlayerManager.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindow.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindow.h"
 #include "game/ui/menus/GameMainUi.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/match/GameRoot.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
-#include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/common/CommonTipWindow.h"
 #include "support/ExpectErrorLog.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
 #include "game/profile/GamePlayerSettings.h"
-#include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/menus/GamingSetWindow.h"
 #include "game/ui/menus/SetUi.h"
 #include "engine/storage/KeyValueStore.h"

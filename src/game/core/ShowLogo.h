@@ -10,6 +10,7 @@ class ShowLogo : public ViewBase {
  public:
   /// The splash has no close button and ends by itself: the back action does nothing.
   bool OnBack() override { return true; }
+  bool IsTitleScreen() const override { return true; }
 
  protected:
   void Awake() override;

@@ -23,6 +23,9 @@ class ViewBase : public MonoBase {
   /// this way (the title screen, the main menu) returns true without closing, and a window that lets the
   /// action pass to the one beneath it (a transient tip) returns false.
   virtual bool OnBack();
+  /// A window a player always leaves before reaching a level card (the splash, the title screen): a round
+  /// started straight from a script closes it.
+  virtual bool IsTitleScreen() const { return false; }
 
  protected:
   /// Deactivates the window's node and destroys it (removed at the end of the frame). Not overridden.

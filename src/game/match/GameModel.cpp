@@ -49,7 +49,6 @@ RandomSkinData DrawLook(int level, bool launchWindow) {
 GameModel& GameModel::Ins() {
   static GameModel* const instance = [] {
     static GameModel model;
-    model.BigLevel = {10, 20, 30, 40, 50, 60};
     ResetRegistry::Add("GameModel", ResetRegistry::Scope::Process, [] { model.ResetForTests(); });
     return &model;
   }();
@@ -82,7 +81,7 @@ void GameModel::SaveGameLevel(int num) {
   // Whole seconds: a 998.7 s race is a 998 s best, a 999.2 s one never beats the default 999.
   const int t = static_cast<int>(WholeSeconds(EveryGameStartTime, CurrentSelfWinTime));
   const std::string timeKey = KeyOf(GameLocalSave::Key::GameLevelWinTime, level);
-  if (IsSpecialId(level)) {
+  if (LevelRules::IsSpecial(level)) {
     // Survival rounds: lasting longer is better.
     if (GameLocalSave::GetGameLevel(timeKey, -1) < t) GameLocalSave::SetGameLevel(timeKey, t);
   } else {
@@ -92,7 +91,7 @@ void GameModel::SaveGameLevel(int num) {
 }
 
 void GameModel::AddGameLevel() {
-  if (IsSpecialId(LevelCurrent)) return;
+  if (LevelRules::IsSpecial(LevelCurrent)) return;
   const int v = std::min(LevelCurrent + 1, LevelEnd4);
   const std::string key(GameLocalSave::Key::GameLevelClearMax);
   if (GameLocalSave::GetGameLevel(key, 1) < v) GameLocalSave::SetGameLevel(key, v);
@@ -108,8 +107,11 @@ void GameModel::InitRoleWin() {
   CurrentSelfWinTime = engine::DateTime{};
 }
 
-bool GameModel::IsBig(int level) const {
-  return std::find(BigLevel.begin(), BigLevel.end(), level) != BigLevel.end();
+int GameModel::WeightedStars(int from, int to) {
+  int sum = 0;
+  for (int level = from; level <= to; ++level)
+    sum += LevelRules::WeightedStar(level, GameLocalSave::GetGameLevel(KeyOf(GameLocalSave::Key::GameLevelStar, level), 0));
+  return sum;
 }
 
 int64_t GameModel::WholeSeconds(const engine::DateTime& from, const engine::DateTime& to) {
@@ -118,6 +120,5 @@ int64_t GameModel::WholeSeconds(const engine::DateTime& from, const engine::Date
 
 void GameModel::ResetForTests() {
   GameModel fresh;
-  fresh.BigLevel = {10, 20, 30, 40, 50, 60};
   *this = std::move(fresh);
 }

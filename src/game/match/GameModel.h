@@ -14,7 +14,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
-#include "game/match/RandomSkinData.h"
+#include "game/core/LevelRules.h"
+#include "game/core/RandomSkinData.h"
 
 class GameRoleContorll;
 class GhostContorll;
@@ -26,7 +27,7 @@ class MeshRenderer;
 
 class GameModel {
  public:
-  /// The singleton; BigLevel is filled with 10, 20, 30, 40, 50, 60 right after construction.
+  /// The singleton.
   static GameModel& Ins();
 
   // ---- fields, in declaration order ----
@@ -49,15 +50,14 @@ class GameModel {
   bool AiRoleControl = false;                         // computer runners move
   int32_t RoleId = 1000;                              // the player's runner's id in messages
   std::vector<engine::Handle<engine::Node>> AllAiTrans;  // computer runners of this round
-  std::vector<int32_t> BigLevel;                      // 10, 20, 30, 40, 50, 60
   engine::Handle<::GameRoleContorll> GameRoleControl; // the player's controller (stores itself)
   engine::Handle<::GhostContorll> GhostContorll;      // the ghost-mode player controller (stores itself)
   engine::Handle<engine::Node> CameraRotate;          // pivot the camera follower orbits
-  int32_t LevelStart = 1;                             // first race level
+  int32_t LevelStart = LevelRules::FirstRace;         // first race level
   int32_t LevelEnd1 = 30;                             // last level of chapter 1
   int32_t LevelEnd2 = 40;                             // last level of chapter 2
   int32_t LevelEnd3 = 60;                             // last level of chapter 3
-  int32_t LevelEnd4 = 65;                             // last level of chapter 4 = last race level
+  int32_t LevelEnd4 = LevelRules::LastRace;           // last level of chapter 4 = last race level
   int32_t LevelCurrent = 1;                           // level being played or about to be played
   engine::Handle<::FosterWindow> FosterWindow;        // the open upgrade window
   std::array<int32_t, 10> SpecialRoundVal{5, 5, 4, 4, 3, 3, 2, 2, 1, 1};        // tiles drawn per sub-round
@@ -93,13 +93,12 @@ class GameModel {
   /// Does nothing (called after login).
   void Init() {}
 
-  // ---- level-id helpers ----
-  /// A special round: every id above 999 (memory 1000-1002, hive-fall 2000-2002, ghost-chase 3000-3002).
-  /// The one rule for special levels wherever the round flow tells them from race levels.
-  static bool IsSpecialId(int level) { return level > 999; }
+  // ---- levels (what an id tells: game/core/LevelRules.h) ----
   /// LevelStart <= level <= LevelEnd4.
   bool IsRaceLevel(int level) const { return level >= LevelStart && level <= LevelEnd4; }
-  bool IsBig(int level) const;
+  /// The saved stars of levels `from`..`to`, both included, weighted for the big levels
+  /// (LevelRules::WeightedStar): what the map's counters, its reward boxes and the level locks count.
+  static int WeightedStars(int from, int to);
   /// Whole seconds (truncated) from `from` to `to`.
   static int64_t WholeSeconds(const engine::DateTime& from, const engine::DateTime& to);
 

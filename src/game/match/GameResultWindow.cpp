@@ -11,6 +11,8 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameHooks.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/core/Utils.h"
 #include "game/match/GameModel.h"
@@ -22,10 +24,8 @@
 #include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
-#include "game/ui/menus/CommonWindow.h"
-#include "game/ui/menus/CommonWindows.h"
-#include "game/ui/menus/GameMainUi.h"
-#include "game/ui/menus/LevelUpWindow.h"
+#include "game/ui/common/CommonWindow.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 
@@ -57,19 +57,6 @@ GameResultWindow* GameResultWindow::Open(engine::Node* parent) {
 
 float GameResultWindow::CoinFactor(int placing) { return placing == 1 ? 1.0f : (placing == 2 ? 0.8f : 0.5f); }
 float GameResultWindow::ExpFactor(int placing) { return placing == 1 ? 1.0f : 0.67f; }
-
-int GameResultWindow::WeightedStars(int from, int to) {
-  const GameModel& model = GameModel::Ins();
-  int sum = 0;
-  for (int level = from; level <= to; ++level) {
-    const int stars = GameLocalSave::GetGameLevel(std::string(GameLocalSave::Key::GameLevelStar) + std::to_string(level), 0);
-    if (model.IsRaceLevel(level) && level % 10 == 0)
-      sum += stars == 3 ? 5 : (stars == 2 ? 3 : stars);
-    else
-      sum += stars;
-  }
-  return sum;
-}
 
 void GameResultWindow::Awake() {
   engine::Node* self = GetNode();
@@ -118,8 +105,10 @@ void GameResultWindow::Start() {
     if (auto* b = goon->GetComponent<UiButton>())
       b->onClick.AddListener([this] {
         // The upgrade screen is reached through a fresh main menu, which opens the foster tab itself.
-        engine::Node* n = WindowOpener::TryOpen("Prefab/Ui/GameMainUi", GetNode()->Parent());
-        if (GameMainUi* menu = n ? n->GetComponent<GameMainUi>() : nullptr) menu->ToForster();
+        if (const auto& open = GameHooks::Ins().OpenFoster)
+          open(GetNode()->Parent());
+        else
+          engine::Log::Error("GameResultWindow: the main menu did not open (no menus installed to upgrade in)");
         CloseView();
       });
   if (engine::Node* no = Child(_foset.Get(), "Mask/Mask2/no"))
@@ -141,19 +130,17 @@ void GameResultWindow::OnLockOpen(const MsgArgs&) { CloseView(); }
 void GameResultWindow::ShowLevel(engine::Node* under, const char* path) {
   const int level = GameModel::Ins().LevelCurrent;
   std::string text;
-  if (level >= 1000 && level < 2000)
-    text = L("记忆挑战");
-  else if (level >= 2000 && level < 3000)
-    text = L("蜂巢坠落");
-  else if (level >= 3000)
-    text = L("幽灵追击");
-  else
-    text = fmt::format(fmt::runtime(L("第{0}关")), level);
+  switch (LevelRules::KindOf(level)) {
+    case LevelKind::Memory: text = L("记忆挑战"); break;
+    case LevelKind::Hive: text = L("蜂巢坠落"); break;
+    case LevelKind::Ghost: text = L("幽灵追击"); break;
+    default: text = fmt::format(fmt::runtime(L("第{0}关")), level); break;
+  }
   ResultText::Set(under, path, text);
 }
 
 void GameResultWindow::ShowStars(engine::Node* line, int star) const {
-  const bool big = GameModel::Ins().IsBig(GameModel::Ins().LevelCurrent);
+  const bool big = LevelRules::IsBig(GameModel::Ins().LevelCurrent);
   engine::Node* normal = Child(line, "starN");
   engine::Node* large = Child(line, "starS");
   if (normal) normal->SetActive(!big);
@@ -181,7 +168,7 @@ void GameResultWindow::ShowRewards(int coin, int gem, int exp) {
 
 void GameResultWindow::FillRanking(int p, int64_t t) {
   const GameModel& model = GameModel::Ins();
-  const bool special = GameModel::IsSpecialId(model.LevelCurrent);
+  const bool special = LevelRules::IsSpecial(model.LevelCurrent);
   const std::string me = GameLocalSave::GetRegisterAndLogin(GameLocalSave::Key::RoleName);
   for (int i = 0; i < RankRows; ++i) {
     engine::Node* row = _rows[static_cast<size_t>(i)].Get();
@@ -259,7 +246,7 @@ void GameResultWindow::SetWin(int coin, int exp, int gem, int star) {
   ResultText::Set(panel, "left/line/tip1/time", ResultText::Clock(t));
   ResultText::Set(panel, "left/line/tip2/maxTime",
                   ResultText::Clock(GameLocalSave::GetGameLevel(std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level), 0)));
-  ResultText::Set(panel, "right/line/num", level >= 3000 ? L("第" + std::to_string(model.NowPeople) + "名") : Placing(p));
+  ResultText::Set(panel, "right/line/num", LevelRules::KindOf(level) == LevelKind::Ghost ? L("第" + std::to_string(model.NowPeople) + "名") : Placing(p));
 
   const int x = static_cast<int>(std::floor(static_cast<float>(exp) * ExpFactor(p)));
   ShowRewards(c, 0, x);
@@ -272,12 +259,12 @@ void GameResultWindow::SetWin(int coin, int exp, int gem, int star) {
   _claim->coin = c;
   _claim->exp = exp;
   _claim->paidExp = x;
-  _claim->gem = model.IsBig(level) ? 10 : 5;
+  _claim->gem = LevelRules::IsBig(level) ? 10 : 5;
   ShowProfile(panel, "bottom3/exp/Image", "bottom3/level/val");
 
   OpenDoubleOffer();
   ExecuteMsg(MSG::OnShowWinRoles);
-  if (GameModel::IsSpecialId(level)) {
+  if (LevelRules::IsSpecial(level)) {
     if (engine::Node* next = Child(panel, "right/line/next")) next->SetActive(false);
     if (engine::Node* again = Child(panel, "right/line/again")) again->SetActive(true);
   }
@@ -301,7 +288,7 @@ void GameResultWindow::SetPracticeWin(int star) {
   ResultText::Set(panel, "left/line/tip1/time", ResultText::Clock(t));
   ResultText::Set(panel, "left/line/tip2/maxTime",
                   ResultText::Clock(GameLocalSave::GetGameLevel(std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level), 0)));
-  ResultText::Set(panel, "right/line/num", level >= 3000 ? L("第" + std::to_string(model.NowPeople) + "名") : Placing(p));
+  ResultText::Set(panel, "right/line/num", LevelRules::KindOf(level) == LevelKind::Ghost ? L("第" + std::to_string(model.NowPeople) + "名") : Placing(p));
   ShowRewards(0, 0, 0);
   ShowProfile(panel, "bottom3/exp/Image", "bottom3/level/val");
   ResultText::Localise(panel, "TitleBar/Text", PracticeTitleKey);
@@ -388,8 +375,10 @@ void GameResultWindow::FollowOffer(const std::shared_ptr<Claim>& claim, engine::
 
 void GameResultWindow::OpenLevelUp(engine::Node* parent) {
   // The window shows the level left (CurrentLv - 1) and the one reached.
-  engine::Node* n = WindowOpener::TryOpen("Prefab/Ui/LevelUPwindow", parent);
-  if (LevelUpWindow* w = n ? n->GetComponent<LevelUpWindow>() : nullptr) w->SetInfo(GameMineModel::Ins().CurrentLv - 1);
+  if (const auto& open = GameHooks::Ins().OpenLevelUp)
+    open(parent, GameMineModel::Ins().CurrentLv - 1);
+  else
+    engine::Log::Error("GameResultWindow: the level-up window did not open (no menus installed)");
 }
 
 void GameResultWindow::SetFail() {
@@ -431,7 +420,7 @@ void GameResultWindow::OnClickNext() {
   const auto& locks = GameMineModel::Ins().LevelLockConfigs;
   if (auto it = locks.find(std::to_string(n)); it != locks.end()) {
     const LevelLockConfig& lock = it->second;
-    if (WeightedStars(lock.CalStart, lock.CalEnd) < lock.NeedStar) {
+    if (GameModel::WeightedStars(lock.CalStart, lock.CalEnd) < lock.NeedStar) {
       CommonWindows::ShowTip(GetNode()->Parent(), L("收集到") + std::to_string(lock.NeedStar) + L("星星才可开启"), 0.5f);
       return;
     }

@@ -49,10 +49,6 @@ class GameResultWindow : public ViewBase {
   int PaidExp() const { return _exp; }
   /// Whether the doubled reward was paid.
   bool DoublePaid() const { return _claim && _claim->paid; }
-
-  /// Stars of levels `from`..`to` (inclusive) as the level locks weigh them: a race level whose id is a
-  /// multiple of 10 counts 3 for 2 stars and 5 for 3 stars.
-  static int WeightedStars(int from, int to);
   /// Coin and experience factors of a placing (1 for first place).
   static float CoinFactor(int placing);
   static float ExpFactor(int placing);

@@ -11,6 +11,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "game/core/GameHooks.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/core/ResetRegistry.h"
 #include "game/core/Utils.h"
@@ -24,10 +26,10 @@
 #include "game/profile/GameMineModel.h"
 #include "game/profile/GamePlayerSettings.h"
 #include "game/profile/SaveTransaction.h"
-#include "game/ui/menus/CommonWindows.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
-#include "game/ui/menus/BackAction.h"
+#include "game/ui/common/BackAction.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 // The round's end: the result window over the podium, which stands in front of the camera's start pose.
@@ -41,7 +43,6 @@ GameResultWindow* OpenResultWindow(engine::Node* uiRoot, engine::Node* camera, c
 
 
 engine::Handle<engine::Node> GameRoot::CameraObj;
-std::function<void(engine::Node&, const RandomSkinData&)> GameRoot::ShowLook;
 
 namespace {
 
@@ -51,11 +52,11 @@ std::string& Outcome() {
 }
 
 void ShowLookOn(engine::Node& model, const RandomSkinData& look) {
-  if (GameRoot::ShowLook) {
-    GameRoot::ShowLook(model, look);
+  if (const auto& show = GameHooks::Ins().ShowLook) {
+    show(model, look);
     return;
   }
-  // The look component's layout: one model child per role id. A model without it is left alone.
+  // Without the runner layer, the look component's layout: one model child per role id. A model without it is left alone.
   const std::string wanted = std::to_string(look.RoleId);
   if (!model.Find(wanted)) return;
   for (size_t i = 0; i < model.ChildCount(); ++i) model.Child(i)->SetActive(model.Child(i)->Name() == wanted);
@@ -88,23 +89,15 @@ void GameRoot::VisitFields(engine::FieldVisitor& v) {
 }
 
 std::string GameRoot::ControllerFor(int level) {
-  if (level >= 1000 && level <= 1002) return "SpecialAi";
-  if (level >= 2000 && level <= 2002) return "BeeAi";
-  if (level >= 3000 && level <= 3002) return "NpcAi";
+  if (LevelRules::IsModeRound(level, LevelKind::Memory)) return "SpecialAi";
+  if (LevelRules::IsModeRound(level, LevelKind::Hive)) return "BeeAi";
+  if (LevelRules::IsModeRound(level, LevelKind::Ghost)) return "NpcAi";
   return "GameAiFool";
-}
-
-int GameRoot::AiStartSlot(int index, int playerSlot, int runners) { return index == playerSlot ? runners - 1 : index; }
-
-std::string GameRoot::StartRowPath(int slot) { return "cAndR/" + std::to_string(slot / 6); }
-
-engine::Vec3 GameRoot::StartLocalPosition(int slot) {
-  return engine::Vec3(static_cast<float>((slot % 6) * 5 - 12), -278.47f, 0.0f);
 }
 
 int GameRoot::GetWinNum(int p, int level) {
   if (p == 1) return 3;
-  if (GameModel::Ins().IsBig(level)) return (p == 2 || p == 3) ? 2 : 1;
+  if (LevelRules::IsBig(level)) return (p == 2 || p == 3) ? 2 : 1;
   return p == 2 ? 2 : 1;
 }
 
@@ -194,9 +187,11 @@ void GameRoot::OnGameStart(const MsgArgs& args) {
   Utils::ClearChild(GameScene.Get());
   const int level = model.LevelCurrent;
   // Practice exists for the special rounds only; any other round is a real one.
-  if (!GameModel::IsSpecialId(level)) model.PracticeRound = false;
-  model.IsSpecialLevel = level >= 1000 && level <= 1002;
-  model.IsBeeLevel = (level >= 2000 && level <= 2002) || level == 3001 || level == 3002;
+  if (!LevelRules::IsSpecial(level)) model.PracticeRound = false;
+  model.IsSpecialLevel = LevelRules::IsModeRound(level, LevelKind::Memory);
+  // The two harder ghost-chase arenas have a hive-fall floor too.
+  model.IsBeeLevel = LevelRules::IsModeRound(level, LevelKind::Hive) ||
+                     (LevelRules::IsModeRound(level, LevelKind::Ghost) && level != LevelRules::FirstGhost);
 
   try {
     Utils::LoadMap(level, GameScene.Get());
@@ -224,7 +219,7 @@ void GameRoot::OnGameStart(const MsgArgs& args) {
 
 void GameRoot::LoadRoleAndCamera() {
   const int level = GameModel::Ins().LevelCurrent;
-  const bool ghost = level >= 3000 && level <= 3002;
+  const bool ghost = LevelRules::IsModeRound(level, LevelKind::Ghost);
   engine::Node* role = Utils::LoadRole(RoleContainer.Get());
   GameMineModel::Ins().MineTrans = role;
   DynamicComponent::Add(*role, ghost ? "GhostContorll" : "GameRoleContorll");
@@ -260,11 +255,11 @@ void GameRoot::PlaceAiWithoutController() {
   for (size_t i = 0; i < model.AllAiTrans.size(); ++i) {
     engine::Node* ai = model.AllAiTrans[i].Get();
     if (!ai) continue;
-    const int slot = AiStartSlot(static_cast<int>(i), playerSlot, model.MaxAiLoadCount);
-    engine::Node* row = FindInLevel(StartRowPath(slot));
+    const int slot = LevelRules::ComputerSlot(static_cast<int>(i), playerSlot, model.MaxAiLoadCount);
+    engine::Node* row = FindInLevel(LevelRules::StartRowPath(slot));
     if (!row) continue;
     ai->SetParent(row, true);
-    ai->GetTransform().SetLocalPosition(StartLocalPosition(slot));
+    ai->GetTransform().SetLocalPosition(LevelRules::StartLocalPosition(slot));
   }
 }
 
@@ -394,7 +389,7 @@ void GameRoot::EndRoundSafely(const std::string& wouldOpen) {
 
 void GameRoot::OnBeginLevel(const MsgArgs&) {
   const GameModel& model = GameModel::Ins();
-  if (GameModel::IsSpecialId(model.LevelCurrent))
+  if (LevelRules::IsSpecial(model.LevelCurrent))
     ExecuteMsg(MSG::OnLoadNewMap, {2});
   else if (model.LevelCurrent > model.LevelEnd4)
     ExecuteMsg(MSG::OnBackToMainUi);

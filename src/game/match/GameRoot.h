@@ -11,14 +11,13 @@
 // Controllers of runners live in subsystems above the match layer; they are attached by their registered
 // type names (see ControllerFor), so a round still loads, with runners that stand still, while a controller
 // type is not registered yet.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "game/core/MonoBase.h"
-#include "game/match/RandomSkinData.h"
+#include "game/core/RandomSkinData.h"
 
 class GameRoot : public MonoBase {
  public:
@@ -33,19 +32,9 @@ class GameRoot : public MonoBase {
   /// The main camera node, published in the creation hook.
   static engine::Handle<engine::Node> CameraObj;
 
-  /// Shows a look on a runner model or podium place. The runner layer installs the real one (it owns the
-  /// look component); without it the model child named after the role id is activated.
-  static std::function<void(engine::Node& model, const RandomSkinData& look)> ShowLook;
-
   // ---- rules, exposed for tests and tools ----
   /// Registered type name of the computer-runner controller for `level`.
   static std::string ControllerFor(int level);
-  /// Start slot of computer runner `index` (0 .. runners-2) when the player stands on `playerSlot`: its own
-  /// index, or the last slot (runners - 1) when its index is the player's slot.
-  static int AiStartSlot(int index, int playerSlot, int runners);
-  /// Row path ("cAndR/<s / 6>") and local position of start slot `s` (metres).
-  static std::string StartRowPath(int slot);
-  static engine::Vec3 StartLocalPosition(int slot);
   /// Stars shown for placing `p` on `level` (the kinder rule for the big levels).
   static int GetWinNum(int p, int level);
 

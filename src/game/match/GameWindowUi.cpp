@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameAudioPlayer.h"
+#include "game/core/GameHooks.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
@@ -24,14 +26,11 @@
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
 
-std::function<void()> GameWindowUi::WantJump;
-std::function<void(bool)> GameWindowUi::GhostWantJump;
 
 namespace {
 
 std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
 
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 template <class T>
 engine::Handle<T> Part(engine::Node& window, std::string_view path) {
@@ -48,15 +47,14 @@ void SetActive(const engine::Handle<engine::Node>& n, bool on) {
 std::string GameWindowUi::CounterText() {
   const GameModel& m = GameModel::Ins();
   const int level = m.LevelCurrent;
-  if (InRange(level, 1000, 1002) || InRange(level, 2000, 2002))
+  if (LevelRules::IsModeRound(level, LevelKind::Memory) || LevelRules::IsModeRound(level, LevelKind::Hive))
     return std::to_string(m.CurrentHaveRoleCount + 1) + "/24";
-  if (InRange(level, 3000, 3002)) return std::to_string(m.NowPeople) + "/" + std::to_string(m.People);
+  if (LevelRules::IsModeRound(level, LevelKind::Ghost)) return std::to_string(m.NowPeople) + "/" + std::to_string(m.People);
   return std::to_string(m.CurrentWinCount) + "/" + std::to_string(m.GameMaxWinCount);
 }
 
 std::string GameWindowUi::DifficultyWord(int level) {
-  const int d = level % 1000;
-  return L(d == 0 ? "简单" : (d == 1 ? "普通" : "困难"));
+  return L(LevelRules::DifficultyKey(level));
 }
 
 int GameWindowUi::CountdownShown() const {
@@ -126,7 +124,7 @@ void GameWindowUi::OnSpecialLevelShowResult(const MsgArgs&) {
 
 void GameWindowUi::OnBeeLevelStart(const MsgArgs&) {
   const int level = GameModel::Ins().LevelCurrent;
-  if (InRange(level, 2000, 2002)) ShowNotice(L("踩过的地砖会碎裂,别掉下去!"), 3.0f);
+  if (LevelRules::IsModeRound(level, LevelKind::Hive)) ShowNotice(L("踩过的地砖会碎裂,别掉下去!"), 3.0f);
 }
 
 void GameWindowUi::Update() {
@@ -186,15 +184,15 @@ void GameWindowUi::PadSettings() {
 
 void GameWindowUi::OnJump() {
   const int level = GameModel::Ins().LevelCurrent;
-  if (InRange(level, 3000, 3002)) {
-    if (GhostWantJump)
-      GhostWantJump(GameModel::Ins().RoleControl);
+  if (LevelRules::IsModeRound(level, LevelKind::Ghost)) {
+    if (const auto& jump = GameHooks::Ins().GhostWantJump)
+      jump(GameModel::Ins().RoleControl);
     else
       engine::Log::Info("GameWindowUi: jump pressed (no ghost-mode controller installed)");
     return;
   }
-  if (WantJump)
-    WantJump();
+  if (const auto& jump = GameHooks::Ins().WantJump)
+    jump();
   else
     engine::Log::Info("GameWindowUi: jump pressed (no runner controller installed)");
 }
@@ -235,9 +233,10 @@ void GameWindowUi::OnRolePosReset(const MsgArgs&) {
   auto show = [](const engine::Handle<engine::Text>& t, bool on) {
     if (t) t->GetNode()->SetActive(on);
   };
-  const bool race = level == 0 || InRange(level, 1, 999);
+  const LevelKind kind = LevelRules::KindOf(level);
+  const bool race = kind == LevelKind::Tutorial || kind == LevelKind::Race;
   show(_tip, race);
-  show(_level, InRange(level, 1, 999));
+  show(_level, kind == LevelKind::Race);
   // Without the level line the tip sits in the middle of the title panel.
   if (_tip)
     if (auto* r = _tip->GetNode()->GetComponent<engine::RectTransform>()) {
@@ -245,17 +244,17 @@ void GameWindowUi::OnRolePosReset(const MsgArgs&) {
       const float panel = r->GetNode()->Parent() && r->GetNode()->Parent()->GetComponent<engine::RectTransform>()
                               ? r->GetNode()->Parent()->GetComponent<engine::RectTransform>()->sizeDelta.y
                               : 0.0f;
-      r->SetAnchoredPosition(engine::Vec2(r->AnchoredPosition().x, InRange(level, 1, 999) ? _tipY : panel * 0.5f));
+      r->SetAnchoredPosition(engine::Vec2(r->AnchoredPosition().x, kind == LevelKind::Race ? _tipY : panel * 0.5f));
     }
-  show(_levelSpecial, !race && InRange(level, 1000, 3999));
+  show(_levelSpecial, kind == LevelKind::Memory || kind == LevelKind::Hive || kind == LevelKind::Ghost);
   std::string mode, caption;
-  if (InRange(level, 1000, 1999)) {
+  if (kind == LevelKind::Memory) {
     mode = "记忆挑战";
     caption = "剩下";
-  } else if (InRange(level, 2000, 2999)) {
+  } else if (kind == LevelKind::Hive) {
     mode = "蜂巢坠落";
     caption = "剩下";
-  } else if (InRange(level, 3000, 3999)) {
+  } else if (kind == LevelKind::Ghost) {
     mode = "幽灵追击";
     caption = "存活";
   }
@@ -275,7 +274,7 @@ void GameWindowUi::PlaceMarker() {
   auto* camera = camNode->GetComponent<engine::Camera>();
   auto* rect = mine->GetComponent<engine::RectTransform>();
   if (!camera || !rect) return;
-  const bool ghost = InRange(GameModel::Ins().LevelCurrent, 3000, 3002);
+  const bool ghost = LevelRules::IsModeRound(GameModel::Ins().LevelCurrent, LevelKind::Ghost);
   const engine::Vec3 above = runner->GetTransform().Position() + engine::Vec3(0, ghost ? 10.0f : 6.0f, 0);
   const engine::Vec3 screen = camera->WorldToScreenPoint(above);
   const engine::Transform& cam = camNode->GetTransform();
@@ -305,10 +304,11 @@ void GameWindowUi::OnBeginTimeCount(const MsgArgs&) {
     const int level = m.LevelCurrent;
     self->ExecuteMsg(MSG::OnRoleCanBehaviour);
     if (m.IsSpecialLevel) self->ExecuteMsg(MSG::OnSpecialLevelStart);
-    if (m.IsBeeLevel || InRange(level, 3000, 3002)) self->ExecuteMsg(MSG::OnBeeLevelStart);
+    const bool ghost = LevelRules::IsModeRound(level, LevelKind::Ghost);
+    if (m.IsBeeLevel || ghost) self->ExecuteMsg(MSG::OnBeeLevelStart);
     m.EveryGameStartTime = engine::Clock::Now();
     SetActive(self->_setBtn, level != 0);
-    if (GameAudioPlayer::Ins) GameAudioPlayer::Ins->PlayMusic(InRange(level, 3000, 3002) ? "GhostMusic" : "Gaming2");
+    if (GameAudioPlayer::Ins) GameAudioPlayer::Ins->PlayMusic(ghost ? "GhostMusic" : "Gaming2");
     co_await engine::WaitSeconds(1.0);
     SetActive(self->_steps[3], false);
     if (self->_timeCount && self->_noticeLeft <= 0.0f) self->_timeCount->SetText("");

@@ -6,7 +6,6 @@
 // ("OnGameWin", "OnMainRoleFail", "OnBackToMainUi").
 //
 // The countdown is a timed sequence on scaled time: one step per second, so pausing the game pauses it.
-#include <functional>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -20,12 +19,8 @@ class GameWindowUi : public ViewBase {
  public:
   /// The HUD has no close button: the back action does nothing during the round and its end sequence.
   bool OnBack() override { return true; }
-  /// What the jump button does: the player controller's jump request (GameRoleContorll.WantJump). The
-  /// runner layer installs it, since it owns the controller; unset, the button only logs.
-  static std::function<void()> WantJump;
-  /// The same in the ghost-chase levels 3000-3002: the ghost-mode controller's jump request is set to the
-  /// argument, GameModel.RoleControl. Installed by the ghost-chase layer.
-  static std::function<void(bool)> GhostWantJump;
+  // The jump button calls GameHooks::WantJump, or GameHooks::GhostWantJump(GameModel.RoleControl) in the
+  // ghost-chase levels 3000-3002; without them it only logs.
 
   /// "a/b" text of the counter for the current level and model state (exposed for tests and the console).
   static std::string CounterText();

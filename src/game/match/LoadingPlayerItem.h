@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
-#include "game/match/RandomSkinData.h"
+#include "game/core/RandomSkinData.h"
 #include "game/core/ViewBase.h"
 
 namespace engine {

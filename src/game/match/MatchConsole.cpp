@@ -9,8 +9,9 @@
 #include "engine/core/Node.h"
 #include "engine/resources/ResourceStore.h"
 #include "game/core/MSG.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MsgManager.h"
-#include "game/core/ShowLogo.h"
+#include "game/core/ViewBase.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
 #include "game/match/GameWindowCountTimeItem.h"
@@ -18,7 +19,6 @@
 #include "game/match/RaceStats.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameMineModel.h"
-#include "game/ui/menus/LoginWindow.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ std::vector<MatchConsole::RoundLines>& ModeLines() {
 void CloseTitleScreens(engine::Node& uiRoot) {
   for (size_t i = 0; i < uiRoot.ChildCount(); ++i) {
     engine::Node* child = uiRoot.Child(i);
-    if (child->IsDestroying() || !(child->GetComponent<LoginWindow>() || child->GetComponent<ShowLogo>())) continue;
+    const ViewBase* view = child->GetComponent<ViewBase>();
+    if (child->IsDestroying() || !view || !view->IsTitleScreen()) continue;
     child->SetActive(false);
     engine::Node::Destroy(child);
   }
@@ -74,7 +75,7 @@ std::string MatchConsole::Level(const std::string& arg) {
   loading->SetCall(CallBack(&kConsoleStartKey, 0,
                             [root, level](const MsgArgs&) {
                               WindowOpener::TryOpen("Prefab/Ui/GameWindowUi", root.Get());
-                              if (GameModel::IsSpecialId(level))
+                              if (LevelRules::IsSpecial(level))
                                 MsgManager::Ins().ExecuteMsg(MSG::OnLoadNewMap, {2});
                               else
                                 MsgManager::Ins().ExecuteMsg(MSG::OnLoadNewMap);

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ai/RaceAiLayers.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
 #include "game/profile/GameMineModel.h"
@@ -120,13 +121,13 @@ void FallRoundRunner::ResetRoleData() {
   if (i <= kLastComputerSlot) {
     const int s = i == GameMineModel::Ins().RolePosIndex ? kPlayerSwapSlot : i;
     engine::Node* rows = GetScene().FindNode("cAndR");
-    engine::Node* row = rows ? rows->Find(std::to_string(s / 6)) : nullptr;
+    engine::Node* row = rows ? rows->Find(LevelRules::StartRow(s)) : nullptr;
     if (row) {
       GetNode()->SetParent(row, true);
-      GetTransform().SetLocalPosition(Vec3(static_cast<float>((s % 6) * 5 - 12), -278.47f, 0.0f));
+      GetTransform().SetLocalPosition(LevelRules::StartLocalPosition(s));
     } else {
       engine::Log::Error("level {} has no start row cAndR/{}: computer runner {} stays where it is",
-                         model.LevelCurrent, s / 6, Id);
+                         model.LevelCurrent, LevelRules::StartRow(s), Id);
     }
   }
   GetNode()->SetActive(true);

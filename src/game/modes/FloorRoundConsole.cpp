@@ -5,6 +5,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "game/core/LevelRules.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRootTest.h"
 #include "game/modes/BeeLevelCold.h"
@@ -30,7 +31,7 @@ std::string List(const std::vector<int32_t>& v) {
 }  // namespace
 
 std::string FloorRoundConsole::MemoryLines(int level) {
-  if (level < 1000 || level > 1002) return "";
+  if (!LevelRules::IsModeRound(level, LevelKind::Memory)) return "";
   const GameModel& m = GameModel::Ins();
   engine::Node* root = LevelRootOf();
   const GameRootTest* sequencer = root ? root->GetComponentInChildren<GameRootTest>() : nullptr;
@@ -58,7 +59,7 @@ std::string FloorRoundConsole::MemoryLines(int level) {
 }
 
 std::string FloorRoundConsole::HiveLines(int level) {
-  if (level < 2000 || level > 2002) return "";
+  if (!LevelRules::IsModeRound(level, LevelKind::Hive)) return "";
   const GameModel& m = GameModel::Ins();
   engine::Node* root = LevelRootOf();
   int left = 0, crumbling = 0;

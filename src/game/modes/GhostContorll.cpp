@@ -12,6 +12,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/match/GameAiModel.h"
 #include "game/match/GameModel.h"
@@ -109,12 +110,12 @@ void GhostContorll::ResetRoleData() {
   GameMineModel& mine = GameMineModel::Ins();
   const int s = mine.RolePosIndex;
   engine::Node* rows = GetScene().FindNode("cAndR");
-  if (engine::Node* row = rows ? rows->Find(std::to_string(s / 6)) : nullptr) {
+  if (engine::Node* row = rows ? rows->Find(LevelRules::StartRow(s)) : nullptr) {
     GetNode()->SetParent(row, true);
-    GetTransform().SetLocalPosition(Vec3(static_cast<float>(s % 6) * 5.0f - 12.0f, -278.47f, 0.0f));
+    GetTransform().SetLocalPosition(LevelRules::StartLocalPosition(s));
   } else {
     engine::Log::Error("ghost arena {} has no start row cAndR/{}: the runner stays where it is",
-                       GameModel::Ins().LevelCurrent, s / 6);
+                       GameModel::Ins().LevelCurrent, LevelRules::StartRow(s));
   }
   const std::string family = std::to_string(mine.CurrentRoleId / 1000);
   if (!mine.RoleDefaultProp.contains(family)) {

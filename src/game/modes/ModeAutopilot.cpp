@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/ai/RaceAiBrain.h"
+#include "game/core/LevelRules.h"
 #include "game/match/GameModel.h"
 #include "game/modes/BeeAi.h"
 #include "game/modes/BeeLevelCold.h"
@@ -22,8 +23,8 @@ using engine::Vec3;
 
 namespace {
 
-bool IsMemory(int level) { return level >= 1000 && level <= 1002; }
-bool IsHive(int level) { return level >= 2000 && level <= 2002; }
+bool IsMemory(int level) { return LevelRules::IsModeRound(level, LevelKind::Memory); }
+bool IsHive(int level) { return LevelRules::IsModeRound(level, LevelKind::Hive); }
 
 constexpr float kHiveStep = 3.6f;   // neighbouring hive tiles are 2.9 m apart
 // Seconds it waits on a touched tile. The tile goes 1.3 s after the touch, and the step to the next one takes

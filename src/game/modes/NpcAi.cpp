@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
 #include "game/modes/GhostContorll.h"
@@ -112,9 +113,10 @@ void NpcAi::ResetRoleData() {
   if (p <= 23) {
     const int slot = p == mine.RolePosIndex ? 23 : p;
     engine::Node* rows = GetScene().FindNode("cAndR");
-    if (engine::Node* row = rows ? rows->Find(std::to_string(slot / 6)) : nullptr) {
+    if (engine::Node* row = rows ? rows->Find(LevelRules::StartRow(slot)) : nullptr) {
       GetNode()->SetParent(row, true);
-      GetTransform().SetLocalPosition(Vec3(static_cast<float>(p % 6) * 5.0f - 12.0f, -278.47f, 0.0f));
+      // On the row of its slot, at the column of its own index.
+      GetTransform().SetLocalPosition(LevelRules::StartLocalPosition(p));
     }
     if (engine::Node* spawn = GhostList::Take(GhostList::Ins().GetNpcList()))
       GetTransform().SetPosition(spawn->GetTransform().Position());

@@ -1,8 +1,8 @@
 #include "game/modes/RegisterGhostComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/core/GameHooks.h"
 #include "game/match/GameModel.h"
-#include "game/match/GameWindowUi.h"
 #include "game/modes/GhostCameraFllow.h"
 #include "game/modes/GhostContorll.h"
 #include "game/modes/GhostFXDo.h"
@@ -32,7 +32,7 @@ void RegisterGhostComponents() {
   Add<NpcAi>("NpcAi");
   Add<GhostModel>("GhostModel");
   // The HUD's jump button sets the ghost-mode controller's jump request to whether the runner may move.
-  GameWindowUi::GhostWantJump = [](bool want) {
+  GameHooks::Ins().GhostWantJump = [](bool want) {
     if (GhostContorll* c = GameModel::Ins().GhostContorll.Get()) c->_wantJump = want;
   };
 }

@@ -13,7 +13,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
-#include "game/match/RandomSkinData.h"
+#include "game/core/RandomSkinData.h"
 
 /// A replay that cannot be read: the message names the file and the line.
 class ReplayError : public std::runtime_error {

@@ -13,7 +13,7 @@
 #include "game/match/GameModel.h"
 #include "game/match/ResultText.h"
 #include "game/replay/ReplayRecorder.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 
 std::filesystem::path ReplaySaveButton::SaveLast(const std::filesystem::path& folder) {
   const ReplayFile* last = ReplayRecorder::Ins().LastRound();

@@ -16,10 +16,8 @@
 #include "game/runner/GameRoleHideTime.h"
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/runner/GameRotateCameraUi.h"
+#include "game/core/GameHooks.h"
 #include "game/match/GameModel.h"
-#include "game/match/GameRoot.h"
-#include "game/match/GameWindowUi.h"
-#include "game/ui/menus/GameMainUi.h"
 
 namespace {
 template <class T>
@@ -45,15 +43,16 @@ void RegisterRunnerComponents() {
   Add<GameRelifePoint>("GameRelifePoint");
   Add<GameRelifeWall>("GameRelifeWall");
 
-  // The match and menu layers cannot link the runner layer, so the runner installs the calls they make into
-  // it: showing a drawn look on a runner model, the HUD's jump button, the main menu's display stage.
-  GameRoot::ShowLook = [](engine::Node& model, const RandomSkinData& look) {
+  // The calls the match layer and the menus make into the runner layer: showing a drawn look on a runner
+  // model, the HUD's jump button, the main menu's display stage.
+  GameHooks& hooks = GameHooks::Ins();
+  hooks.ShowLook = [](engine::Node& model, const RandomSkinData& look) {
     if (auto* show = model.GetComponentInChildren<GameRoleShowCamera>(true)) show->ShowRole(look.RoleId, look.SkinId, look.ColorId);
   };
-  GameWindowUi::WantJump = [] {
+  hooks.WantJump = [] {
     if (auto* control = GameModel::Ins().GameRoleControl.Get()) control->WantJump();
   };
-  GameMainUi::ShowStage = [](engine::Node& stage) {
+  hooks.ShowStage = [](engine::Node& stage) {
     if (auto* show = stage.GetComponent<GameRoleShowCamera>()) show->ShowDefault(true);
   };
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "game/core/LevelRules.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/services/SocialSdk.h"
 
@@ -34,12 +35,14 @@ std::string SdkSendManager::ChapterEvent(int levelCurrent, int levelEnd1, int le
 }
 
 std::string SdkSendManager::ModeCardEventBase(int levelId) {
-  const int mode = levelId / 1000;
-  const int difficulty = levelId % 1000;
-  if (levelId < 1000 || mode > 3 || difficulty > 2) return "";
-  static constexpr const char* kModes[] = {"Memory", "Beedown", "Ghost"};
+  const LevelKind kind = LevelRules::KindOf(levelId);
+  const char* mode = kind == LevelKind::Memory ? "Memory"
+                     : kind == LevelKind::Hive ? "Beedown"
+                     : kind == LevelKind::Ghost ? "Ghost"
+                                                : nullptr;
+  if (!mode || !LevelRules::IsModeRound(levelId, kind)) return "";
   static constexpr const char* kDifficulties[] = {" Simple ", " Normal ", " Hard "};
-  return std::string(kModes[mode - 1]) + kDifficulties[difficulty];
+  return std::string(mode) + kDifficulties[LevelRules::Difficulty(levelId)];
 }
 
 std::string SdkSendManager::FosterEvent(std::string_view prop, bool paidWithGems) {

@@ -207,7 +207,6 @@ TEST_F(GameModelTest, InitRoleWinForgetsOnlyThePerRoundResults) {
   EXPECT_EQ(m.CurrentSelfWinTime.unixMillis, 0);
   EXPECT_EQ(m.LevelCurrent, 9);
   EXPECT_EQ(m.MaxAiLoadCount, 12);
-  EXPECT_EQ(m.BigLevel, (std::vector<int32_t>{10, 20, 30, 40, 50, 60}));
 }
 
 class NextLevelTest : public MatchFixture {};

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/core/GameCoreComponents.h"
+#include "game/core/GameHooks.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/match/GameAiModel.h"
@@ -41,8 +42,7 @@ MatchFixture::MatchFixture() {
   GameModel::Ins().ResetForTests();
   GameMineModel::Ins().ResetForTests();
   GameAiModel::Ins().ClearData();
-  GameWindowUi::WantJump = nullptr;
-  GameWindowUi::GhostWantJump = nullptr;
+  GameHooks::Ins().Reset();
 
   // The real window templates and texts, beside fixture levels and runners.
   engine::ResourceStore& store = engine::ResourceStore::Instance();

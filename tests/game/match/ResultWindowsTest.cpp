@@ -22,6 +22,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameCoreComponents.h"
+#include "game/core/GameHooks.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/core/Utils.h"
@@ -34,11 +35,9 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AdPlayerManager.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindow.h"
-#include "game/ui/menus/CommonWindows.h"
-#include "game/ui/menus/LevelUpWindow.h"
-#include "game/ui/menus/RegisterMenuComponents.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindow.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/core/ResetRegistry.h"
 #include "support/ExpectErrorLog.h"
 
@@ -67,6 +66,11 @@ class ResultWindows : public ::testing::Test {
     engine::RectTransform::Of(*uiRoot);
     scene.CreateNode("Ads")->AddComponent<AdPlayerManager>();
     GameModel::Ins().UiRoot = uiRoot;
+    // The menus own the level-up window; here the result window only has to ask for it at the right moment.
+    GameHooks::Ins().OpenLevelUp = [this](engine::Node* parent, int from) {
+      EXPECT_EQ(parent, uiRoot);
+      levelUps.push_back(from);
+    };
     for (std::string_view name : MSG::All)
       MsgManager::Ins().AddMsgListen(name, CallBack(&posted, static_cast<int>(name.size()), [this, name](const MsgArgs& a) {
                                        std::string entry(name);
@@ -77,6 +81,7 @@ class ResultWindows : public ::testing::Test {
     Frames(1);
   }
   void TearDown() override {
+    GameHooks::Ins().Reset();
     for (std::string_view name : MSG::All) MsgManager::Ins().DeleteMsgListen(name);
     engine::Time::SetTimeScale(1.0f);
     ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
@@ -124,6 +129,7 @@ class ResultWindows : public ::testing::Test {
   engine::Scene scene;
   engine::Node* uiRoot = nullptr;
   std::vector<std::string> posted;
+  std::vector<int> levelUps;  // the level left, per level-up window asked for
 };
 
 // ---- the elimination window
@@ -336,7 +342,6 @@ TEST_F(ResultWindow, DoubledRewardLabelsShowWhatWasPaid) {
 }
 
 TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) {
-  RegisterMenuComponents();  // the level-up window and its labels
   enum class End { Declined, BackAfterTheDeclineLink, VideoClosedEarly, NoVideoThenDeclined, VideoWatched };
   struct Case {
     const char* name;
@@ -366,7 +371,7 @@ TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) 
     Frames(2);
     CommonWindow* offer = Offer();
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(uiRoot->GetComponentInChildren<LevelUpWindow>(), nullptr) << "not while the offer is open";
+    EXPECT_TRUE(levelUps.empty()) << "not while the offer is open";
     switch (c.end) {
       case End::Declined:
         Frames(70);  // the decline link appears after 3 s
@@ -390,7 +395,7 @@ TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) 
         offer->OnClickAdBtn();
         Frames(2);
         EXPECT_FALSE(offer->IsClosing()) << "the offer stays after the refusal tip";
-        EXPECT_EQ(uiRoot->GetComponentInChildren<LevelUpWindow>(), nullptr);
+        EXPECT_TRUE(levelUps.empty());
         Frames(70);
         offer->OnClickMask();
         break;
@@ -401,10 +406,8 @@ TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) 
         break;
     }
     Frames(2);
-    int levelUps = 0;
-    for (size_t i = 0; i < uiRoot->ChildCount(); ++i)
-      if (uiRoot->Child(i)->GetComponent<LevelUpWindow>() && !uiRoot->Child(i)->IsDestroying()) ++levelUps;
-    EXPECT_EQ(levelUps, c.levelsUp ? 1 : 0);
+    EXPECT_EQ(levelUps, c.levelsUp ? std::vector<int>{levelBefore} : std::vector<int>{}) << "once, from the level left";
+    levelUps.clear();
     EXPECT_EQ(mine.CurrentLv, levelBefore + (c.levelsUp ? 1 : 0));
     EXPECT_EQ(w->DoublePaid(), c.end == End::VideoWatched);
     for (size_t i = 0; i < uiRoot->ChildCount(); ++i) engine::Node::Destroy(uiRoot->Child(i));
@@ -514,7 +517,7 @@ TEST_F(ResultWindow, NextLevelChecksTheLockAndStopsAfterTheLastLevel) {
   SetStrength(50);
   GameLocalSave::SetGameLevel("GameLevelStarKey_10", 3);  // a big level: 3 stars weigh 5
   GameLocalSave::SetGameLevel("GameLevelStarKey_7", 3);
-  EXPECT_EQ(GameResultWindow::WeightedStars(1, 30), 8);
+  EXPECT_EQ(GameModel::WeightedStars(1, 30), 8);
   LevelLockConfig lock;
   lock.Id = "9";
   lock.NeedStar = 9;

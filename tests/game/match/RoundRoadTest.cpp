@@ -10,6 +10,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameHooks.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/core/Utils.h"
@@ -118,7 +120,7 @@ TEST_F(RoundRoadTest, RunnersStandOnDistinctStartSlotsForEveryFieldSize) {
     for (int player = 0; player < runners; ++player) {
       std::set<int> taken = {player};
       for (int i = 0; i <= runners - 2; ++i) {
-        const int s = GameRoot::AiStartSlot(i, player, runners);
+        const int s = LevelRules::ComputerSlot(i, player, runners);
         EXPECT_TRUE(s >= 0 && s < runners);
         taken.insert(s);
       }
@@ -126,11 +128,11 @@ TEST_F(RoundRoadTest, RunnersStandOnDistinctStartSlotsForEveryFieldSize) {
     }
   }
   // Rows of six, 5 m apart, on the start line.
-  EXPECT_EQ(GameRoot::StartRowPath(0), "cAndR/0");
-  EXPECT_EQ(GameRoot::StartRowPath(17), "cAndR/2");
-  EXPECT_EQ(GameRoot::StartRowPath(23), "cAndR/3");
-  EXPECT_EQ(GameRoot::StartLocalPosition(0), engine::Vec3(-12, -278.47f, 0));
-  EXPECT_EQ(GameRoot::StartLocalPosition(11), engine::Vec3(13, -278.47f, 0));
+  EXPECT_EQ(LevelRules::StartRowPath(0), "cAndR/0");
+  EXPECT_EQ(LevelRules::StartRowPath(17), "cAndR/2");
+  EXPECT_EQ(LevelRules::StartRowPath(23), "cAndR/3");
+  EXPECT_EQ(LevelRules::StartLocalPosition(0), engine::Vec3(-12, -278.47f, 0));
+  EXPECT_EQ(LevelRules::StartLocalPosition(11), engine::Vec3(13, -278.47f, 0));
 
   // In a loaded level (no computer-runner controller yet) the runners stand on those slots.
   for (int level : {7, 15, 25}) {
@@ -147,9 +149,9 @@ TEST_F(RoundRoadTest, RunnersStandOnDistinctStartSlotsForEveryFieldSize) {
       engine::Node* ai = m.AllAiTrans[i].Get();
       ASSERT_TRUE(ai);
       EXPECT_EQ(ai->Name(), std::to_string(i));
-      const int s = GameRoot::AiStartSlot(static_cast<int>(i), player, m.MaxAiLoadCount);
+      const int s = LevelRules::ComputerSlot(static_cast<int>(i), player, m.MaxAiLoadCount);
       EXPECT_EQ(ai->Parent()->Name(), std::to_string(s / 6));
-      EXPECT_EQ(ai->GetTransform().LocalPosition(), GameRoot::StartLocalPosition(s));
+      EXPECT_EQ(ai->GetTransform().LocalPosition(), LevelRules::StartLocalPosition(s));
       spots.insert({ai->Parent()->Name(), ai->GetTransform().LocalPosition().x});
     }
     EXPECT_EQ(spots.size(), m.AllAiTrans.size()) << "level " << level;
@@ -329,8 +331,8 @@ TEST_F(RoundRoadTest, HudLabelsAndCounterFollowTheKindOfLevel) {
 TEST_F(RoundRoadTest, JumpButtonAsksTheModesControllerForAJump) {
   int raceJumps = 0;
   std::vector<bool> ghostJumps;
-  GameWindowUi::WantJump = [&] { ++raceJumps; };
-  GameWindowUi::GhostWantJump = [&](bool wanted) { ghostJumps.push_back(wanted); };
+  GameHooks::Ins().WantJump = [&] { ++raceJumps; };
+  GameHooks::Ins().GhostWantJump = [&](bool wanted) { ghostJumps.push_back(wanted); };
   for (int level : {7, 3001}) {
     GameModel::Ins().LevelCurrent = level;
     GameModel::Ins().RoleControl = level == 3001;
@@ -359,7 +361,7 @@ TEST_F(RoundRoadTest, LastOneStandingMakesThePlayerTheWinner) {
 
 TEST_F(RoundRoadTest, PodiumShowsThePlayerAndTheFirstArrivalsInTheirPlaces) {
   std::map<std::string, RandomSkinData> shown;
-  GameRoot::ShowLook = [&](engine::Node& place, const RandomSkinData& look) { shown[place.Name()] = look; };
+  GameHooks::Ins().ShowLook = [&](engine::Node& place, const RandomSkinData& look) { shown[place.Name()] = look; };
   GameModel& m = GameModel::Ins();
   GameMineModel& mine = GameMineModel::Ins();
   mine.CurrentRoleId = 5000;
@@ -389,7 +391,7 @@ TEST_F(RoundRoadTest, PodiumShowsThePlayerAndTheFirstArrivalsInTheirPlaces) {
     const int family = shown[place].RoleId / 1000;
     EXPECT_TRUE(family >= 1 && family <= 3) << place;
   }
-  GameRoot::ShowLook = nullptr;
+  GameHooks::Ins().ShowLook = nullptr;
 }
 
 TEST_F(RoundRoadTest, LeavingTheRoundClosesTheHudAndClearsTheLevel) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/LevelRules.h"
 #include "game/profile/AppearanceId.h"
 #include "game/profile/LevelLockConfig.h"
 #include "game/profile/LevelRewardConfig.h"
@@ -22,10 +23,9 @@ namespace {
 constexpr int kLevelMax = 20;  // GameMineModel.LevelMax
 const std::vector<int> kSpecialLevels = {1000, 1001, 1002, 2000, 2001, 2002, 3000, 3001, 3002};
 
-bool IsBig(int level) { return level > 0 && level < 1000 && level % 10 == 0; }
 int MaxWeightedStars(int first, int last) {
   int sum = 0;
-  for (int l = first; l <= last; ++l) sum += IsBig(l) ? 5 : 3;
+  for (int l = first; l <= last; ++l) sum += LevelRules::PossibleStars(l);
   return sum;
 }
 
@@ -96,11 +96,11 @@ TEST_F(ShippedTables, EveryLevelPaysAndRaceRewardsGrowWithTheLevel) {
   }
   EXPECT_EQ(rewards_.size(), all.size()) << "rewards for levels that do not exist";
   for (int l = 2; l <= 65; ++l) {
-    const LevelRewardConfig& prev = rewards_.at(std::to_string(IsBig(l - 1) ? l - 2 : l - 1));
+    const LevelRewardConfig& prev = rewards_.at(std::to_string(LevelRules::IsBig(l - 1) ? l - 2 : l - 1));
     const LevelRewardConfig& cur = rewards_.at(std::to_string(l));
     EXPECT_GE(cur.Coin, prev.Coin) << "coins drop at level " << l;
     EXPECT_GE(cur.Exp, prev.Exp) << "experience drops at level " << l;
-    if (IsBig(l)) {
+    if (LevelRules::IsBig(l)) {
       EXPECT_GT(cur.Gem, 0) << "big level " << l << " pays gems";
       EXPECT_GT(cur.Coin, prev.Coin) << "big level " << l << " pays more";
     }

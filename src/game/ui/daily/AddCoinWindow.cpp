@@ -12,9 +12,9 @@
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/daily/FreeCoinReward.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindow.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindow.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }

@@ -17,8 +17,8 @@
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/ui/daily/PopShwContor.h"
 #include "game/ui/daily/SevenDayCalendar.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }

@@ -16,7 +16,7 @@
 #include "game/profile/GameMineModel.h"
 #include "game/profile/WatchAdActivityConfig.h"
 #include "game/profile/WatchAdActivity.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }

@@ -2,8 +2,8 @@
 
 #include "game/core/Utils.h"
 #include "game/profile/GameLanguageModel.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindows.h"
 
 const std::vector<ComingSoon::Feature>& ComingSoon::Features() {
   static const std::vector<Feature> features = {

@@ -6,7 +6,7 @@
 #include "game/core/MSG.h"
 #include "game/core/WindowParts.h"
 #include "game/profile/GameLocalSave.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 

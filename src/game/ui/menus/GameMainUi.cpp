@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/GameAudioPlayer.h"
+#include "game/core/GameHooks.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/core/Utils.h"
@@ -23,8 +24,8 @@
 #include "game/services/ShareManager.h"
 #include "game/ui/menus/ComingSoon.h"
 #include "game/ui/menus/GameTextChange.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/menus/GameMapUi.h"
 #include "game/ui/menus/GameUiMenu.h"
 
@@ -111,8 +112,10 @@ void GameMainUi::Start() {
   RegisterMsg(MSG::OnUpdateCoin, &GameMainUi::OnUpdateGem);
   RegisterMsg(MSG::OnUpdateGem, &GameMainUi::OnUpdateGem);
   RegisterMsg(MSG::OnCloseMainUi, &GameMainUi::OnCloseMainUi);
-  // The player's runner on the menu stage.
-  if (engine::Node* stage = GetScene().FindPath("MainShow/RoleShow"); stage && ShowStage) ShowStage(*stage);
+  // The player's runner idling on the menu stage (the runner layer's call; without it the stage keeps the
+  // look it woke with).
+  const auto& showStage = GameHooks::Ins().ShowStage;
+  if (engine::Node* stage = GetScene().FindPath("MainShow/RoleShow"); stage && showStage) showStage(*stage);
   // A brand-new player goes straight into the tutorial; this menu closes.
   if (GameLocalSave::GetNewRoleFinish() == -1) {
     GameLocalSave::SetNewRoleFinish();

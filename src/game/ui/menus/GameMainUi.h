@@ -4,7 +4,6 @@
 // regenerating while it is open, sends a brand-new player straight into the tutorial, and owns the tab bar
 // (GameUiMenu) from the player's first level start on. Closing it ("OnCloseMainUi") closes the tab bar too.
 #include <array>
-#include <functional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -22,11 +21,6 @@ class GameMainUi : public ViewBase {
   static constexpr const char* Path = "Prefab/Ui/GameMainUi";
   /// Player level from which the foster feature is open.
   static constexpr int FosterLevel = 3;
-
-  /// Asks the menu's display stage "MainShow/RoleShow" to show the player's runner with its idle cycle
-  /// (GameRoleShowCamera::ShowDefault(true)). The runner layer sits above this library, so the app installs
-  /// it; without it the stage keeps the look it took when it woke.
-  static inline std::function<void(engine::Node& stage)> ShowStage;
 
   engine::Handle<GameUiMenu> UiMenu;       // the tab bar, once created
   engine::Handle<UiButton> FreeSkinBt;     // "back/FreeSkinBt": the watch-advert activity

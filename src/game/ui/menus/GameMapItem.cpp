@@ -9,6 +9,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/core/UiButton.h"
@@ -22,8 +23,8 @@
 #include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/menus/ComingSoon.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/menus/GameMapUi.h"
 
 namespace {
@@ -85,31 +86,7 @@ void GameMapItem::Awake() {
   _btn1 = WindowParts::Require<UiButton>(self, "normal");
   _btn2 = WindowParts::Require<UiButton>(self, "now");
 
-  // The popup belongs to the map: the child "mask" of the map's "background" above the card.
-  engine::Node* background = self->Parent();
-  while (background && !(background->Name() == "background" && background->Find("mask")))
-    background = background->Parent();
-  if (!background)
-    throw std::runtime_error(self->Path() + ": a level card must sit inside the level map's background");
-  engine::Node* mask = background->Find("mask");
-  _contentMaskObj = mask;
-  engine::Node* content = WindowParts::RequireNode(mask, "content");
-  _contentTrans = content;
-  _contentLevelText = WindowParts::Require<engine::Text>(content, "level");
-  _contentTimeText = WindowParts::Require<engine::Text>(content, "tip1/time");
-  _contentNumText = WindowParts::Require<engine::Text>(content, "tip2/num");
-  _contentStrengthText = WindowParts::Require<engine::Text>(content, "strength");
-  _contentStartBtn = WindowParts::Require<UiButton>(content, "startBtn");
-  _starNObj = WindowParts::RequireNode(content, "starsN");
-  _starSObj = WindowParts::RequireNode(content, "starsS");
-  _contentStar0 = WindowParts::RequireNode(content, "starsN/star0");
-  _contentStar1 = WindowParts::RequireNode(content, "starsN/star1");
-  _contentStar2 = WindowParts::RequireNode(content, "starsN/star2");
-  _contentStar3 = WindowParts::RequireNode(content, "starsN/star3");
-  _contentStar0S = WindowParts::RequireNode(content, "starsS/star0");
-  _contentStar1S = WindowParts::RequireNode(content, "starsS/star1");
-  _contentStar2S = WindowParts::RequireNode(content, "starsS/star2");
-  _contentStar3S = WindowParts::RequireNode(content, "starsS/star3");
+  _popup = LevelPopupParts::Find(*self, "level card");
 }
 
 void GameMapItem::ShowLook(bool now, bool normal, bool lock) {
@@ -161,7 +138,7 @@ void GameMapItem::Start() {
   }
   const auto& entry = it->second;
   GameLanguageModel& lang = GameLanguageModel::Ins();
-  const int sum = GameMapUi::WeightedStars(entry.CalStart, entry.CalEnd);
+  const int sum = GameModel::WeightedStars(entry.CalStart, entry.CalEnd);
   if (sum < entry.NeedStar) {
     ShowLook(false, false, true);
     const std::string text = lang.GetRealLanguage("收集到") + std::to_string(entry.NeedStar) +
@@ -184,12 +161,12 @@ void GameMapItem::OnDestroy() {
 }
 
 void GameMapItem::LockTip(const std::string& text) {
-  if (CommonTipWindow* tip = CommonWindows::LoadCommonTip(GameMapUi::TipParent(_contentMaskObj->Parent())))
+  if (CommonTipWindow* tip = CommonWindows::LoadCommonTip(GameMapUi::TipParent(_popup.mask->Parent())))
     tip->OpenWindow(text, 0.5f);
 }
 
 void GameMapItem::OnClickNormalLock() {
-  CommonWindows::ShowTip(GameMapUi::TipParent(_contentMaskObj->Parent()), PreviousFirstKey, 0.5f);
+  CommonWindows::ShowTip(GameMapUi::TipParent(_popup.mask->Parent()), PreviousFirstKey, 0.5f);
 }
 
 void GameMapItem::SetStar(int star) {
@@ -202,45 +179,23 @@ void GameMapItem::SetStar(int star) {
 }
 
 void GameMapItem::OnClickBtn() {
-  engine::Node* mask = _contentMaskObj.Get();
-  engine::Node* content = _contentTrans.Get();
-  if (!mask || !content) return;
-  mask->SetActive(true);
-  mask->SetAsLastSibling();
-  engine::Tweens::Kill(content);
-  content->GetTransform().SetLocalScale(engine::Vec3(0));
-  engine::Tweens::Scale(content, 1.0f, 0.1f);
+  if (!_popup.Open()) return;
+  WindowParts::SetText(_popup.level, LevelTitle(_current));
+  WindowParts::SetText(_popup.strength, std::to_string(StartCost));
 
-  WindowParts::SetText(_contentLevelText, LevelTitle(_current));
-  WindowParts::SetText(_contentStrengthText, std::to_string(StartCost));
-
-  UiButton* start = _contentStartBtn.Get();
+  UiButton* start = _popup.startBtn.Get();
   start->onClick.RemoveAllListeners();
   // A mode card may have left the popup in its practice form.
   start->GetNode()->SetActive(true);
-  if (engine::Node* practice = content->Find("practiceBtn")) practice->SetActive(false);
+  if (UiButton* practice = _popup.practiceBtn.Get()) practice->GetNode()->SetActive(false);
   const engine::Handle<GameMapItem> self(this);
   start->onClick.AddListener([self] {
     if (GameMapItem* card = self.Get()) card->OnClickStart();
   });
 
-  const int stars = Saved(GameLocalSave::Key::GameLevelStar, _current, -1);
-  const auto& big = GameModel::Ins().BigLevel;
-  const bool special = std::find(big.begin(), big.end(), _current) != big.end();
-  WindowParts::Show(_starSObj, special);
-  WindowParts::Show(_starNObj, !special);
-  const int shown = std::clamp(stars, 0, 3);
-  const engine::Handle<engine::Node>* normal[4] = {&_contentStar0, &_contentStar1, &_contentStar2,
-                                                   &_contentStar3};
-  const engine::Handle<engine::Node>* spec[4] = {&_contentStar0S, &_contentStar1S, &_contentStar2S,
-                                                 &_contentStar3S};
-  for (int i = 0; i < 4; ++i) {
-    WindowParts::Show(*normal[i], i == shown);
-    WindowParts::Show(*spec[i], i == shown);
-  }
-
-  WindowParts::SetText(_contentNumText, PlacingText(Saved(GameLocalSave::Key::GameLevelWinNum, _current, 0)));
-  WindowParts::SetText(_contentTimeText, FormatTime(Saved(GameLocalSave::Key::GameLevelWinTime, _current, 0)));
+  _popup.ShowStars(Saved(GameLocalSave::Key::GameLevelStar, _current, -1), LevelRules::IsBig(_current));
+  WindowParts::SetText(_popup.num, PlacingText(Saved(GameLocalSave::Key::GameLevelWinNum, _current, 0)));
+  WindowParts::SetText(_popup.time, FormatTime(Saved(GameLocalSave::Key::GameLevelWinTime, _current, 0)));
 }
 
 void GameMapItem::OnClickStart() {
@@ -249,7 +204,7 @@ void GameMapItem::OnClickStart() {
   mine.fristOpen = 1;
   GameLocalSave::SetInt(GameLocalSave::Key::FristOpen, 1);
 
-  engine::Node* uiRoot = GameMapUi::TipParent(_contentMaskObj->Parent());
+  engine::Node* uiRoot = GameMapUi::TipParent(_popup.mask->Parent());
   // A level whose course is not built yet must not take strength and load nothing: say it is coming.
   if (!engine::ResourceStore::Instance().Exists("Maps/" + std::to_string(_current))) {
     if (CommonTipWindow* tip = CommonWindows::LoadCommonTip(uiRoot))
@@ -273,7 +228,7 @@ void GameMapItem::ReadyGame(const MsgArgs&) {
   SaveTransaction spend;
   GameModel::Ins().SetAiCountAndRandom();
   GameMineModel::Ins().UseHp();
-  engine::Node* uiRoot = GameMapUi::TipParent(_contentMaskObj->Parent());
+  engine::Node* uiRoot = GameMapUi::TipParent(_popup.mask->Parent());
   if (LoadingWindow* loading = Utils::LoadView<LoadingWindow>("Prefab/Ui/LoadingWindow", uiRoot)) {
     loading->HideNum();
     const engine::Handle<engine::Node> root(uiRoot);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "game/core/ViewBase.h"
+#include "game/ui/menus/LevelPopupParts.h"
 
 namespace engine {
 class Node;
@@ -66,14 +67,5 @@ class GameMapItem : public ViewBase {
   engine::Handle<engine::Node> _nStart0, _nStart1, _nStart2, _nStart3;
   engine::Handle<UiButton> _btn1, _btn2;
   int _current = 0;
-  engine::Handle<engine::Node> _contentMaskObj;
-  engine::Handle<engine::Node> _contentTrans;
-  engine::Handle<engine::Text> _contentLevelText;
-  engine::Handle<engine::Text> _contentTimeText;
-  engine::Handle<engine::Text> _contentNumText;
-  engine::Handle<engine::Text> _contentStrengthText;
-  engine::Handle<UiButton> _contentStartBtn;
-  engine::Handle<engine::Node> _starNObj, _starSObj;
-  engine::Handle<engine::Node> _contentStar0, _contentStar1, _contentStar2, _contentStar3;
-  engine::Handle<engine::Node> _contentStar0S, _contentStar1S, _contentStar2S, _contentStar3S;
+  LevelPopupParts _popup;
 };

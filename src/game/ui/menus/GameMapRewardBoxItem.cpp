@@ -9,11 +9,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/UiButton.h"
+#include "game/match/GameModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
-#include "game/ui/menus/CommonWindow.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindow.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/menus/GameMapUi.h"
 
 void GameMapRewardBoxItem::VisitFields(engine::FieldVisitor& v) {
@@ -72,7 +73,7 @@ void GameMapRewardBoxItem::SetBox(int current) {
   }
   GetNode()->SetActive(true);
   const LevelStarBoxReward& config = it->second;
-  const int stars = GameMapUi::WeightedStars(config.LevelStart, config.LevelEnd);
+  const int stars = GameModel::WeightedStars(config.LevelStart, config.LevelEnd);
   if (engine::Text* t = _mineCountText.Get()) t->text = std::to_string(stars);
 
   std::vector<int> needed;

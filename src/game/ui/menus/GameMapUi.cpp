@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/core/UiButton.h"
 #include "game/core/WindowParts.h"
@@ -21,8 +22,8 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/ui/menus/ComingSoon.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 
@@ -88,33 +89,6 @@ void MoveKeepingPlace(engine::Node* node, engine::Node* parent) {
 }  // namespace
 
 // ---- stars ----
-
-bool GameMapUi::IsBigLevel(int level) {
-  return level > 0 && level < 1000 && level % 10 == 0;
-}
-
-int GameMapUi::WeightedStar(int level) {
-  const int saved =
-      GameLocalSave::GetGameLevel(std::string(GameLocalSave::Key::GameLevelStar) + std::to_string(level), 0);
-  if (saved <= 0) return 0;
-  if (IsBigLevel(level)) {
-    if (saved == 2) return 3;
-    if (saved >= 3) return 5;
-  }
-  return saved;
-}
-
-int GameMapUi::WeightedStars(int from, int to) {
-  int sum = 0;
-  for (int level = from; level <= to; ++level) sum += WeightedStar(level);
-  return sum;
-}
-
-int GameMapUi::PossibleStars(int from, int to) {
-  int sum = 0;
-  for (int level = from; level <= to; ++level) sum += IsBigLevel(level) ? 5 : 3;
-  return sum;
-}
 
 int GameMapUi::ReachedLevel() {
   return GameLocalSave::GetGameLevel(GameLocalSave::Key::GameLevelClearMax, 1);
@@ -329,17 +303,22 @@ void GameMapUi::ShowStarCounts() {
   int earnedAll = 0, possibleAll = 0;
   int first = 1;
   for (int i = 0; i < 4; ++i) {
-    const int earned = WeightedStars(first, ends[i]);
-    const int possible = PossibleStars(first, ends[i]);
+    const int earned = GameModel::WeightedStars(first, ends[i]);
+    int possible = 0;
+    for (int level = first; level <= ends[i]; ++level) possible += LevelRules::PossibleStars(level);
     WindowParts::SetText(*labels[i], Fraction(earned, possible));
     earnedAll += earned;
     possibleAll += possible;
     first = ends[i] + 1;
   }
   WindowParts::SetText(_normalTotalText, Fraction(earnedAll, possibleAll));
-  WindowParts::SetText(HiveStart_, Fraction(WeightedStars(2000, 2002), 9));
-  WindowParts::SetText(_menmery, Fraction(WeightedStars(1000, 1002), 9));
-  WindowParts::SetText(GhostStart_, Fraction(WeightedStars(3000, 3002), 9));
+  const auto mode = [](int firstRound) {
+    return Fraction(GameModel::WeightedStars(firstRound, firstRound + LevelRules::ModeRounds - 1),
+                    LevelRules::ModeRounds * LevelRules::PossibleStars(firstRound));
+  };
+  WindowParts::SetText(HiveStart_, mode(LevelRules::FirstHive));
+  WindowParts::SetText(_menmery, mode(LevelRules::FirstMemory));
+  WindowParts::SetText(GhostStart_, mode(LevelRules::FirstGhost));
 }
 
 // ---- modes ----

@@ -61,14 +61,7 @@ class GameMapUi : public ViewBase {
   /// The popup, the guidance cover, then the map itself go away on the back action.
   bool OnBack() override;
 
-  // ---- stars, shared by the map, its cards and its reward boxes ----
-  /// The saved stars of `level` (absent or negative: 0), weighted for the big race levels.
-  static int WeightedStar(int level);
-  /// Sum of WeightedStar over levels `from`..`to`, both included.
-  static int WeightedStars(int from, int to);
-  /// The most levels `from`..`to` can give (5 for a big race level, 3 for any other).
-  static int PossibleStars(int from, int to);
-  static bool IsBigLevel(int level);
+  // ---- stars: GameModel::WeightedStars and LevelRules ----
   /// The saved "GameLevelClearMax" (default 1).
   static int ReachedLevel();
   /// Parent of tips: the window root, or `fallback` before the scene root has published it.

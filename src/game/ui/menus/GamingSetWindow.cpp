@@ -9,8 +9,8 @@
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
 #include "game/ui/menus/ComingSoon.h"
-#include "game/ui/menus/CommonWindow.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindow.h"
+#include "game/ui/common/CommonWindows.h"
 
 namespace {
 

@@ -34,6 +34,7 @@ class LoginWindow : public ViewBase {
 
   /// The title screen cannot be left by the back action.
   bool OnBack() override { return true; }
+  bool IsTitleScreen() const override { return true; }
 
  protected:
   void Awake() override;

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/core/UiButton.h"
@@ -21,7 +22,7 @@
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
 #include "game/ui/menus/ComingSoon.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/menus/GameMapItem.h"
 #include "game/ui/menus/GameMapUi.h"
 
@@ -43,19 +44,14 @@ void OpenRound() {
 
 }  // namespace
 
-const char* ModeCard::DifficultyKey(int level) {
-  const int d = level % 1000;
-  return d == 0 ? "简单" : (d == 1 ? "普通" : "困难");
-}
-
 const char* ModeCard::AnalyticsWord(int level) {
-  const int d = level % 1000;
+  const int d = LevelRules::Difficulty(level);
   return d == 0 ? " Simple " : (d == 1 ? " Normal " : " Hard ");
 }
 
 std::string ModeCard::PopupTitle() const { return L(TitleKey()) + " (" + L(_difficultyStr) + ")"; }
 
-engine::Node* ModeCard::UiRootOr() const { return GameMapUi::TipParent(_contentMaskObj ? _contentMaskObj->Parent() : nullptr); }
+engine::Node* ModeCard::UiRootOr() const { return GameMapUi::TipParent(_popup.mask ? _popup.mask->Parent() : nullptr); }
 
 void ModeCard::Awake() {
   engine::Node* self = GetNode();
@@ -65,26 +61,8 @@ void ModeCard::Awake() {
     throw std::runtime_error(self->Path() + ": a mode card's node must be named by its round's id, not \"" + name + "\"");
   _btn1 = self->GetComponent<UiButton>();
   if (!_btn1) throw std::runtime_error(self->Path() + ": a mode card needs a UiButton on its own node");
-  engine::Node* background = self->Parent();
-  while (background && !(background->Name() == "background" && background->Find("mask"))) background = background->Parent();
-  if (!background) throw std::runtime_error(self->Path() + ": a mode card must sit inside the level map's background");
-  engine::Node* mask = background->Find("mask");
-  _contentMaskObj = mask;
-  engine::Node* content = WindowParts::RequireNode(mask, "content");
-  _contentTrans = content;
-  _contentLevelText = WindowParts::Require<engine::Text>(content, "level");
-  _contentTimeText = WindowParts::Require<engine::Text>(content, "tip1/time");
-  _contentNumText = WindowParts::Require<engine::Text>(content, "tip2/num");
-  _contentStrengthText = WindowParts::Require<engine::Text>(content, "strength");
-  _contentStartBtn = WindowParts::Require<UiButton>(content, "startBtn");
-  _contentPracticeBtn = WindowParts::Require<UiButton>(content, "practiceBtn");
-  _starNObj = WindowParts::RequireNode(content, "starsN");
-  _starSObj = WindowParts::RequireNode(content, "starsS");
-  for (int i = 0; i < 4; ++i) {
-    _contentStar[i] = WindowParts::RequireNode(content, "starsN/star" + std::to_string(i));
-    _contentStarS[i] = WindowParts::RequireNode(content, "starsS/star" + std::to_string(i));
-  }
-  _difficultyStr = DifficultyKey(_current);
+  _popup = LevelPopupParts::Find(*self, "mode card");
+  _difficultyStr = LevelRules::DifficultyKey(_current);
   if (engine::Node* t = self->Find("Text") ? self->Find("Text") : self->Find("tag/Text"))
     if (auto* text = t->GetComponent<engine::Text>()) {
       _text = text;
@@ -112,7 +90,7 @@ void ModeCard::WireButtons() {
 
 void ModeCard::OnDestroy() {
   ViewBase::OnDestroy();
-  if (engine::Node* content = _contentTrans.Get()) engine::Tweens::Kill(content);
+  if (engine::Node* content = _popup.content.Get()) engine::Tweens::Kill(content);
 }
 
 void ModeCard::OnClickBtn() {
@@ -126,43 +104,27 @@ void ModeCard::OnClickPractice() {
 }
 
 void ModeCard::FillPopup(bool startable) {
-  engine::Node* mask = _contentMaskObj.Get();
-  engine::Node* content = _contentTrans.Get();
-  if (!mask || !content) return;
-  mask->SetActive(true);
-  mask->SetAsLastSibling();
-  engine::Tweens::Kill(content);
-  content->GetTransform().SetLocalScale(engine::Vec3(0));
-  engine::Tweens::Scale(content, 1.0f, 0.1f);
-
-  WindowParts::SetText(_contentLevelText, PopupTitle());
-  WindowParts::SetText(_contentStrengthText, startable ? std::to_string(GameMapItem::StartCost) : "0");
+  if (!_popup.Open()) return;
+  WindowParts::SetText(_popup.level, PopupTitle());
+  WindowParts::SetText(_popup.strength, startable ? std::to_string(GameMapItem::StartCost) : "0");
 
   const engine::Handle<ModeCard> self(this);
-  UiButton* start = _contentStartBtn.Get();
+  UiButton* start = _popup.startBtn.Get();
   start->onClick.RemoveAllListeners();
   start->GetNode()->SetActive(startable);
   start->onClick.AddListener([self] {
     if (ModeCard* card = self.Get()) card->OnClickStart();
   });
-  UiButton* practice = _contentPracticeBtn.Get();
+  UiButton* practice = _popup.practiceBtn.Get();
   practice->onClick.RemoveAllListeners();
   practice->GetNode()->SetActive(true);
   practice->onClick.AddListener([self] {
     if (ModeCard* card = self.Get()) card->OnClickPracticeStart();
   });
 
-  const int stars = Saved(GameLocalSave::Key::GameLevelStar, _current, -1);
-  const bool big = GameModel::Ins().IsBig(_current);
-  WindowParts::Show(_starSObj, big);
-  WindowParts::Show(_starNObj, !big);
-  const int shown = std::clamp(stars, 0, 3);
-  for (int i = 0; i < 4; ++i) {
-    WindowParts::Show(_contentStar[i], i == shown);
-    WindowParts::Show(_contentStarS[i], i == shown);
-  }
-  WindowParts::SetText(_contentNumText, GameMapItem::PlacingText(Saved(GameLocalSave::Key::GameLevelWinNum, _current, 0)));
-  WindowParts::SetText(_contentTimeText, GameMapItem::FormatTime(Saved(GameLocalSave::Key::GameLevelWinTime, _current, 0)));
+  _popup.ShowStars(Saved(GameLocalSave::Key::GameLevelStar, _current, -1), LevelRules::IsBig(_current));
+  WindowParts::SetText(_popup.num, GameMapItem::PlacingText(Saved(GameLocalSave::Key::GameLevelWinNum, _current, 0)));
+  WindowParts::SetText(_popup.time, GameMapItem::FormatTime(Saved(GameLocalSave::Key::GameLevelWinTime, _current, 0)));
 }
 
 void ModeCard::OnClickStart() {

@@ -13,6 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "game/core/ViewBase.h"
+#include "game/ui/menus/LevelPopupParts.h"
 
 namespace engine {
 class Node;
@@ -24,8 +25,7 @@ class ModeCard : public ViewBase {
  public:
   /// The popup's title: localised mode title + " (" + localised difficulty + ")".
   std::string PopupTitle() const;
-  /// Difficulty key and analytics word by the id's last digit.
-  static const char* DifficultyKey(int level);
+  /// The analytics word of the round's difficulty (its key: LevelRules::DifficultyKey).
   static const char* AnalyticsWord(int level);
 
   void OnClickBtn();
@@ -64,17 +64,7 @@ class ModeCard : public ViewBase {
 
   engine::Handle<UiButton> _btn1;
   int _current = 0;
-  engine::Handle<engine::Node> _contentMaskObj;
-  engine::Handle<engine::Node> _contentTrans;
-  engine::Handle<engine::Text> _contentLevelText;
-  engine::Handle<engine::Text> _contentTimeText;
-  engine::Handle<engine::Text> _contentNumText;
-  engine::Handle<engine::Text> _contentStrengthText;
-  engine::Handle<UiButton> _contentStartBtn;
-  engine::Handle<UiButton> _contentPracticeBtn;
-  engine::Handle<engine::Node> _starNObj, _starSObj;
-  engine::Handle<engine::Node> _contentStar[4];
-  engine::Handle<engine::Node> _contentStarS[4];
+  LevelPopupParts _popup;
   engine::Handle<engine::Text> _text;
   std::string _difficultyStr;
   bool _wired = false;

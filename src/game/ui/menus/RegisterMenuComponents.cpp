@@ -1,6 +1,6 @@
 #include "game/ui/menus/RegisterMenuComponents.h"
 
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 
 void RegisterMenuComponents() {
   RegisterCommonWindowComponents();

@@ -13,7 +13,7 @@
 #include "game/profile/GameMineModel.h"
 #include "game/profile/SaveTransaction.h"
 #include "game/services/SdkSendManager.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/shop/FosterWindow.h"
 #include "game/ui/shop/ShopLook.h"
 

@@ -6,8 +6,8 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/SaveTransaction.h"
-#include "game/ui/menus/CommonWindow.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindow.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/shop/ShopLook.h"
 
 void SkinWindowColorItem::Awake() { BindParts(); }

@@ -14,7 +14,7 @@
 #include "game/profile/SaveTransaction.h"
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/services/SdkSendManager.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/shop/ShopLook.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/profile/RolePropConfig.h"
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/services/SdkSendManager.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/ui/shop/ShopLook.h"
 
 namespace {

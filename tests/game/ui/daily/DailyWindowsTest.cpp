@@ -13,7 +13,7 @@
 #include "game/ui/daily/PopWindos.h"
 #include "game/ui/daily/SevenDayCalendar.h"
 #include "game/ui/daily/StrengthWindow.h"
-#include "game/ui/menus/CommonWindow.h"
+#include "game/ui/common/CommonWindow.h"
 
 namespace {
 

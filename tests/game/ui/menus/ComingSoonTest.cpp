@@ -3,12 +3,12 @@
 // for a window that exists.
 #include <gtest/gtest.h>
 
-#include "DialogFixture.h"
+#include "game/ui/common/DialogFixture.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/Text.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/ui/menus/ComingSoon.h"
-#include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/common/CommonTipWindow.h"
 
 class ComingSoonTest : public DialogFixture {};
 

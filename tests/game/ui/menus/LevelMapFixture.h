@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DialogFixture.h"
+#include "game/ui/common/DialogFixture.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
@@ -17,7 +17,7 @@
 #include "game/match/GameModel.h"
 #include "game/match/RegisterMatchComponents.h"
 #include "game/profile/GameLocalSave.h"
-#include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/menus/GameMapUi.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"

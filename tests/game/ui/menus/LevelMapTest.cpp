@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
-#include "game/ui/menus/CommonWindow.h"
+#include "game/ui/common/CommonWindow.h"
 #include "game/ui/menus/GameMapItem.h"
 #include "game/ui/menus/GameMapRewardBoxItem.h"
 
@@ -44,8 +44,8 @@ TEST_F(LevelMap, BigLevelsWeighTheirStarsAndEachChapterCountsItsLastLevel) {
   };
   const Case cases[] = {{10, 2, 3}, {30, 3, 5}, {20, 1, 1}, {5, 3, 3}, {7, 2, 2}, {40, 3, 5}, {65, 3, 3}};
   for (const Case& c : cases) SaveStars(c.level, c.saved);
-  for (const Case& c : cases) EXPECT_EQ(GameMapUi::WeightedStar(c.level), c.weighted) << c.level;
-  EXPECT_EQ(GameMapUi::WeightedStar(11), 0) << "absent counts nothing";
+  for (const Case& c : cases) EXPECT_EQ(GameModel::WeightedStars(c.level, c.level), c.weighted) << c.level;
+  EXPECT_EQ(GameModel::WeightedStars(11, 11), 0) << "absent counts nothing";
   SaveStars(2000, 2);
   SaveStars(1002, 3);
 

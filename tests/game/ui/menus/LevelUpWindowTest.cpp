@@ -6,6 +6,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameHooks.h"
 #include "game/core/Utils.h"
 #include "game/core/ViewBase.h"
 #include "game/ui/menus/GameMainUi.h"
@@ -81,6 +82,17 @@ TEST_F(LevelUp, WithoutSetInfoTheWindowShowsTheLevelUpJustMade) {
   w->SetInfo(9);
   Frames(1);
   EXPECT_EQ(TextAt(w, "Mask/Tipe/NowLevel"), "Lv.9");
+}
+
+TEST_F(LevelUp, TheRoundOpensItThroughTheMenusCallFilledFromTheLevelLeft) {
+  GameMineModel::Ins().CurrentLv = 10;
+  ASSERT_TRUE(GameHooks::Ins().OpenLevelUp) << "installed with the menu components";
+  GameHooks::Ins().OpenLevelUp(uiRoot, 9);
+  Frames(1);
+  LevelUpWindow* w = uiRoot->GetComponentInChildren<LevelUpWindow>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(TextAt(w, "Mask/Tipe/NowLevel"), "Lv.9");
+  EXPECT_EQ(TextAt(w, "Mask/Tipe/NextLevel"), "Lv.10");
 }
 
 TEST_F(LevelUp, FeatureCaptionFollowsTheLanguage) {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "DialogFixture.h"
+#include "game/ui/common/DialogFixture.h"
 #include "engine/core/Clock.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/match/GameModel.h"
 #include "game/match/RegisterMatchComponents.h"
 #include "game/profile/GameLocalSave.h"
-#include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "game/ui/shop/RegisterShopComponents.h"

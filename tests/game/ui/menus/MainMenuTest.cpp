@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/GameHooks.h"
 #include "game/core/Utils.h"
 #include "game/core/ViewBase.h"
 #include "game/profile/GameTimeStamp.h"
@@ -239,6 +240,21 @@ TEST_F(MainMenu, ToForsterOnAFreshMenuSelectsTheFosterTabOnceTheTabBarIsUp) {
   EXPECT_TRUE(Tips().empty());
   EXPECT_NE(uiRoot->Find("FosterWindow"), nullptr);
   EXPECT_TRUE(bar->GetNode()->ActiveSelf());
+}
+
+TEST_F(MainMenu, TheResultWindowsUpgradeCallOpensAFreshMenuOnTheFosterTab) {
+  GameMineModel& mine = GameMineModel::Ins();
+  mine.CurrentLv = 6;
+  mine.fristFost = 1;
+  mine.fristOpen = 1;
+  ASSERT_TRUE(GameHooks::Ins().OpenFoster) << "installed with the menu components";
+  GameHooks::Ins().OpenFoster(uiRoot);
+  Frames(4);
+  ASSERT_NE(uiRoot->GetComponentInChildren<GameMainUi>(), nullptr);
+  GameUiMenu* bar = TabBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->CurrentIndex(), "4");
+  EXPECT_NE(uiRoot->Find("FosterWindow"), nullptr);
 }
 
 TEST_F(MainMenu, TabsSwitchWidthsAndLooksAndAnnounceTheChange) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "DialogFixture.h"
+#include "game/ui/common/DialogFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"

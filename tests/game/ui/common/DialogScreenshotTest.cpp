@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "DialogFixture.h"
+#include "game/ui/common/DialogFixture.h"
 #include "support/ScreenshotSupport.h"
 #include "engine/platform/SdlDisplay.h"
 #include "engine/render/RenderShowcase.h"
 #include "engine/render/RenderSystem.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindow.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindow.h"
 
 namespace {
 

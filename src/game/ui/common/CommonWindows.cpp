@@ -1,12 +1,12 @@
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/RewardedVideoOverlay.h"
 #include "game/core/Utils.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/services/AdPlayerManager.h"
-#include "game/ui/menus/CommonTipWindow.h"
-#include "game/ui/menus/CommonWindow.h"
+#include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/CommonWindow.h"
 
 CommonWindow* CommonWindows::LoadCommonWindow(engine::Node* parent) {
   return Utils::LoadView<CommonWindow>(CommonWindowPath, parent);

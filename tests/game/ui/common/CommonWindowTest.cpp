@@ -2,10 +2,10 @@
 // link of the advert offer; the gem badge; the advert button when no video is ready.
 #include <gtest/gtest.h>
 
-#include "DialogFixture.h"
+#include "game/ui/common/DialogFixture.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/ui/menus/CommonWindow.h"
+#include "game/ui/common/CommonWindow.h"
 
 namespace {
 

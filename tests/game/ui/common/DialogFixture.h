@@ -17,7 +17,7 @@
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AdPlayerManager.h"
-#include "game/ui/menus/CommonWindows.h"
+#include "game/ui/common/CommonWindows.h"
 #include "game/core/ResetRegistry.h"
 
 class DialogFixture : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "game/ui/menus/BackAction.h"
+#include "game/ui/common/BackAction.h"
 
 #include "engine/core/Node.h"
 #include "game/core/ViewBase.h"

@@ -1,4 +1,4 @@
-#include "game/ui/menus/CommonWindow.h"
+#include "game/ui/common/CommonWindow.h"
 
 #include "engine/core/Node.h"
 #include "engine/tween/Tweens.h"

@@ -1,4 +1,4 @@
-#include "game/ui/menus/CommonTipWindow.h"
+#include "game/ui/common/CommonTipWindow.h"
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Node.h"
