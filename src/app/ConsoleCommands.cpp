@@ -178,8 +178,10 @@ void ReplayCommand(Console& c, QuorvaleApp& app, const Args& args) {
   Console* con = &c;
   c.HoldWhile([con, start, started, frames]() mutable {
     if (!*started) {
-      // Right at start-up the scene root publishes the window root in its first frame: wait for it.
-      if (!GameModel::Ins().UiRoot) {
+      // Right at start-up the scene root publishes the window root before its first frame but listens for
+      // the round's messages only from it (a round asked for by "next" or "again" starts by a message):
+      // wait for both.
+      if (!GameModel::Ins().UiRoot || engine::Time::FrameCount() < 1) {
         if (++*frames > 120) throw ConsoleError("the scene root never published the window root", 1);
         return true;
       }

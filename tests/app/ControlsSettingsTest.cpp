@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
 #include "game/profile/GamePlayerSettings.h"
@@ -148,6 +149,20 @@ TEST_F(ControlsSettings, TheBatteryAndReducedMotionSwitchesTakeEffectAndAreSaved
   Console("click SetUi/root/btns/fps30", 2);
   EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
   EXPECT_EQ(Store().GetInt(GamePlayerSettings::Key::Fps30), 0);
+}
+
+TEST_F(ControlsSettings, TheGhostSwitchShowsTheSavedSettingAndSavesItsChange) {
+  EXPECT_TRUE(GamePlayerSettings::BestTimeGhost()) << "the ghost runs unless switched off";
+  ASSERT_NE(OpenSettings(), nullptr);
+  engine::Node* row = game->UiRoot()->Find("SetUi/root/btns/ghost");
+  auto* toggle = row ? row->GetComponent<engine::Toggle>() : nullptr;
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_TRUE(toggle->IsOn());
+  Console("click SetUi/root/btns/ghost", 2);
+  EXPECT_EQ(Store().GetInt(GamePlayerSettings::Key::BestTimeGhost, -1), 0);
+  EXPECT_FALSE(GamePlayerSettings::BestTimeGhost());
+  Console("click SetUi/root/btns/ghost", 2);
+  EXPECT_EQ(Store().GetInt(GamePlayerSettings::Key::BestTimeGhost, -1), 1);
 }
 
 TEST_F(ControlsSettings, ThePadTurnsTheViewOpensTheRoundSettingsAndLetsGoWhenPulledOut) {

@@ -16,6 +16,7 @@
 #include "game/profile/GameMineModel.h"
 #include "game/profile/RolePropEnum.h"
 #include "game/profile/SaveKeyRanges.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ TEST(HostileSave, TheGameStartsPlaysAndSpendsOnASaveOfExtremes) {
     std::ostringstream out, err;
     ResetRegistry::ResetAll();
     {
+      // A best-time run made of a number is no run: named in the log and ignored.
+      testsupport::ExpectErrorLog ghostRun("best-time run: ", 0);
       app::QuorvaleApp game(o, out, err);
       game.Start();
       game.GetConsole().Queue("profile; open GameMapUi; frames 5; use-strength; level 1; autoplay on; wait 200; profile",

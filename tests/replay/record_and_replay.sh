@@ -45,4 +45,35 @@ grep -q "damaged.qvreplay:2: level: not a number" "$work/damaged.out" || { cat "
 saved=$(ls "$work/button/replays/"level-1-*.qvreplay)
 "$exe" --headless --replay "$saved" >"$work/button-play.out" 2>&1 || { cat "$work/button-play.out"; exit 1; }
 grep -q "replay: the round ended as recorded" "$work/button-play.out"
-echo "recorded, replayed at two frame times, changed times and damage caught"
+# Later rounds of a session: level 1, then level 2 by the result window's "next", then level 2 again. Each
+# round inherits the earlier rounds' physics world, random stream, clock and windows; each is saved and
+# must end as recorded when played back alone in a fresh process.
+"$exe" --headless --fixed-dt 0.016666 --seed 11 --data-dir "$work/session" --fresh-data --exec \
+  "level 1; autoplay on; wait 150; click CommonWindow/mask/adBtn/Image/other; wait 1; click LevelUPwindow/Mask/Button; wait 1; replay save $work/round1.qvreplay; click GameResultWindow/back/win/1/right/line/next; wait 1; click TryUseWindow/mask/PopUp/close; wait 150; expect-round Outcome win; replay save $work/round2.qvreplay; click CommonWindow/mask/adBtn/Image/other; wait 1; click GameResultWindow/back/win/1/right/line/again; wait 1; click TryUseWindow/mask/PopUp/close; wait 150; expect-round Outcome win; replay save $work/round3.qvreplay; quit" \
+  >"$work/session.out" 2>&1 || { cat "$work/session.out"; exit 1; }
+grep -q "^start next frame" "$work/round2.qvreplay" || { echo "round 2 was not started by the result window's next"; exit 1; }
+grep -q "^start again frame" "$work/round3.qvreplay" || { echo "round 3 was not started by the result window's again"; exit 1; }
+for n in 1 2 3; do
+  "$exe" --headless --replay "$work/round$n.qvreplay" >"$work/round$n-play.out" 2>&1 || { echo "round $n:"; cat "$work/round$n-play.out"; exit 1; }
+  grep -q "replay: the round ended as recorded" "$work/round$n-play.out" || { cat "$work/round$n-play.out"; exit 1; }
+done
+# A round that starts with the pad's stick pushed and a key held: the held input is part of the start, and
+# without it (the held line emptied, the file sealed again) the runner would stand still where it ran.
+"$exe" --headless --fixed-dt 0.016666 --seed 3 --data-dir "$work/held" --fresh-data --exec \
+  "pad connect; pad axis lefty 0.9; pad axis leftx -0.5; key D down; wait 0.2; level 1; wait 9; pad axis lefty 0; pad axis leftx 0; key D up; autoplay on; wait 150; expect-round Outcome win; replay save $work/held.qvreplay; quit" \
+  >"$work/held.out" 2>&1 || { cat "$work/held.out"; exit 1; }
+grep -q "^held 8 1 0 bf000000 3f666666 " "$work/held.qvreplay" || { echo "the held stick and key are not in the file:"; grep "^held" "$work/held.qvreplay"; exit 1; }
+"$exe" --headless --replay "$work/held.qvreplay" >"$work/held-play.out" 2>&1 || { cat "$work/held-play.out"; exit 1; }
+grep -q "replay: the round ended as recorded" "$work/held-play.out" || { cat "$work/held-play.out"; exit 1; }
+sed 's/^held .*/held 0 0 0 00000000 00000000 00000000 00000000 00000000 00000000/' "$work/held.qvreplay" | awk '/^end /{exit} {print}' >"$work/unheld.body"
+sum=$(python3 -c "import sys
+h=2166136261
+for c in open(sys.argv[1],'rb').read(): h=((h^c)*16777619)&0xffffffff
+print('%08x'%h)" "$work/unheld.body")
+{ cat "$work/unheld.body"; echo "end $sum"; } >"$work/unheld.qvreplay"
+set +e
+"$exe" --headless --replay "$work/unheld.qvreplay" >"$work/unheld.out" 2>&1
+code=$?
+set -e
+[ "$code" -eq 3 ] || { echo "without the held input: exit $code, expected 3"; cat "$work/unheld.out"; exit 1; }
+echo "recorded, replayed at two frame times, changed times and damage caught, three rounds of a session and a held start replayed"

@@ -35,7 +35,7 @@ def pieces_of(level):
     out, z = [], coursekit.START_BACK_Z
     for i, entry in enumerate(recipe["pieces"]):
         params = entry[1] if len(entry) > 1 else {}
-        root, length, _ = coursekit.make_piece(entry[0], params)
+        root, length = coursekit.make_piece(entry[0], params)[:2]
         out.append((z, z - length, "%02d_%s" % (i, root["name"])))
         z -= length
     return out

@@ -156,6 +156,7 @@ def lane_mask(p, n):
 
 DISC_R = 5.0
 DISC_CHASM = 6.0
+DISC_LAND = 12.0               # floor between two rows: room to land from one jump and run up to the next
 
 
 def section_rotating_circle(p):
@@ -168,7 +169,7 @@ def section_rotating_circle(p):
     z = near
     chord = math.sqrt(DISC_R ** 2 - (DISC_CHASM / 2) ** 2)
     for r in range(rows):
-        c.floor(0 if r == 0 else z + 4, z, 0, colour)
+        c.floor(0 if r == 0 else z + DISC_LAND, z, 0, colour)
         c.add(edge_stripes(z - 0.4, 0, "EdgeNear%d" % r))
         zc = z - DISC_CHASM / 2
         covered = []
@@ -182,9 +183,9 @@ def section_rotating_circle(p):
         hole_jumps(c, covered, z, 0, "JumpHole%d_" % r)
         z -= DISC_CHASM
         c.add(edge_stripes(z + 0.4, 0, "EdgeFar%d" % r))
-        z -= 4.0
+        z -= DISC_LAND
     length = -z + 2.0
-    c.floor(z + 4, -length, 0, colour)
+    c.floor(z + DISC_LAND, -length, 0, colour)
     return c.template(), length, 0.0
 
 
@@ -250,6 +251,20 @@ def section_piano_keys(p):
     return c.template(), length, 0.0
 
 
+def fence(c, z0, z1, top=0.0, height=3.4):
+    """Tall fences along both rails where obstacles sweep sideways: a runner knocked towards the side stays
+    on the course. An invisible wall does the holding; posts and a top rail show it."""
+    length = abs(z1 - z0)
+    for side, x in (("L", -HW - 0.1), ("R", HW + 0.1)):
+        c.add(lk.node("Fence" + side, pos=(x, top + height / 2, (z0 + z1) / 2), scale=(0.4, height, length),
+                      layer="Default", components=[lk.box_collider()]))
+        posts = int(length // 4) + 1
+        looks = [lk.deco("Post%d" % i, (x, top + height / 2, z0 - i * length / (posts - 1)), (0.3, height, 0.3),
+                         "#ffffff", "cylinder") for i in range(posts)]
+        looks.append(lk.deco("Top", (x, top + height, (z0 + z1) / 2), (0.35, 0.35, length), "#ff4d6d", "roundedbox"))
+        c.add(lk.node("FenceLook" + side, children=looks))
+
+
 RING_PITCH = 8.0
 
 
@@ -273,12 +288,13 @@ def section_swing_ring(p):
         c.add(lk.deco("Beam%d" % r, (0, 10.2, z), (WIDTH + 1, 0.6, 0.6), "#37415a", "roundedbox"))
         for side, x in (("L", -HW - 0.3), ("R", HW + 0.3)):
             c.add(lk.deco("Pole%d%s" % (r, side), (x, 5, z), (0.6, 10.4, 0.6), "#37415a", "cylinder"))
+    fence(c, -2, -length + 2)
     # Runners go straight through, hopping as they go: the bottom bars are knee-high.
     c.add(volume("JumpLane", {"type": "LanGanTrigger"}, -HW + 0.8, HW - 0.8, -3, -length + 4, 0))
     return c.template(), length, 0.0
 
 
-FERRY_DEPTH = 4.0
+FERRY_DEPTH = 3.0
 
 
 def section_shuttle_ring(p):
@@ -335,7 +351,7 @@ def section_lifting_ring(p):
     return c.template(), length, rise
 
 
-TILT_DEPTH = 4.5
+TILT_DEPTH = 3.2
 
 
 def section_tilt_floor(p):
@@ -372,17 +388,25 @@ def section_tilt_floor(p):
 
 
 DRUM_PITCH = 7.0
+DRUM_STRAIGHT = 3.5            # half the length of the straight part of the drum's capsule
 
 
-def trenched_floor(c, z0, z1, rows_z, half, row_lanes, colour, name):
-    """A floor from z0 to z1 with a trench of +-half around each row's z in that row's lanes."""
+def trenched_floor(c, z0, z1, rows_z, half, row_lanes, colour, name, pit=None):
+    """A floor from z0 to z1 with a trench of +-half around each row's z. A row lists its lanes as
+    (x0, x1, trench): trench None keeps the lane's floor, else (tx0, tx1) is the part of the lane cut away
+    (the floor stays beside it). With `pit` the trench has a bottom that deep, to climb out of."""
     cuts = sorted(rows_z, reverse=True)
     z = z0
     for r, zc in enumerate(cuts):
         c.add(strip("%sRun%d" % (name, r), -HW, HW, z, zc + half, 0, colour))
-        for i, (x0, x1, on) in enumerate(row_lanes[r]):
-            if not on:
-                c.add(strip("%sLane%d_%d" % (name, r, i), x0, x1, zc + half, zc - half, 0, colour))
+        for i, (x0, x1, trench) in enumerate(row_lanes[r]):
+            parts = [(x0, x1)] if trench is None else [(x0, trench[0]), (trench[1], x1)]
+            for k, (a, b) in enumerate(parts):
+                if b - a > 0.05:
+                    c.add(strip("%sLane%d_%d_%d" % (name, r, i, k), a, b, zc + half, zc - half, 0, colour))
+            if trench is not None and pit is not None:
+                c.add(strip("%sPit%d_%d" % (name, r, i), trench[0], trench[1], zc + half, zc - half, -pit,
+                            ("#8a7866", "#a08c78")))
         z = zc - half
     c.add(strip("%sRunEnd" % name, -HW, HW, z, z1, 0, colour))
     c.rails(z0, z1, 0)
@@ -407,7 +431,9 @@ def section_drum(p):
     for r, z in enumerate(rows_z):
         lane_list = []
         for i, ((x0, x1, xc), on) in enumerate(zip(lanes(3), row_pattern(p, r, 3))):
-            lane_list.append((x0, x1, not on))
+            # The drum's collider is a capsule: its ends round off, so the floor stays under them and only
+            # the straight middle sinks into the trench.
+            lane_list.append((x0, x1, (xc - DRUM_STRAIGHT, xc + DRUM_STRAIGHT) if on else None))
             if on:
                 c.add(slot("Drum%d_%d" % (r, i), "Drum", (xc, -0.4, z), overrides=[fields("ROtate", speed=-speed)]))
         row_lanes.append(lane_list)
@@ -416,24 +442,23 @@ def section_drum(p):
 
 
 def section_disciples(p):
-    """Rows of paddle rotors turning in trenches across the course: the roller is low enough to hop, the
-    paddle sweeps up over it. With phase 1 neighbours turn opposite ways."""
+    """Rows of paddle rotors across the course: the roller is low enough to hop, the paddle sweeps up over
+    it and down into a slot in the floor. With phase 1 neighbours turn opposite ways."""
     rows, speed = int(p["count"]), float(p["speed"])
     length = 12 + DRUM_PITCH * rows
     c = course("DisciplesSection")
-    colour = colour_of(p.get("colour", 2))
-    rows_z = [-6 - DRUM_PITCH * (r + 0.5) for r in range(rows)]
-    row_lanes = []
-    for r, z in enumerate(rows_z):
-        lane_list = []
+    c.floor(0, -length, 0, colour_of(p.get("colour", 2)))
+    for r in range(rows):
+        z = -6 - DRUM_PITCH * (r + 0.5)
         for i, ((x0, x1, xc), on) in enumerate(zip(lanes(3), lane_mask(p, 3))):
-            lane_list.append((x0, x1, not on))
-            if on:
-                spin = -speed if int(p["phase"]) and (i + r) % 2 else speed
-                c.add(slot("Rotor%d_%d" % (r, i), "Disciples", (xc, -0.9, z),
-                           overrides=[fields("disciplesofConfucius", speed=spin)]))
-        row_lanes.append(lane_list)
-    trenched_floor(c, 0, -length, rows_z, 1.6, row_lanes, colour, "Floor")
+            if not on:
+                continue
+            spin = -speed if int(p["phase"]) and (i + r) % 2 else speed
+            c.add(slot("Rotor%d_%d" % (r, i), "Disciples", (xc, -0.9, z),
+                       overrides=[fields("disciplesofConfucius", speed=spin)]))
+            # The paddle's lower half passes through the floor (no collider meets it there): a dark slot
+            # painted under it shows where it goes, and nobody can fall in.
+            c.add(lk.deco("Slot%d_%d" % (r, i), (xc, 0.03, z), (x1 - x0 - 0.6, 0.03, 3.2), "#37415a"))
     return c.template(), length, 0.0
 
 
@@ -453,6 +478,7 @@ def section_rotate_sweeper(p):
             c.add(slot("Sweeper%d_%d" % (r, i), "RotateSweeper", (xc, 0.9, z),
                        overrides=[fields("GameRotateViewr", Time=round(360.0 / speed, 3), Interval=float(p["period"]),
                                          Direction=d)]))
+    fence(c, -2, -length + 2)
     return c.template(), length, 0.0
 
 
@@ -503,9 +529,22 @@ def validate(where, index, params):
         if problem:
             raise SystemExit("%s: piece %d (%s section): \"%s\" %s, got %s" % (where, index, kind, k, problem,
                                                                                 json_text(v)))
-    if kind == "TiltFloor" and "0" in params.get("open", "") and params.get("count", 1) > 1:
-        raise SystemExit("%s: piece %d (TiltFloor section): a closed lane needs a chasm a runner can jump "
-                         "(count 1)" % (where, index))
+    full = with_defaults(params)
+    if kind in CHASMS and "0" in full.get("open", "") and CHASMS[kind](full) > JUMPED_CHASM_MAX:
+        raise SystemExit("%s: piece %d (%s section): a closed lane needs a chasm a runner can jump (%.1f m "
+                         "with count %d; at most %.1f m)" % (where, index, kind, CHASMS[kind](full),
+                                                              full["count"], JUMPED_CHASM_MAX))
+
+
+# How long the chasm of a section is (metres), for the kinds whose lanes without a moving floor are jumped;
+# a running jump of the player's runner from the lip carries a little further than this.
+JUMPED_CHASM_MAX = 6.5
+CHASMS = {
+    "RotatingCircle": lambda p: DISC_CHASM,
+    "Swingbridge": lambda p: (BRIDGE_DEPTH + 0.1) * p["count"] + 0.1,
+    "PianoKeys": lambda p: (KEY_DEPTH + 0.1) * p["count"] + 0.1,
+    "TiltFloor": lambda p: 2 * TILT_DEPTH * p["count"],
+}
 
 
 def json_text(v):

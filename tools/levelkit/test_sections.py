@@ -46,7 +46,8 @@ class RecipeErrors(unittest.TestCase):
         ({"kind": "Drum", "open": "000"}, '"open" must open at least one lane'),
         ({"kind": "PianoKeys", "speed": "fast"}, '"speed" must be a number, got "fast"'),
         ({"kind": "ShuttleRing", "offset": 1}, 'piece 1 (ShuttleRing section): unknown parameter "offset" (takes:'),
-        ({"kind": "TiltFloor", "count": 2, "open": "101"}, "a closed lane needs a chasm a runner can jump"),
+        ({"kind": "TiltFloor", "count": 2, "open": "101"}, "a closed lane needs a chasm a runner can jump (12.8 m"),
+        ({"kind": "Swingbridge", "open": "011"}, "(Swingbridge section): a closed lane needs a chasm a runner can jump"),
     ]
 
     def test_bad_parameters_name_recipe_piece_and_parameter(self):

@@ -212,14 +212,17 @@ def controls_page():
 
 def set_ui():
     left, right = -390, 390
-    rows = [switch_row("music", 130, "icon_music", "音乐", left), switch_row("audio", -20, "icon_sound", "音效", left),
-            switch_row("fps30", 130, "icon_strength", "30帧省电", right, caption=(46, 390, -45)),
-            switch_row("motion", -20, "icon_play", "减少动态效果", right, caption=(46, 390, -45)),
-            caption_button("controls", "btn_green", "按键", (760, 110), (right, -176), "icon_play"),
-            close_button("close", (770, 290))]
+    # Three rows a column, the controls page's button centred below them.
+    top, mid, low, foot = 210, 60, -90, -255
+    rows = [switch_row("music", top, "icon_music", "音乐", left), switch_row("audio", mid, "icon_sound", "音效", left),
+            switch_row("fps30", top, "icon_strength", "30帧省电", right, caption=(46, 390, -45)),
+            switch_row("motion", mid, "icon_play", "减少动态效果", right, caption=(46, 390, -45)),
+            switch_row("ghost", low, "icon_friends", "最佳成绩幽灵", right, caption=(46, 390, -45)),
+            caption_button("controls", "btn_green", "按键", (760, 110), (0, foot), "icon_play"),
+            close_button("close", (770, 340))]
     # A light field with dark ink: the option list the dropdown opens copies the caption's colour onto
     # white rows, so the caption must read on white.
-    dropdown = node("Dropdown", [rect((760, 104), (left, -176)), image("white_round", sliced=True, raycast=True),
+    dropdown = node("Dropdown", [rect((760, 104), (left, low)), image("white_round", sliced=True, raycast=True),
                                  {"type": "Dropdown", "targetGraphic": ".", "captionText": "Label",
                                   "options": ["简体中文", "繁體中文", "English"]}], [
         label("caption", "语言", 44, rect((250, 90), (-225, 2)), color="#6a6390ff", align=3),
@@ -228,14 +231,14 @@ def set_ui():
              comment="Points down: the list opens below."),
     ])
     dropdown["children"][2]["transform"] = {"rotation": [0, 0, -90]}
-    root = panel("root", (1600, 700), (0, 57), "设置", [
-        node("btns", [rect((1600, 700))], rows),
-        node("field", [rect((760, 124), (left, -176)), image("white_round", "#c9d0f5ff", sliced=True)]),
+    root = panel("root", (1600, 800), (0, 57), "设置", [
+        node("btns", [rect((1600, 800))], rows),
+        node("field", [rect((760, 124), (left, low)), image("white_round", "#c9d0f5ff", sliced=True)]),
         dropdown,
     ])
     return node("SetUi", [stretch(), {"type": "SetUi"}], [dim_mask(), root, controls_page()],
-                comment="Main-menu settings: music, sound effects, language, 30 fps, reduced motion and the "
-                        "controls page (key bindings). The panel slides in from the left.")
+                comment="Main-menu settings: music, sound effects, language, 30 fps, reduced motion, the "
+                        "best-time ghost and the controls page (key bindings). The panel slides in from the left.")
 
 
 # ---- GamingSetWindow -------------------------------------------------------------------------------------

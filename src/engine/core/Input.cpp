@@ -101,6 +101,17 @@ void Input::InjectScroll(Vec2 position, Vec2 delta) {
 void Input::SetFrameTap(std::function<void(const std::vector<InputEvent>&)> tap) { S().tap = std::move(tap); }
 void Input::SetSourcesClosed(bool closed) { S().sourcesClosed = closed; }
 void Input::InjectRecorded(const InputEvent& event) { S().queue.push_back(event); }
+Input::HeldState Input::Held() {
+  const InputState& s = S();
+  return {s.held, s.padConnected, s.padHeld, s.padAxis};
+}
+void Input::RestoreHeld(const HeldState& held) {
+  InputState& s = S();
+  s.held = held.keys;
+  s.padConnected = held.padConnected;
+  s.padHeld = held.padButtons;
+  s.padAxis = held.padAxes;
+}
 void Input::InjectPadConnected(bool connected) {
   RawEvent e{RawEvent::Kind::PadConnect};
   e.keyDown = connected;

@@ -5,6 +5,8 @@
 // everything a player did passes through the inject functions. Actions ("MoveLeft", "Jump", "Cancel", ...)
 // name the keys bound to them; the bindings can be changed at run time and survive Reset(). Screen positions are in window pixels with (0, 0) at the bottom-left corner, like
 // the UI's screen space.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -84,6 +86,18 @@ class Input {
   /// While closed, the sources above are ignored and only InjectRecorded reaches the frame (playback).
   static void SetSourcesClosed(bool closed);
   static void InjectRecorded(const InputEvent& event);
+  /// What is held down between frames: keys, the pad's presence, buttons and raw stick values. A recorder
+  /// takes it when a round starts; playback puts it back, so a round that starts with a stick pushed or a
+  /// key held plays the same (this frame's presses and releases are not part of it).
+  struct HeldState {
+    std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+    bool padConnected = false;
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padButtons{};
+    std::array<float, static_cast<size_t>(PadAxis::Count)> padAxes{};
+    bool operator==(const HeldState&) const = default;
+  };
+  static HeldState Held();
+  static void RestoreHeld(const HeldState& held);
 
   // --- frame ---
   /// Applies the events injected since the last call; called once per frame by the input phase.

@@ -88,6 +88,7 @@ void PhysicsMirror::AddOwnObject(Collider& c) {
   c.appliedFriction_ = c.friction;
   c.appliedBounciness_ = c.bounciness;
   obj->setUserPointer(&c.info_);
+  FreshStartWhenEmpty();
   world.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   c.object_ = std::move(obj);
@@ -217,7 +218,17 @@ bool PhysicsMirror::ApplyBodyFields(RigidBody& b, bool force) {
   return readd;
 }
 
+void PhysicsMirror::FreshStartWhenEmpty() {
+  if (world.getNumCollisionObjects() != 0) return;
+  // Bullet keeps counters, proxy ids and the tree's shape from objects long gone; the pair order, and so
+  // the order contacts are solved in, follows them.
+  broadphase.resetPool(&dispatcher);
+  solver.reset();
+  stepsSinceFresh = 0;
+}
+
 void PhysicsMirror::AddBodyToWorld(RigidBody& b) {
+  FreshStartWhenEmpty();
   // The filter callback decides every pair; the groups only keep Bullet's own static/kinematic rules out.
   world.addRigidBody(b.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }

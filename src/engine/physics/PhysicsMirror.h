@@ -72,6 +72,9 @@ class PhysicsMirror {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   Scene* scene = nullptr;  // the scene of the registered components
+  // Steps since the world was last empty: the static colliders' field polling takes its share by it, so
+  // when a level's late field change is seen does not depend on how long the process ran before.
+  int64_t stepsSinceFresh = 0;
   std::vector<RigidBody*> bodies;
   std::vector<Collider*> colliders;
   // The colliders by node: transform writes reach the mirror through the scene's moved-transform journal,
@@ -84,6 +87,9 @@ class PhysicsMirror {
  private:
   bool MakeShape(Collider& c);
   void AddOwnObject(Collider& c);
+  /// Before an object joins an empty world: the broadphase and the solver start as a new world's do, so
+  /// what a level does never depends on the levels the process ran before it (replays of later rounds).
+  void FreshStartWhenEmpty();
 };
 
 }  // namespace engine

@@ -79,7 +79,7 @@ void PhysicsWorld::OnFixedStep(Scene&, float fixedDeltaTime) {
 void PhysicsWorld::Step(float seconds) {
   Impl& m = *impl_;
   if (seconds <= 0.0f) return;
-  m.sync.BeforeStep(*this, m.steps);
+  m.sync.BeforeStep(*this, m.mirror.stepsSinceFresh++);
   if (m.beforeBulletStep) m.beforeBulletStep(seconds);
   m.mirror.world.stepSimulation(seconds, 0, seconds);
   m.sync.AfterStep(seconds);

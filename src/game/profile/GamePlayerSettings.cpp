@@ -118,6 +118,8 @@ void GamePlayerSettings::SetReducedMotion(bool on) {
   Store().SetInt(Key::ReducedMotion, on ? 1 : 0);
   engine::Tweens::SetReducedMotion(on);
 }
+bool GamePlayerSettings::BestTimeGhost() { return Store().GetInt(Key::BestTimeGhost, 1) != 0; }
+void GamePlayerSettings::SetBestTimeGhost(bool on) { Store().SetInt(Key::BestTimeGhost, on ? 1 : 0); }
 int GamePlayerSettings::FrameRate() { return Fps30() ? 30 : 60; }
 
 void GamePlayerSettings::Apply() {

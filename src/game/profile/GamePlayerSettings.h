@@ -4,6 +4,7 @@
 //   "ControlKeysKey"    string  the key bindings, "MoveForward=W,Up;MoveBack=S,Down;..." (absent: defaults)
 //   "Fps30Key"          int 0/1 the 30 fps battery setting: the window's frame rate capped at 30
 //   "ReducedMotionKey"  int 0/1 no camera shakes, no screen-wide flashes
+//   "BestTimeGhostKey"  int 0/1 the best-time ghost runs along in race levels (absent: on)
 // Apply() pushes the saved values into the engine (input bindings, frame rate, tweens); the settings
 // window calls the setters, which save and apply at once.
 #include <string>
@@ -18,6 +19,7 @@ class GamePlayerSettings {
     static constexpr std::string_view ControlKeys = "ControlKeysKey";
     static constexpr std::string_view Fps30 = "Fps30Key";
     static constexpr std::string_view ReducedMotion = "ReducedMotionKey";
+    static constexpr std::string_view BestTimeGhost = "BestTimeGhostKey";
   };
 
   /// The actions the controls page lists, in its order, with their captions (localisation keys).
@@ -45,6 +47,9 @@ class GamePlayerSettings {
   static void SetFps30(bool on);
   static bool ReducedMotion();
   static void SetReducedMotion(bool on);
+  /// Read when a race level is set up: switching it during a round takes effect at the next one.
+  static bool BestTimeGhost();
+  static void SetBestTimeGhost(bool on);
   /// The frame rate the window runs at under the current setting (60, or 30 with the battery setting).
   static int FrameRate();
 

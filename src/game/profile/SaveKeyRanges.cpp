@@ -35,6 +35,7 @@ constexpr std::array kRanges = {
     R::Range{K::GameLevelStar, true, Kind::Int, -1, 3},  // -1: not played, as when absent
     R::Range{K::GameLevelWinNum, true, Kind::Int, 0, 9999},
     R::Range{K::GameLevelWinTime, true, Kind::Int, -1, R::CountCap},
+    R::Range{K::GameLevelGhostRun, true, Kind::Text, 0, 0},
     R::Range{K::GamePlayMode, false, Kind::Int, 0, 9999},
     R::Range{K::LevelBoxRewardGet, true, Kind::Int, 0, 1},
     R::Range{K::GetNewRolePlay, false, Kind::Int, -1, 1},

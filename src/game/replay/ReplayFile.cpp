@@ -81,6 +81,15 @@ class Reader {
     if (words.empty() || words[0] != keyword) Fail(fmt::format("expected '{}', got '{}'", keyword, line));
     return words;
   }
+  /// The first word of the next line, without reading it.
+  std::string PeekKeyword() {
+    const auto at = in_.tellg();
+    std::string line;
+    std::getline(in_, line);
+    in_.clear();
+    in_.seekg(at);
+    return line.substr(0, line.find(' '));
+  }
   std::string RawLine() {
     std::string line;
     if (!std::getline(in_, line)) {
@@ -215,7 +224,7 @@ void ParseToken(Reader& r, const std::string& t, ReplayFrame& f) {
 std::string ReplayFile::Write() const {
   std::string out = fmt::format("{} {}\n", kMagic, Version);
   out += fmt::format("level {}\n", level);
-  out += fmt::format("start {}\n", start);
+  out += fmt::format("start {}{}\n", start, startedInFrame ? " frame" : "");
   out += fmt::format("looks {} {}\n", aiCount, looks.size());
   for (const auto& l : looks) out += fmt::format("ai {} {} {}\n", l.RoleId, l.SkinId, l.ColorId.empty() ? "-" : l.ColorId);
   out += fmt::format("random {:016x} {:016x}\n", random.state, random.inc);
@@ -228,6 +237,16 @@ std::string ReplayFile::Write() const {
   for (const auto& p : profile) out += fmt::format("prop {} {}\n", p.key, p.value);
   out += fmt::format("autoplay {}\n", autoplay ? 1 : 0);
   out += stick ? fmt::format("stick {} {}\n", Bits(stick->x), Bits(stick->y)) : std::string("stick -\n");
+  {
+    static_assert(static_cast<size_t>(engine::Key::Count) <= 64 && static_cast<size_t>(engine::PadButton::Count) <= 64);
+    uint64_t keys = 0, buttons = 0;
+    for (size_t k = 0; k < held.keys.size(); ++k) keys |= static_cast<uint64_t>(held.keys[k]) << k;
+    for (size_t b = 0; b < held.padButtons.size(); ++b) buttons |= static_cast<uint64_t>(held.padButtons[b]) << b;
+    out += fmt::format("held {:x} {} {:x}", keys, held.padConnected ? 1 : 0, buttons);
+    for (float a : held.padAxes) out += " " + Bits(a);
+    out += "\n";
+  }
+  out += fmt::format("bindings {}\n", keyBindings.empty() ? "-" : keyBindings);
   out += fmt::format("frames {}\n", frames.size());
   // Runs of frames without events and with the same frame time take one line.
   for (size_t i = 0; i < frames.size();) {
@@ -271,6 +290,10 @@ ReplayFile ReplayFile::Parse(const std::string& text, const std::string& name) {
   }
   {
     auto w = r.Next("start");
+    if (w.size() == 3 && w[2] == "frame") {
+      f.startedInFrame = true;
+      w.pop_back();
+    }
     r.Words(w, 2);
     if (w[1] != "loading" && w[1] != "next" && w[1] != "again") r.Fail("start is loading, next or again, got '" + w[1] + "'");
     f.start = w[1];
@@ -351,6 +374,28 @@ ReplayFile ReplayFile::Parse(const std::string& text, const std::string& name) {
       r.Words(w, 3);
       f.stick = engine::Vec2(r.F32(w[1], "stick h"), r.F32(w[2], "stick v"));
     }
+  }
+  // Files written before the held input and the bindings were recorded go straight to the frames.
+  if (r.PeekKeyword() == "held") {
+    auto w = r.Next("held");
+    r.Words(w, 4 + f.held.padAxes.size());
+    const auto keys = r.Int<uint64_t>(w[1], "held keys", 16);
+    const auto buttons = r.Int<uint64_t>(w[3], "held pad buttons", 16);
+    if (keys >> f.held.keys.size() || buttons >> f.held.padButtons.size()) r.Fail("held: unknown key or pad button");
+    for (size_t k = 0; k < f.held.keys.size(); ++k) f.held.keys[k] = (keys >> k) & 1;
+    for (size_t b = 0; b < f.held.padButtons.size(); ++b) f.held.padButtons[b] = (buttons >> b) & 1;
+    if (w[2] != "0" && w[2] != "1") r.Fail("held: the pad is 0 or 1");
+    f.held.padConnected = w[2] == "1";
+    for (size_t a = 0; a < f.held.padAxes.size(); ++a) {
+      const float v = r.F32(w[4 + a], "held pad axis");
+      if (!(v >= -1.0f && v <= 1.0f)) r.Fail(fmt::format("held: pad axis {} is outside -1..1", a));
+      f.held.padAxes[a] = v;
+    }
+  }
+  if (r.PeekKeyword() == "bindings") {
+    auto w = r.Next("bindings");
+    r.Words(w, 2);
+    f.keyBindings = w[1] == "-" ? "" : w[1];
   }
   size_t count = 0;
   {

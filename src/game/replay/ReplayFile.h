@@ -45,6 +45,9 @@ class ReplayFile {
   /// How the round was asked for: "loading" (a level card or the console: through the loading screen),
   /// "next" (the result window's next level) or "again" (its replay, with the same computer runners).
   std::string start = "loading";
+  /// Asked for inside a frame (a click): the recording's first frame is the rest of that frame, and
+  /// playback starts the round inside it, after the frame's clicks.
+  bool startedInFrame = false;
   int aiCount = 0;                   // runners of the round, the player included ("again" keeps them)
   std::vector<RandomSkinData> looks;  // the computer runners' looks ("again" keeps them)
   engine::Rng::State random;
@@ -60,6 +63,10 @@ class ReplayFile {
   std::vector<ReplayProfileValue> profile;  // foster levels
   bool autoplay = false;
   std::optional<engine::Vec2> stick;
+  /// Keys, pad buttons and sticks held as the round starts (a round can start with the stick pushed).
+  engine::Input::HeldState held;
+  /// The key bindings in force ("MoveForward=W,Up;..."); empty: the defaults (files before bindings).
+  std::string keyBindings;
   std::vector<ReplayFrame> frames;
   std::string result;  // ReplayResult text at the round's end; empty while unfinished
 

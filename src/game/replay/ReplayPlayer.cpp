@@ -18,7 +18,9 @@
 #include "engine/resources/ResourceStore.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/GamePlayerSettings.h"
 #include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayStartHook.h"
 #include "game/runner/GameRoleContorll.h"
 
 ReplayPlayer& ReplayPlayer::Ins() {
@@ -30,14 +32,14 @@ namespace {
 /// Asks for the round the way the recording did.
 std::string StartRound(const ReplayFile& f) {
   if (f.start == "loading") return MatchConsole::Level(std::to_string(f.level));
-  if (!engine::ResourceStore::Instance().Exists("Maps/" + std::to_string(f.level)))
-    throw std::invalid_argument("there is no level template Maps/" + std::to_string(f.level));
   GameModel& model = GameModel::Ins();
   engine::Node* uiRoot = model.UiRoot.Get();
   model.LevelCurrent = f.level;
   if (f.start == "next") {
     model.SetAiCountAndRandom();
   } else {
+    // As the result window's "again" does; the recorder listens for the round's end from here on.
+    if (GameModel::RoundStarting) GameModel::RoundStarting("again");
     model.MaxAiLoadCount = f.aiCount;
     model.AiRandomSkin.clear();
     for (size_t i = 0; i < f.looks.size(); ++i) model.AiRandomSkin[static_cast<int32_t>(i)] = f.looks[i];
@@ -52,6 +54,9 @@ std::string StartRound(const ReplayFile& f) {
 
 std::string ReplayPlayer::Begin(ReplayFile file, engine::Scene& scene) {
   if (!GameModel::Ins().UiRoot) throw std::logic_error("the scene root has not published the window root yet");
+  // Checked here: a round started inside a frame cannot refuse from there.
+  if (!engine::ResourceStore::Instance().Exists("Maps/" + std::to_string(file.level)))
+    throw std::invalid_argument("there is no level template Maps/" + std::to_string(file.level));
   GameMineModel& mine = GameMineModel::Ins();
   if (!mine.Initialised()) mine.InitData();
   // The profile values the round reads, before the level loads.
@@ -62,6 +67,12 @@ std::string ReplayPlayer::Begin(ReplayFile file, engine::Scene& scene) {
   mine.CurrentColorId = file.colorId;
   GameRoleContorll::SetAutoplay(file.autoplay);
   GameRoleContorll::HoldStick(file.stick);
+  // The keys as bound then, and what was held down as the round started (a pushed stick, a held key).
+  if (file.keyBindings.empty())
+    engine::Input::ResetBindings();
+  else
+    GamePlayerSettings::DecodeKeys(file.keyBindings);
+  engine::Input::RestoreHeld(file.held);
   if (auto* manual = engine::Clock::Manual()) {
     manual->Set(file.clockMs);
     manual->SetOffset(file.clockOffset);
@@ -88,6 +99,15 @@ std::string ReplayPlayer::Begin(ReplayFile file, engine::Scene& scene) {
   file_ = std::move(file);
   next_ = 0;
   playing_ = true;
+  engine::Input::SetSourcesClosed(true);
+  if (file_->startedInFrame) {
+    // The recording's first frame holds the click that asked for the round: the round starts inside it.
+    scene.GetOrAddSystem<ReplayStartHook>().RunInNextInput([this] {
+      if (playing_) StartRound(*file_);
+    });
+    return fmt::format("replay: level {}, {} frames\nlevel {}: starts inside the first frame, as by the {}", level,
+                       frames, level, file_->start == "loading" ? "level card" : "result window's " + file_->start);
+  }
   std::string started;
   try {
     started = StartRound(*file_);
@@ -95,7 +115,6 @@ std::string ReplayPlayer::Begin(ReplayFile file, engine::Scene& scene) {
     Stop();
     throw;
   }
-  engine::Input::SetSourcesClosed(true);
   return fmt::format("replay: level {}, {} frames\n{}", level, frames, started);
 }
 

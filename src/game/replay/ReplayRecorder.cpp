@@ -14,9 +14,11 @@
 #include "game/core/MsgManager.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameResultWindow.h"
+#include "game/replay/BestTimeRounds.h"
 #include "game/replay/ReplaySaveButton.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/GamePlayerSettings.h"
 #include "game/profile/RolePropEnum.h"
 #include "game/runner/GameRoleContorll.h"
 
@@ -44,6 +46,7 @@ void ReplayRecorder::Install(engine::Scene& scene) {
   scene_ = &scene;
   GameModel::RoundStarting = [this](const char* how) { BeginRound(how); };
   GameResultWindow::Opened = [](engine::Node& window) { ReplaySaveButton::Attach(window); };
+  BestTimeRounds::Ins().Install(scene);
 }
 
 void ReplayRecorder::NoteControl(const ReplayControl& control) {
@@ -101,11 +104,14 @@ void ReplayRecorder::BeginRound(const char* how) {
   }
   f.autoplay = GameRoleContorll::Autoplay();
   f.stick = GameRoleContorll::HeldStick();
+  f.held = engine::Input::Held();
+  f.keyBindings = GamePlayerSettings::EncodeKeys();
   current_ = std::move(f);
   pendingControls_.clear();
   // Started by a click inside a frame: the rest of that frame belongs to the round too (playback runs it
   // as its first frame).
   startedInFrame_ = scene_->InFrame();
+  current_->startedInFrame = startedInFrame_;
   current_->timeScaled = engine::Time::TimeSinceStart();
   current_->timeReal = engine::Time::RealtimeSinceStartup();
   current_->timeScale = engine::Time::TimeScale();

@@ -1,6 +1,10 @@
 // Bodies under gravity, forces, kinematic motion and the transform bridge between nodes and Bullet.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <string>
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace engine::test {
@@ -255,6 +259,45 @@ TEST_F(RigidBodyTest, MaxDepenetrationVelocityLimitsHowFastAnOverlapIsPushedApar
     last = y;
   }
   EXPECT_GT(last, 2.1f) << "it is pushed out all the same";
+}
+
+// A pile of bodies tumbling onto each other: many contacts at once, solved in the broadphase's pair order.
+std::vector<uint32_t> PileBits(Scene& scene, int count, int frames, std::vector<Node*>* made = nullptr) {
+  std::vector<RigidBody*> pile;
+  std::vector<Node*> nodes{scene.CreateNode("floor")};
+  nodes[0]->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
+  nodes[0]->AddComponent<BoxCollider>()->size = Vec3(40, 1, 40);
+  for (int i = 0; i < count; ++i) {
+    Node* n = scene.CreateNode("p" + std::to_string(i));
+    const auto k = static_cast<float>(i);
+    n->GetTransform().SetPosition(Vec3(0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * k, 0.2f * static_cast<float>(i % 2)));
+    if (i % 2)
+      n->AddComponent<BoxCollider>();
+    else
+      n->AddComponent<SphereCollider>();
+    pile.push_back(n->AddComponent<RigidBody>());
+    nodes.push_back(n);
+  }
+  for (int i = 0; i < frames; ++i) scene.RunFrame(0.02f);
+  std::vector<uint32_t> bits;
+  for (RigidBody* b : pile) {
+    const Vec3 p = b->GetNode()->GetTransform().Position();
+    for (float v : {p.x, p.y, p.z}) bits.push_back(std::bit_cast<uint32_t>(v));
+  }
+  if (made) *made = nodes;
+  return bits;
+}
+
+TEST_F(RigidBodyTest, AWorldEmptiedByOneLevelPlaysTheNextAsANewWorldWould) {
+  // Later rounds of a session replay in a fresh process: what a level does must not depend on the
+  // objects that came and went before it.
+  std::vector<Node*> first;
+  PileBits(scene, 25, 173, &first);
+  for (Node* n : first) Node::Destroy(n);
+  Frames(1);  // not a whole number of the static colliders' polling rounds
+  const std::vector<uint32_t> again = PileBits(scene, 12, 120);
+  Scene fresh;
+  EXPECT_EQ(again, PileBits(fresh, 12, 120));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ ReplayFile Sample() {
   ReplayFile f;
   f.level = 7;
   f.start = "again";
+  f.startedInFrame = true;
   f.aiCount = 2;
   f.looks = {{4000, "001", ""}, {1002, "003", "002"}};
   f.random = {0x0123456789abcdefULL, 0xfedcba9876543211ULL};
@@ -32,6 +33,13 @@ ReplayFile Sample() {
   f.profile = {{"RolePropKey_Speed_4", 3}, {"RolePropKey_Jump_4", 39}};
   f.autoplay = true;
   f.stick = engine::Vec2(-0.25f, 1.0f);
+  f.held.keys[static_cast<size_t>(engine::Key::W)] = true;
+  f.held.keys[static_cast<size_t>(engine::Key::Equals)] = true;  // the last key: the mask's top bit in use
+  f.held.padConnected = true;
+  f.held.padButtons[static_cast<size_t>(engine::PadButton::DpadRight)] = true;
+  f.held.padAxes[static_cast<size_t>(engine::PadAxis::LeftY)] = std::nextafter(0.8f, 1.0f);
+  f.held.padAxes[static_cast<size_t>(engine::PadAxis::RightX)] = -1.0f;
+  f.keyBindings = "MoveForward=I;Jump=Space,J";
   using K = engine::InputEvent::Kind;
   // Floats that print badly in decimal must survive: the replay is only exact if they do.
   const float awkward = std::nextafter(0.1f, 1.0f);
@@ -59,6 +67,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   EXPECT_EQ(b.Write(), text);
   EXPECT_EQ(b.level, 7);
   EXPECT_EQ(b.start, "again");
+  EXPECT_TRUE(b.startedInFrame);
   ASSERT_EQ(b.looks.size(), 2u);
   EXPECT_EQ(b.looks[0], a.looks[0]);
   EXPECT_EQ(b.looks[1], a.looks[1]);
@@ -74,6 +83,8 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   EXPECT_TRUE(b.autoplay);
   ASSERT_TRUE(b.stick.has_value());
   EXPECT_EQ(B(b.stick->x), B(-0.25f));
+  EXPECT_TRUE(b.held == a.held) << "the keys, pad buttons and sticks held at the start";
+  EXPECT_EQ(b.keyBindings, a.keyBindings);
   ASSERT_EQ(b.frames.size(), 4u);
   EXPECT_EQ(B(b.frames[1].dt), B(1.0f / 60.0f));
   const ReplayFrame& busy = b.frames[2];
@@ -131,6 +142,8 @@ TEST(ReplayFile, DamageIsRefusedWithTheFileAndLine) {
       {"an unknown event", Damage(good, " J ", " Q "), "unknown event 'Q'"},
       {"an unknown key", Damage(good, " K8,1", " K99,1"), "unknown key 99"},
       {"an unknown pad axis", Damage(good, " X2,", " X42,"), "unknown pad axis 42"},
+      {"a held stick past its end", Damage(good, " bf800000 ", " c0000000 "), "held: pad axis 2 is outside -1..1"},
+      {"a held key beyond the keys", Damage(good, "held ", "held 1"), "held: unknown key or pad button"},
       {"a zero frame time", Damage(good, "r 2 3c888889", "r 2 00000000"), "frame time 0 is outside"},
       {"a run past the count", Damage(good, "r 2 3c888889", "r 9 3c888889"), "does not fit the frame count"},
       {"a changed byte", Damage(good, "level 7", "level 8", false), "the checksum does not match"},

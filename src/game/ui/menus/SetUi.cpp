@@ -45,9 +45,11 @@ void SetUi::Awake() {
 
   _fps30Toggle = WindowParts::Get<engine::Toggle>(self, "root/btns/fps30");
   _motionToggle = WindowParts::Get<engine::Toggle>(self, "root/btns/motion");
+  _ghostToggle = WindowParts::Get<engine::Toggle>(self, "root/btns/ghost");
   _controls = self->Find("controls");
   if (engine::Toggle* t = _fps30Toggle.Get()) t->onValueChanged.AddListener([this](bool on) { OnFps30Click(on); });
   if (engine::Toggle* t = _motionToggle.Get()) t->onValueChanged.AddListener([this](bool on) { OnMotionClick(on); });
+  if (engine::Toggle* t = _ghostToggle.Get()) t->onValueChanged.AddListener([this](bool on) { OnGhostClick(on); });
   if (auto* b = WindowParts::Get<UiButton>(self, "root/btns/controls"))
     b->onClick.AddListener([this] { ShowControls(true); });
   if (engine::Node* page = _controls.Get()) {
@@ -90,6 +92,10 @@ void SetUi::Start() {
     t->SetIsOnWithoutNotify(GamePlayerSettings::ReducedMotion());
     ShowSwitch(*t);
   }
+  if (engine::Toggle* t = _ghostToggle.Get()) {
+    t->SetIsOnWithoutNotify(GamePlayerSettings::BestTimeGhost());
+    ShowSwitch(*t);
+  }
 }
 
 void SetUi::Update() {
@@ -110,6 +116,11 @@ void SetUi::OnFps30Click(bool on) {
 void SetUi::OnMotionClick(bool on) {
   GamePlayerSettings::SetReducedMotion(on);
   if (engine::Toggle* t = _motionToggle.Get()) ShowSwitch(*t);
+}
+
+void SetUi::OnGhostClick(bool on) {
+  GamePlayerSettings::SetBestTimeGhost(on);
+  if (engine::Toggle* t = _ghostToggle.Get()) ShowSwitch(*t);
 }
 
 bool SetUi::ControlsShown() const {

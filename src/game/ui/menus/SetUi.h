@@ -3,7 +3,7 @@
 // saved at once and takes effect at once (the audio player's volumes; "OnChangeLanguage" re-renders the
 // labels of every open window). The panel slides in from the left and out again on close.
 //
-// Beside those: the 30 fps battery switch, the reduced-motion switch and the controls page (its own panel,
+// Beside those: the 30 fps battery switch, the reduced-motion switch, the best-time ghost switch and the controls page (its own panel,
 // "controls", shown in place of the settings panel): one row per action with its keys; pressing a row waits
 // for the next key, which becomes the action's first key unless another action holds it (a tip says so).
 // The back action on the controls page returns to the settings panel.
@@ -29,6 +29,7 @@ class SetUi : public ViewBase {
 
   void OnFps30Click(bool on);
   void OnMotionClick(bool on);
+  void OnGhostClick(bool on);
   void ShowControls(bool show);
   /// A row of the controls page pressed: wait for its new key (pressed again: stop waiting).
   void OnControlRowClick(const std::string& action);
@@ -73,6 +74,7 @@ class SetUi : public ViewBase {
 
   engine::Handle<engine::Toggle> _fps30Toggle;
   engine::Handle<engine::Toggle> _motionToggle;
+  engine::Handle<engine::Toggle> _ghostToggle;
   engine::Handle<engine::Node> _controls;
   std::string _waiting;  // action waiting for its new key ("" none)
 };
