@@ -8,7 +8,8 @@ Run from anywhere after a release build; it needs xvfb-run. Each level is one ga
 virtual X server: it loads the level, shoots the start grid during the countdown, lets the autopilot run
 about half the course and shoots again (level_NN_start.png, level_NN_middle.png). The sheet
 (contact_sheet.png) sets the middles side by side, labelled, so that the levels can be told apart at a
-glance. Shots are small (640x360) to keep the committed pictures light.
+glance; it always shows every level that has a middle shot. Shots are small (640x360) to keep the committed
+pictures light.
 """
 import argparse
 import concurrent.futures
@@ -102,7 +103,10 @@ def main(argv):
                 print("level %d: %s" % (level, "ok" if ok else "FAILED " + err))
                 if not ok:
                     failed.append(level)
-    print("wrote", os.path.relpath(contact_sheet([n for n in levels if n not in failed], out), ROOT))
+    # The sheet shows every level that has a middle shot, not only the ones taken now.
+    shown = [n for n in existing_levels(range(1, 66))
+             if n not in failed and os.path.exists(os.path.join(out, "level_%02d_middle.png" % n))]
+    print("wrote", os.path.relpath(contact_sheet(shown, out), ROOT))
     return 1 if failed else 0
 
 
