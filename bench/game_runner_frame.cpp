@@ -32,6 +32,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/ai/RegisterAiComponents.h"
 #include "game/core/GameCoreComponents.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
@@ -65,6 +66,7 @@ void Prepare() {
   RegisterGameCoreComponents();
   RegisterMatchComponents();
   RegisterRunnerComponents();
+  RegisterAiComponents();
   GameMineModel::Ins().InitData();
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/QuorvaleApp.h"
+#include "engine/animation/RigPoser.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -349,6 +350,7 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
       {"dump-scene", "[PATH]", "Print the scene tree (or the subtree at PATH) with components and fields",
        [c, a](const Args& args) {
          ExpectArgs(args, 0, 1, "dump-scene [PATH]");
+         engine::RigPoser::PoseAll(a->GetScene());  // the runner rigs' joints as a drawn frame shows them
          if (args.empty()) {
            c->Out() << engine::SceneDump::Scene(a->GetScene()) << std::flush;
            return;

@@ -40,7 +40,7 @@ class RaceAllocations : public GameSession {
   RaceAllocations() : GameSession("race-allocations", 7) {}
 };
 
-constexpr long kCeiling = 450;  // measured 415
+constexpr long kCeiling = 410;  // measured 400
 
 TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceStayUnderTheAllocationCeiling) {
 #if defined(__SANITIZE_ADDRESS__)

@@ -405,19 +405,30 @@ def section_burst(p):
     # The guide: an invisible false-wall post 5 m beyond the wall. A runner facing a false door looks along
     # x at that depth and walks towards the side where the guide stands, so it goes to the nearest bursting
     # door (ties towards -x). One post serves when every door that must send runners towards +x lies left
-    # of every door that must send them towards -x; it stands behind a wall piece, off every runner's line.
+    # of every door that must send them towards -x; it stands behind a bursting door between them. Not
+    # behind a wall piece: a runner that comes straight at the wall there has the post right behind the
+    # piece it faces, and a look sideways from inside the post finds no side to go to.
     trues = [x for x, k in zip(xs, layout) if k == "T"]
     go_minus = [x for x, k in zip(xs, layout) if k == "F" and min(trues, key=lambda t: (abs(t - x), t)) < x]
     go_plus = [x for x, k in zip(xs, layout) if k == "F" and x not in go_minus]
-    guide_x = min(go_minus) - DOOR_PITCH / 2 if go_minus else max(go_plus) + DOOR_PITCH / 2
-    if any(x >= guide_x for x in go_plus) or any(x <= guide_x for x in go_minus):
+    lo, hi = max(go_plus, default=-HW), min(go_minus, default=HW)
+    between = [t for t in trues if lo < t < hi]
+    if not between:
         raise SystemExit("coursekit: door layout %s cannot be guided by one post" % layout)
+    guide_x = min(between, key=lambda t: (abs(t - (lo + hi) / 2), t))
     # It hangs from 3 m up: the sideways look of a runner at a false door passes at about 3.4 m, while the
-    # ahead probe of a runner that is already through the wall (1.35 m) passes under it. A post down to
-    # the floor stopped such a runner for good: facing a false wall with nothing beside it, it jumps on
-    # the spot.
+    # ahead probe of a runner walking through the bursting door below it (1.35 m) passes under it. A post
+    # down to the floor stopped such a runner for good: facing a false wall with nothing beside it, it jumps
+    # on the spot.
     c.add(lk.node("Guide", layer="FalseWall", pos=(guide_x, 5.5, wall_z - 5.3), scale=(0.2, 5, 1.2),
                   components=[lk.box_collider(trigger=True)]))
+    # Behind the solid stretch between two door openings (two frame posts and a wall piece), a false-wall
+    # back as behind a false door: a runner that comes straight at it is sent along the wall the way the
+    # guide says, instead of pushing into the wall for the rest of the round.
+    for i in range(len(xs) - 1):
+        x0, x1 = xs[i] + 2.4, xs[i + 1] - 2.4
+        c.add(lk.node("WallBack%d" % i, layer="FalseWall", pos=((x0 + x1) / 2, 2.5, wall_z - 0.3),
+                      scale=(x1 - x0, 5, 0.2), components=[lk.box_collider(trigger=True)]))
     # Wall pieces between the door frames and out to the rails, and a lintel over the whole row.
     edges = [-HW] + [v for x in xs for v in (x - 2.7, x + 2.7)] + [HW]
     for i in range(0, len(edges), 2):

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/RigPoser.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -177,9 +179,23 @@ void RunnerRig::Bind() {
 
 void RunnerRig::Start() { Bind(); }
 
-void RunnerRig::LateUpdate() { Apply(); }
+void RunnerRig::LateUpdate() {
+  if (owed_) return;
+  owed_ = true;
+  GetScene().GetOrAddSystem<RigPoser>().Owe(*this);
+}
+
+const RigPose& RunnerRig::LastPose() {
+  PoseIfOwed();
+  return last_;
+}
+
+void RunnerRig::PoseIfOwed() {
+  if (owed_) Apply();
+}
 
 void RunnerRig::Apply() {
+  owed_ = false;
   if (!bound_) Bind();
   const Animator* anim = GetComponent<Animator>();
   if (!anim) return;

@@ -1,9 +1,11 @@
 #pragma once
 // RunnerRig: the procedural skeleton of a runner model. It poses the named child nodes of its node
 // ("body", "armL", "armR", "legL", "legR", "eyeL", "eyeR"; missing ones are skipped) from the Animator on
-// the same node, in the late hook so that it sees this frame's state: run cycle by "Speed" (metres per
-// second), jump, tumble, knocked down, win dance, fail, start wave and falling, blended while the animator
-// cross-fades. Poses are offsets from the rest pose the joints had when the rig started.
+// the same node, as the animator stands after the late hooks: run cycle by "Speed" (metres per second), jump,
+// tumble, knocked down, win dance, fail, start wave and falling, blended while the animator cross-fades.
+// Poses are offsets from the rest pose the joints had when the rig started.
+// The late hook only notes that the pose is owed (see RigPoser): the joints are posed when a frame is drawn
+// or something reads them, so a headless run poses none.
 #include <array>
 #include <string_view>
 
@@ -34,10 +36,12 @@ class RunnerRig : public Behaviour {
   /// speed `speed` in metres per second. Unknown names give the rest pose.
   static RigPose Evaluate(std::string_view pose, float time, float speed);
 
-  /// Pose applied in the last late hook.
-  const RigPose& LastPose() const { return last_; }
-  /// Evaluates and applies the animator's pose now (the late hook calls it).
+  /// This frame's pose (applied to the joints first, if it was owed).
+  const RigPose& LastPose();
+  /// Evaluates and applies the animator's pose now.
   void Apply();
+  /// Applies the pose if the late hook left it owed (RigPoser calls it).
+  void PoseIfOwed();
 
  protected:
   void Start() override;
@@ -54,6 +58,7 @@ class RunnerRig : public Behaviour {
   enum { kBody, kArmL, kArmR, kLegL, kLegR, kEyeL, kEyeR, kCount };
   std::array<Joint, kCount> joints_{};
   bool bound_ = false;
+  bool owed_ = false;
   RigPose last_;
 };
 

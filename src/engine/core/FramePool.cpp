@@ -1,6 +1,7 @@
 #include "engine/core/FramePool.h"
 
 #include <array>
+#include <cstddef>
 
 namespace engine {
 
@@ -17,16 +18,24 @@ struct FreeBlock {
 };
 
 constexpr std::size_t kClasses = FramePool::kLargest / FramePool::kGranule;
+// An empty free list is refilled with this many blocks at once: a round whose jumps and timers overlap a
+// little more than before costs one allocation, not one per block.
+constexpr std::size_t kBlocksPerSlab = 16;
+
+// A slab's header sits in front of its blocks; the slabs of a thread are chained for the thread's end.
+struct alignas(std::max_align_t) Slab {
+  Slab* next;
+};
 
 struct FreeLists {
   std::array<FreeBlock*, kClasses> heads{};
+  Slab* slabs = nullptr;
   ~FreeLists() {
-    for (FreeBlock* head : heads)
-      while (head) {
-        FreeBlock* next = head->next;
-        ::operator delete(head);
-        head = next;
-      }
+    while (slabs) {
+      Slab* next = slabs->next;
+      ::operator delete(slabs);
+      slabs = next;
+    }
   }
 };
 
@@ -43,11 +52,21 @@ void* FramePool::Allocate(std::size_t size) {
   if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
   const std::size_t c = ClassOf(size);
   FreeBlock*& head = Lists().heads[c];
-  if (FreeBlock* b = head) {
-    head = b->next;
-    return b;
+  if (!head) {
+    const std::size_t blockSize = (c + 1) * kGranule;
+    auto* slab = static_cast<Slab*>(::operator new(sizeof(Slab) + kBlocksPerSlab * blockSize));
+    slab->next = Lists().slabs;
+    Lists().slabs = slab;
+    auto* first = reinterpret_cast<std::byte*>(slab + 1);
+    for (std::size_t i = kBlocksPerSlab; i-- > 0;) {
+      auto* b = reinterpret_cast<FreeBlock*>(first + i * blockSize);
+      b->next = head;
+      head = b;
+    }
   }
-  return ::operator new((c + 1) * kGranule);
+  FreeBlock* b = head;
+  head = b->next;
+  return b;
 }
 
 void FramePool::Free(void* block, std::size_t size) noexcept {

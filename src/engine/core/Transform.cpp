@@ -130,6 +130,8 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
+  // A zero move is no write: the pose stays exactly as it was, and a body on the node is not teleported.
+  if (delta == Vec3(0.0f)) return;
   if (space == Space::Self)
     SetPosition(Position() + Rotation() * delta);
   else

@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsLookup.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriggerOverlaps.h"
 
 namespace engine {
 
@@ -69,24 +70,65 @@ void GuardedHook(Behaviour& b, const char* hook, Fn&& fn) {
 
 }  // namespace
 
+// Room for the pairs of a busy level from the start: the buffers would otherwise grow, step by step, to the
+// most pairs seen so far, well into a round.
+constexpr size_t kPairsReserved = 256;
+// Bullet keeps at most this many points in a manifold.
+constexpr size_t kPointsPerPair = 4;
+
+ContactEvents::ContactEvents(btCollisionWorld& world, const TriggerOverlaps& triggers, Scene* const& scene)
+    : world_(world), triggers_(triggers), scene_(scene) {
+  found_.reserve(kPairsReserved);
+  touches_.reserve(kPairsReserved);
+  slotOf_.reserve(kPairsReserved);
+  impulses_.reserve(kPairsReserved);
+  touchPoints_.reserve(kPairsReserved);
+  updates_.reserve(kPairsReserved);
+  queue_.reserve(kPairsReserved);
+  points_.reserve(kPairsReserved * kPointsPerPair);
+  receivers_.reserve(16);
+  collision_.contacts.reserve(kPointsPerPair);
+}
+
+ContactEvents::Found& ContactEvents::AddTouch(Collider& c0, Collider& c1, bool trigger, size_t& slots) {
+  const bool swap = c1.InstanceId() < c0.InstanceId();
+  Collider& a = swap ? c1 : c0;
+  Collider& b = swap ? c0 : c1;
+  Found f;
+  f.touch.key = PairKey{a.InstanceId(), b.InstanceId()};
+  f.touch.trigger = trigger;
+  f.touch.listened = MayListen(a) || MayListen(b);
+  f.touch.ends = PairEnds{Handle<Collider>(&a), Handle<Collider>(&b), Handle<RigidBody>(a.AttachedRigidBody()),
+                          Handle<RigidBody>(b.AttachedRigidBody())};
+  f.slot = slots++;
+  if (touchPoints_.size() < slots) touchPoints_.emplace_back().reserve(kPointsPerPair);
+  if (impulses_.size() < slots) impulses_.emplace_back();
+  touchPoints_[f.slot].clear();
+  impulses_[f.slot] = Vec3(0.0f);
+  found_.push_back(std::move(f));
+  return found_.back();
+}
+
 void ContactEvents::CollectContacts() {
   // Built unsorted, then ordered by key; points and impulses stay in per-touch slots.
-  std::vector<Found>& found = found_;
-  found.clear();
+  found_.clear();
   size_t slots = 0;
-  const int count = dispatcher_.getNumManifolds();
+  btDispatcher& dispatcher = *world_.getDispatcher();
+  const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
-    const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
     if (n == 0) continue;
     const auto* info0 = InfoOf(m->getBody0());
     const auto* info1 = InfoOf(m->getBody1());
     if (!info0 || !info1) continue;
     const bool trigger = info0->trigger || info1->trigger;
+    // Tested for overlap, trigger pairs have no manifolds of their own (see TriggerOverlaps).
+    if (trigger && triggers_.Enabled()) continue;
     const float limit = trigger ? 0.0f : kContactDistance;
     // A pair's points all come from the manifold of its two objects; a compound body's manifold can hold
     // several pairs (one per child), so the search only looks at the pairs this manifold added.
-    const size_t manifoldStart = found.size();
+    const size_t manifoldStart = found_.size();
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
       if (p.getDistance() > limit) continue;
@@ -96,24 +138,9 @@ void ContactEvents::CollectContacts() {
       const bool swap = c1->InstanceId() < c0->InstanceId();
       const PairKey key{std::min(c0->InstanceId(), c1->InstanceId()), std::max(c0->InstanceId(), c1->InstanceId())};
       size_t at = manifoldStart;
-      while (at < found.size() && !(found[at].touch.key == key)) ++at;
-      if (at == found.size()) {
-        Collider* a = swap ? c1 : c0;
-        Collider* b = swap ? c0 : c1;
-        Found f;
-        f.touch.key = key;
-        f.touch.trigger = trigger;
-        f.touch.listened = MayListen(*a) || MayListen(*b);
-        f.touch.ends = PairEnds{Handle<Collider>(a), Handle<Collider>(b), Handle<RigidBody>(a->AttachedRigidBody()),
-                                Handle<RigidBody>(b->AttachedRigidBody())};
-        f.slot = slots++;
-        if (touchPoints_.size() < slots) touchPoints_.emplace_back();
-        if (impulses_.size() < slots) impulses_.emplace_back();
-        touchPoints_[f.slot].clear();
-        impulses_[f.slot] = Vec3(0.0f);
-        found.push_back(std::move(f));
-      }
-      const Found& f = found[at];
+      while (at < found_.size() && !(found_[at].touch.key == key)) ++at;
+      if (at == found_.size()) AddTouch(*c0, *c1, trigger, slots);
+      const Found& f = found_[at];
       if (trigger || !f.touch.listened) continue;
       // normalWorldOnB points from body 1 towards body 0.
       const Vec3 n0 = bt::ToVec(p.m_normalWorldOnB);
@@ -127,10 +154,15 @@ void ContactEvents::CollectContacts() {
       touchPoints_[f.slot].push_back(cp);
     }
   }
-  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.touch.key < y.touch.key; });
+  for (const TriggerOverlaps::Overlap& o : triggers_.Found()) AddTouch(*o.a, *o.b, true, slots);
+  std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.touch.key < y.touch.key; });
+  // A trigger pair met through two routes (a compound's full test) is one touch.
+  found_.erase(std::unique(found_.begin(), found_.end(),
+                           [](const Found& x, const Found& y) { return x.touch.key == y.touch.key; }),
+               found_.end());
   touches_.clear();
   slotOf_.clear();
-  for (Found& f : found) {
+  for (Found& f : found_) {
     touches_.push_back(std::move(f.touch));
     slotOf_.push_back(f.slot);
   }

@@ -2,9 +2,10 @@
 // ContactEvents: after each step, the contacts Bullet found become the hooks of the behaviours involved.
 // Internal to the physics layer.
 //
-// The touching pairs are read from Bullet's manifolds into plain records (points, normals and impulses only
-// for pairs someone may hear), the ContactPairTracker turns them into exits, enters and stays in key
-// order, and each change goes to the behaviours of the collider's node and of its body's node, first for
+// The touching pairs are read into plain records, solid pairs from Bullet's manifolds (points, normals and
+// impulses only for pairs someone may hear), trigger pairs from the same manifolds or, with overlap tests
+// on, from TriggerOverlaps; the ContactPairTracker
+// turns them into exits, enters and stays in key order, and each change goes to the behaviours of the collider's node and of its body's node, first for
 // the pair's older collider, then for the newer one. Hooks may end pairs (disable or destroy a collider):
 // those exits are queued behind the changes being delivered, and the enters and stays of a pair that ended
 // are dropped, never delivered with a dangling pointer.
@@ -15,7 +16,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPairTracker.h"
 
-class btCollisionDispatcher;
+class btCollisionWorld;
 
 namespace engine {
 
@@ -23,10 +24,11 @@ class Behaviour;
 class Collider;
 class RigidBody;
 class Scene;
+class TriggerOverlaps;
 
 class ContactEvents {
  public:
-  ContactEvents(btCollisionDispatcher& dispatcher, Scene* const& scene) : dispatcher_(dispatcher), scene_(scene) {}
+  ContactEvents(btCollisionWorld& world, const TriggerOverlaps& triggers, Scene* const& scene);
 
   /// Reads the contacts of the step just taken and delivers what changed.
   void AfterStep();
@@ -54,13 +56,15 @@ class ContactEvents {
   };
 
   void CollectContacts();
+  Found& AddTouch(Collider& c0, Collider& c1, bool trigger, size_t& slots);
   static Vec3 PreStepVelocity(const RigidBody* b);
   void Emit();
   void Deliver(const Event& e);
   void DeliverSide(const Event& e, Collider& self, RigidBody* selfBody, Collider& other, RigidBody* otherBody,
                    bool flip);
 
-  btCollisionDispatcher& dispatcher_;
+  btCollisionWorld& world_;
+  const TriggerOverlaps& triggers_;
   Scene* const& scene_;
   ContactPairTracker tracker_;
   // Reused from step to step: nothing here allocates once a round has warmed up.

@@ -13,6 +13,15 @@ ContactPairTracker::Change ExitOf(const ContactPairTracker::Pair& p) {
 
 }  // namespace
 
+ContactPairTracker::ContactPairTracker() {
+  // Room for a busy level's pairs from the start, so that the first rounds do not grow the buffers step by step.
+  constexpr size_t kReserved = 256;
+  live_.reserve(kReserved);
+  next_.reserve(kReserved);
+  enters_.reserve(kReserved);
+  stays_.reserve(kReserved);
+}
+
 void ContactPairTracker::Update(const std::vector<Touch>& touching, std::vector<Change>& out) {
   next_.clear();
   enters_.clear();

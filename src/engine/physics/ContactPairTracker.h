@@ -38,6 +38,7 @@ enum class PairChange { Enter, Stay, Exit };
 
 class ContactPairTracker {
  public:
+  ContactPairTracker();
   /// A pair touching in this step.
   struct Touch {
     PairKey key;

@@ -30,6 +30,8 @@ bool PhysicsMirror::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, b
 PhysicsMirror::PhysicsMirror(const PhysicsSettings& s) : settings(s) {
   filter.settings = &settings;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  triggers.SetWorld(&world);
+  triggers.SetEnabled(settings.triggerOverlapTests);
   world.setGravity(bt::ToBt(settings.gravity));
   world.getSolverInfo().m_numIterations = settings.solverIterations;
   // Static level geometry does not move unless game code moves it, and then the pose sync updates its bounds.

@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/TriggerOverlaps.h"
 
 namespace engine {
 
@@ -66,7 +67,8 @@ class PhysicsMirror {
   PairFilter filter;
   btEmptyShape emptyShape;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  TriggerOverlaps triggers;
+  TriggerOverlaps::Dispatcher dispatcher{&config, triggers};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

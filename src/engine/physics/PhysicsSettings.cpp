@@ -67,6 +67,9 @@ PhysicsSettings PhysicsSettings::LoadFile(const std::string& path) {
     } else if (key == "queriesHitTriggers") {
       if (!value.is_boolean()) fail(where, "must be true or false");
       s.queriesHitTriggers = value.get<bool>();
+    } else if (key == "triggerOverlapTests") {
+      if (!value.is_boolean()) fail(where, "must be true or false");
+      s.triggerOverlapTests = value.get<bool>();
     } else if (key == "defaultMaxDepenetrationVelocity") {
       if (!value.is_number() || value.get<float>() <= 0.0f) fail(where, "must be a positive number");
       s.defaultMaxDepenetrationVelocity = value.get<float>();

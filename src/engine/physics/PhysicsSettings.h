@@ -5,7 +5,7 @@
 //
 // File format:
 //   { "gravity": [0, -9.81, 0], "solverIterations": 10, "queriesHitTriggers": true,
-//     "defaultMaxDepenetrationVelocity": 10,
+//     "defaultMaxDepenetrationVelocity": 10, "triggerOverlapTests": true,
 //     "ignoreCollisions": [["Ai", "Ai"], ["Floor", "Fall"]] }
 // Every key is optional; an unknown key or layer name is an error naming the file and the JSON path.
 #include <array>
@@ -26,6 +26,9 @@ class PhysicsSettings {
   bool queriesHitTriggers = true;
   /// Metres per second; the initial value of RigidBody::maxDepenetrationVelocity.
   float defaultMaxDepenetrationVelocity = 10.0f;
+  /// Trigger pairs tested for overlap only (no contact manifold; exits at true separation) instead of read
+  /// from Bullet's manifolds (see TriggerOverlaps).
+  bool triggerOverlapTests = true;
 
   /// All layer pairs collide until told otherwise. Layer indices 0..31; out of range throws.
   bool LayersCollide(int a, int b) const;

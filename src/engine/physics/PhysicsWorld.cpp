@@ -47,7 +47,7 @@ std::string LayerLabel(int layer) {
 // The world in three parts: the Bullet mirror of bodies and colliders, the pose sync between it and the
 // nodes, and the contact events after each step.
 struct PhysicsWorld::Impl {
-  explicit Impl(const PhysicsSettings& s) : mirror(s), sync(mirror), events(mirror.dispatcher, mirror.scene) {}
+  explicit Impl(const PhysicsSettings& s) : mirror(s), sync(mirror), events(mirror.world, mirror.triggers, mirror.scene) {}
   PhysicsMirror mirror;
   PoseSync sync;
   ContactEvents events;
@@ -81,6 +81,7 @@ void PhysicsWorld::Step(float seconds) {
   if (seconds <= 0.0f) return;
   m.sync.BeforeStep(*this, m.mirror.stepsSinceFresh++);
   if (m.beforeBulletStep) m.beforeBulletStep(seconds);
+  m.mirror.triggers.BeginStep();
   m.mirror.world.stepSimulation(seconds, 0, seconds);
   m.sync.AfterStep(seconds);
   ++m.steps;

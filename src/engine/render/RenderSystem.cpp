@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/animation/RigPoser.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -264,6 +265,8 @@ void RenderSystem::BuildPass(Scene& scene, const Camera& camera, CameraPass& pas
 }
 
 void RenderSystem::BuildFrame(Scene& scene) {
+  // The runner rigs pose their joints for the frame that shows them.
+  RigPoser::PoseAll(scene);
   frame_.passes.clear();
   frame_.instances.clear();
   frame_.width = SurfaceWidth();

@@ -9,11 +9,10 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/ai/RaceAiLayers.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
 #include "game/match/GameAiModel.h"
 #include "game/match/GameModel.h"
@@ -26,19 +25,26 @@
 using engine::Vec2;
 using engine::Vec3;
 
-namespace {
+GameAiFool::GameAiFool() : RunnerMotorOwner(MotorSettings()) {}
 
-constexpr float kJumpLockSeconds = 1.2f;
-constexpr float kKnockDownSeconds = 2.0f;
-constexpr float kKnockDownGroundSeconds = 3.0f;
-// A jump asked for just after the floor ended still goes off: the volumes and probes that ask for it see
-// the runner a frame late, and a frame is twice as long at 30 frames per second as at 60.
-constexpr float kCoyoteSeconds = 0.15f;
-// A jump asked for in the air (an exit-jump volume crossed during a random jump) is kept until the runner
-// lands, for this long: landing at the lip, it jumps at once instead of walking over the edge.
-constexpr float kJumpBufferSeconds = 0.35f;
-
-}  // namespace
+RunnerMotorSettings GameAiFool::MotorSettings() {
+  RunnerMotorSettings s;
+  s.steering = RunnerMotorSettings::Steering::Course;
+  s.jumpLockSeconds = 1.2f;
+  // A jump asked for in the air (an exit-jump volume crossed during a random jump) is kept until the runner
+  // lands: landing at the lip, it jumps at once instead of walking over the edge.
+  s.jumpBufferSeconds = 0.35f;
+  // The volumes and probes that ask for a jump see the runner a frame late: it keeps track of its floor in
+  // every frame, so the grace after an edge counts from the real edge.
+  s.groundEveryFrame = true;
+  s.controlTime = 2.0f;
+  s.controlGroundTime = 3.0f;
+  s.hardHitForce = 0.0f;  // any push of a gear knocks it down
+  s.tumbles = false;
+  s.sounds = false;
+  s.resetSpeed = kResetSpeed;
+  return s;
+}
 
 void GameAiFool::Awake() {
   RegisterMsg(MSG::OnRoleCanBehaviour, &GameAiFool::OnRoleCanBehaviour);
@@ -47,36 +53,27 @@ void GameAiFool::Awake() {
   RegisterMsg(MSG::OnRolePosReset, &GameAiFool::OnRolePosReset);
   RegisterMsg(MSG::OnClearMap, &GameAiFool::OnClearMap);
   RegisterMsg(MSG::OnGameReadyReplay, &GameAiFool::OnGameReadyReplay);
-  _originPos = GetTransform().Position();
+  motor_.Bind(*this);
   Brain.DrawTimes();
-  _roleAnimation = GetNode()->GetComponentInChildren<GameRoleAnimation>(true);
-  _rigidbody = GetNode()->GetComponent<engine::RigidBody>();
   Brain.CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Default);
   _winObj = GetScene().FindNode("win");
-  // Our runners stand with their origin at the feet; the probes are measured from the body's middle.
-  if (auto* capsule = GetNode()->GetComponent<engine::CapsuleCollider>()) bodyCentre_ = capsule->center.y;
 }
 
-Vec3 GameAiFool::Centre() const { return GetTransform().Position() + Vec3(0, bodyCentre_, 0); }
+Vec3 GameAiFool::Centre() const { return motor_.Centre(); }
 
 RaceAiView GameAiFool::View() const {
   // A running jump: up at 1.5 x Jump / mass and back down, at the run speed (drag shortens it a little).
-  const engine::RigidBody* body = _rigidbody.Get();
+  const engine::RigidBody* body = motor_._rigidbody.Get();
   const float mass = body && body->mass > 0 ? body->mass : 1.0f;
   const float reach = 0.9f * Speed * 2.0f * (1.5f * Jump / mass) / 9.81f;
-  return RaceAiView{GetNode(), Centre(), Speed, _addSpeed, _sinceGrounded <= kCoyoteSeconds, reach};
+  return RaceAiView{GetNode(), Centre(), Speed, motor_._addSpeed, motor_.SinceGround() <= RunnerMotor::kCoyoteSeconds,
+                    reach};
 }
 
-bool GameAiFool::IsGrounded() const {
-  engine::PhysicsWorld* world = RunnerSceneQuery::Physics(GetScene());
-  if (!world) return false;
-  engine::RaycastHit hit;
-  return RaceAiLayers::Cast(*world, GetNode(), Centre(), Vec3(0, -1, 0), 1.0f, RaceAiLayers::Get().floor, hit,
-                            engine::QueryTriggerInteraction::Ignore);
-}
+bool GameAiFool::IsGrounded() const { return motor_.Grounded(); }
 
 void GameAiFool::SetKinematic(bool kinematic) {
-  if (auto* body = _rigidbody.Get()) body->SetKinematic(kinematic);
+  if (auto* body = motor_._rigidbody.Get()) body->SetKinematic(kinematic);
 }
 
 GameAiFool* GameAiFool::FromCollider(engine::Collider& collider) {
@@ -97,7 +94,7 @@ void GameAiFool::OnRoleCanBehaviour(const MsgArgs&) {
 
 void GameAiFool::OnGameWin(const MsgArgs& args) {
   GameModel::Ins().AiRoleControl = false;
-  if (auto* anim = _roleAnimation.Get()) {
+  if (auto* anim = motor_._roleAnimation.Get()) {
     if (!args.empty() && args[0].AsInt() == Id)
       anim->Win();
     else
@@ -110,7 +107,7 @@ void GameAiFool::OnSomeBodyWin(const MsgArgs& args) {
   if (args.empty() || args[0].AsInt() != Id) return;
   RunnerSceneQuery::PlayAudio("Win");
   CanControl = false;
-  if (auto* anim = _roleAnimation.Get()) anim->Win();
+  if (auto* anim = motor_._roleAnimation.Get()) anim->Win();
   SetKinematic(true);
   GetNode()->SetActive(false);
 }
@@ -135,18 +132,7 @@ void GameAiFool::OnGameReadyReplay(const MsgArgs&) {
 // ---- reset ----
 
 void GameAiFool::ResetRoleData() {
-  GetTransform().SetPosition(_originPos);
-  if (auto* anim = _roleAnimation.Get()) {
-    anim->SetSpeed(0);
-    anim->PlayStart();
-    anim->SetControlTime(0);
-  }
-  _addSpeed = Vec2(0.0f);
-  _jumping = _wantJump = false;
-  _h = _v = 0;
-  _controlTime = _controlGroundTime = 0;
-  _sinceGrounded = kNeverGrounded;  // looked at again in its first running frame
-  _jumpBuffer = 0;
+  motor_.ResetState();
 
   const GameModel& model = GameModel::Ins();
   const GameMineModel& mine = GameMineModel::Ins();
@@ -156,17 +142,8 @@ void GameAiFool::ResetRoleData() {
     return;
   }
   // The human runner takes slot i = RolePosIndex; that computer runner moves to the last slot.
-  const int s = i == mine.RolePosIndex ? model.MaxAiLoadCount - 1 : i;
-  const std::string row = std::to_string(s / 6);
-  engine::Node* rows = GetScene().FindNode("cAndR");
-  engine::Node* parent = rows ? rows->Find(row) : nullptr;
-  if (parent) {
-    GetNode()->SetParent(parent, true);
-    GetTransform().SetLocalPosition(Vec3(static_cast<float>(s % 6) * 5.0f - 12.0f, -278.47f, 0.0f));
-  } else {
-    engine::Log::Error("level {} has no start row cAndR/{}: computer runner {} stays where it is",
-                       model.LevelCurrent, row, Id);
-  }
+  motor_.PlaceOnStartSlot(LevelRules::ComputerSlot(i, mine.RolePosIndex, model.MaxAiLoadCount),
+                          "computer runner " + std::to_string(Id));
   GetNode()->SetActive(true);
 
   if (auto it = model.AiRandomSkin.find(Id); it != model.AiRandomSkin.end()) {
@@ -191,120 +168,26 @@ void GameAiFool::ResetRoleData() {
 void GameAiFool::Update() {
   if (!GameModel::Ins().AiRoleControl || !CanControl) return;
   const float dt = engine::Time::DeltaTime();
-  if (!_control) {
-    KnockDownStep(dt);
-    _wantJump = false;
-    _jumpBuffer = 0;
+  RunnerMotor& m = motor_;
+  if (!m._control) {
+    m.KnockDownStep(dt);
+    m._wantJump = false;
     return;
   }
-  if (_sinceGrounded >= kNeverGrounded) _sinceGrounded = IsGrounded() ? 0.0f : kNeverGrounded;  // first look
+  m.LookDownIfNever();
   const RaceAiBrain::Steer s = Brain.Tick(RunnerSceneQuery::Physics(GetScene()), View(), _winObj.Get(), dt,
-                                          RaceAiBrain::Steer{_h, _v, false});
-  _h = s.h;
-  _v = s.v;
-  _wantJump = s.wantJump;
-  Move(dt);
-  GetTransform().Translate(Vec3(_addSpeed.x * dt, 0, -_addSpeed.y * dt), engine::Space::World);
-  if (auto* anim = _roleAnimation.Get()) anim->SetSpeed(std::abs(_h) + std::abs(_v));
-  if (IsGrounded())
-    _sinceGrounded = 0;
-  else
-    _sinceGrounded += dt;
-  if (_wantJump)
-    _jumpBuffer = kJumpBufferSeconds;
-  else
-    _jumpBuffer = std::max(0.0f, _jumpBuffer - dt);
-  if (!_jumping && _jumpBuffer > 0 && _sinceGrounded <= kCoyoteSeconds) BeginJump();
-  _wantJump = false;
+                                          RaceAiBrain::Steer{m._h, m._v, false});
+  m._wantJump = s.wantJump;
+  const Vec2 run = m.Move(Vec2(s.h, s.v), engine::Quat(1, 0, 0, 0), dt);
+  m._h = run.x;
+  m._v = run.y;
+  m.Drift(dt);
+  if (auto* anim = m._roleAnimation.Get()) anim->SetSpeed(std::abs(m._h) + std::abs(m._v));
+  m.JumpStep(m._wantJump, dt);
+  m._wantJump = false;
 }
 
-void GameAiFool::Move(float dt) {
-  if (_h == 0 && _v == 0) return;
-  engine::Transform& t = GetTransform();
-  const Vec3 pos = t.Position();
-  t.SetRotation(engine::LookRotation(Vec3(-_h, 0, -_v), Vec3(0, 1, 0)));
-  if (!_jumping) {
-    if (engine::PhysicsWorld* world = RunnerSceneQuery::Physics(GetScene())) {
-      const RaceAiLayers& L = RaceAiLayers::Get();
-      const Vec3 p = Centre();
-      const Vec3 head = p + Vec3(0, 1, 0);
-      engine::RaycastHit hit;
-      auto blocked = [&](const Vec3& towards) {
-        const Vec3 d = p + towards - head;
-        return RaceAiLayers::Cast(*world, GetNode(), head, d, glm::length(d), L.blocking, hit,
-                                  engine::QueryTriggerInteraction::Ignore);
-      };
-      if (blocked(_h > 0 ? Vec3(-1, 0, 0) : Vec3(1, 0, 0))) _h = 0;
-      if (blocked(_v > 0 ? Vec3(0, 0, -1) : Vec3(0, 0, 1))) _v = 0;
-    }
-  }
-  t.SetPosition(pos + Vec3(-_h * dt * Speed, 0, -_v * dt * Speed));
-}
-
-void GameAiFool::BeginJump() {
-  _jumping = true;
-  _jumpBuffer = 0;
-  if (auto* body = _rigidbody.Get()) body->AddForce(Vec3(0, Jump * 1.5f, 0), engine::ForceMode::Impulse);
-  StartSequence(JumpingOver());
-  if (auto* anim = _roleAnimation.Get()) anim->Jump();
-}
-
-engine::Sequence GameAiFool::JumpingOver() {
-  co_await engine::WaitSeconds(kJumpLockSeconds);
-  _jumping = false;
-}
-
-// ---- knock-down and door memory ----
-
-void GameAiFool::OnCollisionEnter(const engine::Collision& collision) {
-  engine::Node* other = collision.node;
-  if (!other) return;
-  const int layer = other->Layer();
-  const RaceAiLayers& L = RaceAiLayers::Get();
-  const uint32_t bit = 1u << layer;
-  if (bit & (L.gear | L.ballGear)) {
-    // A runner already down keeps what is left of its knock-down time.
-    if (_control) _controlTime = kKnockDownSeconds;
-    _control = false;
-    const float force = glm::length(collision.impulse) / engine::Time::FixedDeltaTime();
-    if (force == 0 && _controlTime >= kKnockDownSeconds) {
-      _control = true;
-      _controlTime = 0;
-    }
-    if (auto* anim = _roleAnimation.Get()) anim->SetControlTime(_controlTime);
-  }
-  if ((bit & L.ignore2) == 0 && RaceAiBrain::IsDoorPiece(*other)) {
-    // Shared by every runner: once one has bumped into a door, all treat it as solid.
-    if (const engine::Node* group = RaceAiBrain::DoorGroup(*other)) {
-      auto& doors = GameAiModel::Ins().Doors;
-      if (std::find(doors.begin(), doors.end(), group->InstanceId()) == doors.end())
-        doors.push_back(group->InstanceId());
-    }
-  }
-}
-
-void GameAiFool::KnockDownStep(float dt) {
-  _controlTime -= dt;
-  if (IsGrounded()) {
-    _controlGroundTime += dt;
-    _sinceGrounded = 0;
-  } else {
-    _sinceGrounded += dt;
-  }
-  engine::RigidBody* body = _rigidbody.Get();
-  const Vec3 velocity = body ? body->Velocity() : Vec3(0);
-  const float speed = glm::length(velocity);
-  if (velocity == Vec3(0) || (_controlTime <= 0 && speed < 1) || _controlGroundTime >= kKnockDownGroundSeconds) {
-    _control = true;
-    if (body) body->FreezeRotation(true);
-    _controlTime = -1;
-    _controlGroundTime = 0;
-    if (auto* anim = _roleAnimation.Get()) {
-      anim->SetControlTime(-1);
-      anim->StopCollided();
-    }
-  }
-}
+void GameAiFool::OnCollisionEnter(const engine::Collision& collision) { motor_.OnCollisionEnter(collision); }
 
 void GameAiFool::VisitFields(engine::FieldVisitor& v) {
   MonoBase::VisitFields(v);

@@ -9,35 +9,35 @@
 // slot with its look and level speed, "OnSomeBodyWin" with its own id retires it (qualified),
 // "OnGameWin" and "OnGameReadyReplay" stop every computer runner, "OnClearMap" destroys it.
 //
-// Surfaces and the respawn wall call SetAddSpeed, ChangeSpeed, ResetSpeed and CanControl.
+// Surfaces and the respawn wall act on its RunnerMotor (tuned by MotorSettings()), which holds
+// the runner's body: state, moving, jumping, knock-downs and the start slot.
 // Units: metres, seconds, metres per second.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/RigidBody.h"
 #include "game/ai/AiBehaviour.h"
 #include "game/ai/RaceAiBrain.h"
-#include "game/core/MonoBase.h"
 #include "game/profile/PersonInfo.h"
+#include "game/runner/RunnerMotorOwner.h"
 
-class GameRoleAnimation;
 namespace engine {
 class Node;
 }
 
-class GameAiFool : public MonoBase {
+class GameAiFool : public RunnerMotorOwner {
  public:
-  GameAiFool() = default;
-  GameAiFool(const GameAiFool&) = delete;
-  GameAiFool& operator=(const GameAiFool&) = delete;
+  GameAiFool();
+  /// The computer runner's tuning of the runner's body.
+  static RunnerMotorSettings MotorSettings();
 
   /// The think step and the behaviour execution (its fields are aliased below under their usual names).
   RaceAiBrain Brain;
 
-  float Speed = 8.0f;  // run speed (m/s)
-  float Jump = 5.0f;   // jump strength: the jump impulse is 1.5 x Jump upwards (N s)
-  int Id = 0;          // runner index, set by its creator
+  float& Speed = motor_.Speed;  // run speed (8 m/s)
+  float& Jump = motor_.Jump;    // jump strength (5): the jump impulse is 1.5 x Jump upwards (N s)
+  int Id = 0;                   // runner index, set by its creator
   /// False while the respawn wall holds the runner, and after it qualified.
-  bool CanControl = true;
+  bool& CanControl = motor_.CanControl;
   AiBehaviourPtr& CurrentBehaviour = Brain.CurrentBehaviour;
   float& ChangeTime = Brain.ChangeTime;
   float& JumpTime = Brain.JumpTime;
@@ -46,14 +46,14 @@ class GameAiFool : public MonoBase {
   int& Type = Brain.Type;
 
   /// Drift of moving floors: adds (x along world x, y along world -z), m/s.
-  void SetAddSpeed(float x, float y) { _addSpeed += engine::Vec2(x, y); }
+  void SetAddSpeed(float x, float y) { motor_.SetAddSpeed(x, y); }
   /// Slowing surfaces: Speed *= scale.
-  void ChangeSpeed(float scale) { Speed *= scale; }
+  void ChangeSpeed(float scale) { motor_.ChangeSpeed(scale); }
   /// Leaving a slowing surface: Speed = 10, whatever it was.
-  void ResetSpeed() { Speed = kResetSpeed; }
+  void ResetSpeed() { motor_.ResetSpeed(); }
   static constexpr float kResetSpeed = 10.0f;
   /// SinceGrounded() of a runner whose floor has not been looked at yet.
-  static constexpr float kNeverGrounded = 1e6f;
+  static constexpr float kNeverGrounded = RunnerMotor::kNeverGrounded;
 
   /// The race computer runner behind a collider: the collider's body node (or its own node) must carry the
   /// tag "Ai" and a GameAiFool; nullptr otherwise.
@@ -65,19 +65,19 @@ class GameAiFool : public MonoBase {
   bool IsGrounded() const;
   /// Seconds since the runner last stood on "Floor" (0 while it stands). A jump may start up to a short grace
   /// after the floor ended.
-  float SinceGrounded() const { return _sinceGrounded; }
+  float SinceGrounded() const { return motor_.SinceGround(); }
 
   // Read-only views for tests, the console and surfaces.
-  bool IsJumping() const { return _jumping; }
-  bool InControl() const { return _control; }
-  float ControlTimeLeft() const { return _controlTime; }
-  float ControlGroundTime() const { return _controlGroundTime; }
-  engine::Vec2 AddSpeed() const { return _addSpeed; }
-  engine::Vec2 Input() const { return engine::Vec2(_h, _v); }
+  bool IsJumping() const { return motor_._jumping; }
+  bool InControl() const { return motor_._control; }
+  float ControlTimeLeft() const { return motor_._controlTime; }
+  float ControlGroundTime() const { return motor_._controlGroundTime; }
+  engine::Vec2 AddSpeed() const { return motor_._addSpeed; }
+  engine::Vec2 Input() const { return engine::Vec2(motor_._h, motor_._v); }
   int RoleId() const { return RoleId_; }
   const PersonInfo& Person() const { return PersonInfo_; }
   engine::Node* WinObj() const { return _winObj.Get(); }
-  engine::Vec3 OriginPos() const { return _originPos; }
+  engine::Vec3 OriginPos() const { return motor_._originPos; }
   /// The body's middle, where the probes start (the runner's origin is at its feet).
   engine::Vec3 Centre() const;
 
@@ -97,28 +97,10 @@ class GameAiFool : public MonoBase {
   void Update() override;
 
  private:
-  void KnockDownStep(float dt);
-  void Move(float dt);
-  void BeginJump();
-  engine::Sequence JumpingOver();
   void SetKinematic(bool kinematic);
   RaceAiView View() const;
 
-  bool _jumping = false;
-  bool _control = true;
-  engine::Vec2 _addSpeed{0.0f};
-  float _controlTime = 0.0f;
-  float _controlGroundTime = 0.0f;
-  float _sinceGrounded = kNeverGrounded;  // seconds since the floor was last under the runner
-  bool _wantJump = false;
-  float _jumpBuffer = 0.0f;  // seconds a jump wish made in the air is still kept
-  float _h = 0.0f;
-  float _v = 0.0f;
-  engine::Handle<GameRoleAnimation> _roleAnimation;
-  engine::Handle<engine::RigidBody> _rigidbody;
-  engine::Vec3 _originPos{0.0f};
   engine::Handle<engine::Node> _winObj;
   int RoleId_ = 0;
   PersonInfo PersonInfo_;
-  float bodyCentre_ = 0.0f;  // metres from the node's origin up to the capsule's centre
 };

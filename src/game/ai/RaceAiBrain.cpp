@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ai/RaceAiLayers.h"
-#include "game/ai/RaceCoursePath.h"
+#include "game/runner/RaceCoursePath.h"
 #include "game/match/GameAiModel.h"
 
 using engine::Node;

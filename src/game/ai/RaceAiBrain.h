@@ -21,7 +21,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/ai/AiBehaviour.h"
-#include "game/ai/RaceCourseGuide.h"
+#include "game/runner/RaceCourseGuide.h"
 
 namespace engine {
 class Node;

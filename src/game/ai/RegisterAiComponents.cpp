@@ -9,7 +9,6 @@
 #include "game/ai/GameAiFool.h"
 #include "game/ai/LanGanTrigger.h"
 #include "game/ai/RaceAutopilot.h"
-#include "game/ai/RaceCoursePath.h"
 
 namespace {
 template <class T>
@@ -26,6 +25,5 @@ void RegisterAiComponents() {
   Add<AiTriggerWood>("AiTriggerWood");
   Add<AiTriggerLadder>("AiTriggerLadder");
   Add<LanGanTrigger>("LanGanTrigger");
-  Add<RaceCoursePath>("RaceCoursePath");
   RaceAutopilot::Install();
 }

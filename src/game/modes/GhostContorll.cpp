@@ -12,9 +12,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
-#include "game/match/GameAiModel.h"
 #include "game/match/GameModel.h"
 #include "game/modes/GhostAutopilot.h"
 #include "game/modes/GhostRound.h"
@@ -36,9 +34,12 @@ uint32_t LayerBit(std::string_view name) {
   return layer < 0 ? 0u : 1u << layer;
 }
 
-constexpr float kHardHit = 200.0f;
-
 }  // namespace
+
+GhostContorll::GhostContorll() : RunnerMotorOwner(MotorSettings()) { Speed = _defaultSpeed = 15.0f; }
+
+// It steers and jumps by itself; its knock-downs, recovery and reset speed are the race player's.
+RunnerMotorSettings GhostContorll::MotorSettings() { return GameRoleContorll::MotorSettings(); }
 
 engine::Node* GhostContorll::EnsureMarker(engine::Node& runner) {
   if (engine::Node* marker = runner.Find("luloutou")) return marker;
@@ -65,9 +66,8 @@ void GhostContorll::VisitFields(engine::FieldVisitor& vis) {
 }
 
 void GhostContorll::Awake() {
-  engine::Transform& t = GetTransform();
-  Rotate_ = t.EulerAngles();
-  _originPos = t.Position();
+  motor_.Bind(*this);
+  Rotate_ = GetTransform().EulerAngles();
   TagTrans = EnsureMarker(*GetNode());
   RegisterMsg(MSG::OnAgentUpdate, &GhostContorll::OnAgentUpdate);
   RegisterMsg(MSG::OnRoleCanBehaviour, &GhostContorll::OnRoleCanBehaviour);
@@ -75,8 +75,6 @@ void GhostContorll::Awake() {
   RegisterMsg(MSG::OnClearMap, &GhostContorll::OnClearMap);
   RegisterMsg(MSG::OnRolePosReset, &GhostContorll::OnRolePosReset);
   GameModel::Ins().GhostContorll = this;
-  _roleAnimation = GetNode()->GetComponentInChildren<GameRoleAnimation>(true);
-  rigidbody = GetNode()->GetComponent<engine::RigidBody>();
   probeMask_ = ~(1u << engine::Layers::kIgnoreRaycast);
   floorMask_ = LayerBit("Floor");
   moveFloorMask_ = LayerBit("MoveFloor");
@@ -95,28 +93,11 @@ void GhostContorll::OnRolePosReset(const MsgArgs&) { ResetRoleData(); }
 void GhostContorll::ResetRoleData() {
   _jumpTime = kJumpCooldown;
   isjump = true;
-  GetTransform().SetPosition(_originPos);
-  if (auto* anim = _roleAnimation.Get()) {
-    anim->SetSpeed(0);
-    anim->SetControlTime(0);
-    anim->PlayStart();
-  }
-  _addSpeed = Vec2(0.0f);
-  _wantJump = false;
-  _controlTime = _controlGroundTime = 0.0f;
-  _h = _v = 0.0f;
+  motor_.ResetState();
   GetNode()->SetActive(true);
 
   GameMineModel& mine = GameMineModel::Ins();
-  const int s = mine.RolePosIndex;
-  engine::Node* rows = GetScene().FindNode("cAndR");
-  if (engine::Node* row = rows ? rows->Find(LevelRules::StartRow(s)) : nullptr) {
-    GetNode()->SetParent(row, true);
-    GetTransform().SetLocalPosition(LevelRules::StartLocalPosition(s));
-  } else {
-    engine::Log::Error("ghost arena {} has no start row cAndR/{}: the runner stays where it is",
-                       GameModel::Ins().LevelCurrent, LevelRules::StartRow(s));
-  }
+  motor_.PlaceOnStartSlot(mine.RolePosIndex, "the runner");
   const std::string family = std::to_string(mine.CurrentRoleId / 1000);
   if (!mine.RoleDefaultProp.contains(family)) {
     engine::Log::Error("no base properties for role family {} (profile tables not loaded?): keeping speed {}",
@@ -186,9 +167,9 @@ Vec3 GhostContorll::ProbeStep() {
 
 void GhostContorll::Tick(float dt) {
   engine::Transform& t = GetTransform();
-  GameRoleAnimation* anim = _roleAnimation.Get();
+  GameRoleAnimation* anim = motor_._roleAnimation.Get();
 
-  t.Translate(Vec3(_addSpeed.x * dt, 0, _addSpeed.y * dt), engine::Space::World);
+  motor_.Drift(dt);
 
   if (anim) anim->SetSpeed(std::abs(_v));
   const Vec3 ahead = _v > 0 ? t.Forward() : -t.Forward();
@@ -223,21 +204,8 @@ void GhostContorll::Tick(float dt) {
   if (t.Position().y <= kFallY) FallOut();
   if (!GetNode()->ActiveSelf()) return;
 
-  engine::RigidBody* body = rigidbody.Get();
-  const Vec3 velocity = body ? body->Velocity() : Vec3(0.0f);
-  const float speed = glm::length(velocity);
-  if (velocity == Vec3(0.0f) || (_controlTime <= 0.0f && speed < 1.0f) || _controlGroundTime >= ControlGroundTime) {
-    const bool wasOut = !_control;
-    _control = true;
-    if (body) body->FreezeRotation(true);
-    _controlTime = -1.0f;
-    _controlGroundTime = 0.0f;
-    // The animation hears of the recovery once, not in every frame the runner stands in control.
-    if (anim && wasOut) {
-      anim->SetControlTime(-1);
-      anim->StopCollided();
-    }
-  }
+  // Getting up is looked at in every frame: losing control only changes the animation, the runner goes on.
+  motor_.TryRecover();
 }
 
 void GhostContorll::FallOut() {
@@ -249,42 +217,12 @@ void GhostContorll::FallOut() {
   const int n = model.NowPeople;
   const bool placed = GhostRound::PlacedWhenOut(n);
   if (!placed)
-    if (auto* anim = _roleAnimation.Get()) anim->Fail();
+    if (auto* anim = motor_._roleAnimation.Get()) anim->Fail();
   if (auto* body = rigidbody.Get()) body->SetKinematic(true);
   GhostRound::EndForPlayer(placed, n, "fell");
 }
 
-void GhostContorll::OnCollisionEnter(const engine::Collision& collision) {
-  engine::Node* other = collision.node;
-  if (!other) return;
-  const std::string& layer = engine::Layers::LayerToName(other->Layer());
-  GameRoleAnimation* anim = _roleAnimation.Get();
-  if (layer == "Gear" || layer == "BallGear") {
-    const float f = glm::length(collision.impulse) / engine::Time::FixedDeltaTime();
-    if (f == 0.0f && _controlTime >= ControlTime) {
-      _control = true;
-      _controlTime = 0.0f;
-    }
-    if (f > kHardHit) {
-      if (_control) _controlTime = ControlTime;
-      _control = false;
-      if (anim) anim->SetControlTime(_controlTime);
-      RunnerSceneQuery::PlayAudio("GameCollide");
-    } else if (_control) {
-      _controlTime = 0.0f;
-      if (anim) anim->SetTumble();
-      RunnerSceneQuery::PlayAudio("GameTumble");
-    }
-    return;
-  }
-  if (layer == "Ignore2") return;
-  if (other->Name() == "对象001" || other->Name() == "对象003") {
-    engine::Node* door = other->Parent() ? other->Parent()->Parent() : nullptr;
-    if (!door) return;
-    auto& doors = GameAiModel::Ins().Doors;
-    if (std::find(doors.begin(), doors.end(), door->InstanceId()) == doors.end()) doors.push_back(door->InstanceId());
-  }
-}
+void GhostContorll::OnCollisionEnter(const engine::Collision& collision) { motor_.OnCollisionEnter(collision); }
 
 void GhostContorll::OnAgentUpdate(const MsgArgs& args) {
   engine::Node* chosen = args.empty() || !args[0].IsNode() ? nullptr : args[0].AsNode();

@@ -9,33 +9,43 @@
 // (WASD/arrows, Space) and the autopilot (GhostAutopilot: keep away from the nearest ghost), in that order
 // of precedence from last to first. The runner's "luloutou" marker shows while a ghost chases it (created
 // when the runner model has none). Units: metres, seconds, degrees.
+//
+// What it shares with the race runners (the state of the body, the drift of moving floors, knock-downs by
+// gears and the recovery, the door memory, the start slot and the reset) is its RunnerMotor; the tank
+// steering, its jump cooldown and falling out of the arena are its own.
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/MonoBase.h"
+#include "game/runner/RunnerMotorOwner.h"
 
-class GameRoleAnimation;
 class GameControlUi;
 
-class GhostContorll : public MonoBase {
+class GhostContorll : public RunnerMotorOwner {
  public:
-  float Speed = 15.0f;
-  float _defaultSpeed = 15.0f;
+  GhostContorll();
+  /// The ghost-chase player's tuning of the runner's body.
+  static RunnerMotorSettings MotorSettings();
+
+  float& Speed = motor_.Speed;                 // 15
+  float& _defaultSpeed = motor_.DefaultSpeed;  // 15
   float RotateSpeed = 30.0f;  // degrees per second
   float jumespeed = 8.0f;     // jump impulse (N s)
   bool isjump = true;         // a jump is available
   float _jumpTime = 1.4f;     // cooldown countdown (s)
-  float _h = 0.0f, _v = 0.0f; // stick: turning and forward, -1..1
+  float& _h = motor_._h;      // stick: turning, -1..1
+  float& _v = motor_._v;      // stick: forward, -1..1
   float v = 0.0f;             // the keyboard's vertical axis (read by the ground probe)
-  bool _wantJump = false;
-  bool _control = true;
-  float _controlTime = 0.0f, _controlGroundTime = 0.0f;
-  float ControlTime = 2.0f, ControlGroundTime = 1.0f;
-  engine::Vec2 _addSpeed{0.0f};  // drift of moving floors: world x and world z per second
-  engine::Vec3 _originPos{0.0f};
+  bool& _wantJump = motor_._wantJump;
+  bool& _control = motor_._control;
+  float& _controlTime = motor_._controlTime;
+  float& _controlGroundTime = motor_._controlGroundTime;
+  float& ControlTime = motor_.ControlTime;              // 2
+  float& ControlGroundTime = motor_.ControlGroundTime;  // 1
+  engine::Vec2& _addSpeed = motor_._addSpeed;  // drift of moving floors: world x and world -z per second
+  engine::Vec3& _originPos = motor_._originPos;
   engine::Vec3 Rotate_{0.0f};    // world Euler angles at creation
   engine::Handle<engine::Node> TagTrans;
-  engine::Handle<engine::RigidBody> rigidbody;
+  engine::Handle<engine::RigidBody>& rigidbody = motor_._rigidbody;
 
   static constexpr float kFallY = -280.0f;
   static constexpr float kJumpCooldown = 1.4f;
@@ -45,9 +55,9 @@ class GhostContorll : public MonoBase {
     _v = vertical;
   }
   void WantJump();
-  void SetAddSpeed(float x, float y) { _addSpeed += engine::Vec2(x, y); }
-  void ChangeSpeed(float scale) { Speed *= scale; }
-  void ResetSpeed() { Speed = _defaultSpeed; }
+  void SetAddSpeed(float x, float y) { motor_.SetAddSpeed(x, y); }
+  void ChangeSpeed(float scale) { motor_.ChangeSpeed(scale); }
+  void ResetSpeed() { motor_.ResetSpeed(); }
 
   /// The reset steps (start slot, upgrade-level speed and knock-down time, animation, flags).
   void ResetRoleData();
@@ -82,7 +92,6 @@ class GhostContorll : public MonoBase {
   engine::Node* FirstHit(const engine::Vec3& from, const engine::Vec3& dir, float length, uint32_t mask) const;
   void FallOut();
 
-  engine::Handle<GameRoleAnimation> _roleAnimation;
   engine::Handle<GameControlUi> stick_;
   uint32_t probeMask_ = 0;
   uint32_t floorMask_ = 0;

@@ -5,8 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "game/ai/GameAiFool.h"
-#include "game/runner/GameRoleContorll.h"
+#include "game/runner/RunnerMotorOwner.h"
 
 namespace {
 
@@ -29,21 +28,13 @@ void GameAddEffect::Apply(engine::Collider& other, bool enter) {
     engine::Log::Error("GameAddEffect on {} has no EffectScript", GetNode()->Path());
     return;
   }
-  if (runner->CompareTag("Main")) {
-    if (auto* player = runner->GetComponent<GameRoleContorll>()) {
-      if (enter)
-        effect->Effect(*player);
-      else
-        effect->ResetEffect(*player);
-    }
-    // The ghost-mode player joins this dispatch with the ghost-chase rounds.
-  } else if (runner->CompareTag("Ai")) {
-    if (auto* ai = runner->GetComponent<GameAiFool>()) {
-      if (enter)
-        effect->Effect(*ai);
-      else
-        effect->ResetEffect(*ai);
-    }
+  if (!runner->CompareTag("Main") && !runner->CompareTag("Ai")) return;
+  // The player's runner (race or ghost-chase) and the race computer runners own a motor.
+  if (auto* owner = runner->GetComponent<RunnerMotorOwner>()) {
+    if (enter)
+      effect->Effect(owner->Motor());
+    else
+      effect->ResetEffect(owner->Motor());
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // GameAddEffect: the trigger volume of a surface. A runner entering it gets its EffectScript's Effect, a
-// runner leaving it the ResetEffect, chosen by the runner's tag ("Main": the player's controller; "Ai": the
-// computer runner's controller) and the controller it carries. Other tags are ignored.
+// runner leaving it the ResetEffect, on the runner's motor: runners tagged "Main" (the player) or "Ai" (a
+// computer runner) whose controller owns one. Other tags are ignored.
 #include "engine/core/Object.h"
 #include "game/core/MonoBase.h"
 #include "game/runner/GameEffectBase.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/ai/RaceCoursePath.h"
+#include "game/runner/RaceCoursePath.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
 

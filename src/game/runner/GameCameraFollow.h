@@ -10,7 +10,7 @@
 // destroys the pivot.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/ai/RaceCourseGuide.h"
+#include "game/runner/RaceCourseGuide.h"
 #include "game/core/MonoBase.h"
 
 namespace engine {

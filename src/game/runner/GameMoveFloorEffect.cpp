@@ -3,21 +3,16 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Node.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/ai/GameAiFool.h"
-#include "game/runner/GameRoleContorll.h"
+#include "game/runner/RunnerMotor.h"
 
 void GameMoveFloorEffect::Start() {
   if (!ChangeMat) return;
   if (auto* r = GetNode()->GetComponent<engine::MeshRenderer>()) r->GetMaterial().SetFloat("_Speed", Speed);
 }
 
-void GameMoveFloorEffect::Effect(GameRoleContorll& col) { col.SetAddSpeed(Dir.x * Speed, Dir.y * Speed); }
+void GameMoveFloorEffect::Effect(RunnerMotor& col) { col.SetAddSpeed(Dir.x * Speed, Dir.y * Speed); }
 
-void GameMoveFloorEffect::ResetEffect(GameRoleContorll& col) { col.SetAddSpeed(-Dir.x * Speed, -Dir.y * Speed); }
-
-void GameMoveFloorEffect::Effect(GameAiFool& col) { col.SetAddSpeed(Dir.x * Speed, Dir.y * Speed); }
-
-void GameMoveFloorEffect::ResetEffect(GameAiFool& col) { col.SetAddSpeed(-Dir.x * Speed, -Dir.y * Speed); }
+void GameMoveFloorEffect::ResetEffect(RunnerMotor& col) { col.SetAddSpeed(-Dir.x * Speed, -Dir.y * Speed); }
 
 void GameMoveFloorEffect::VisitFields(engine::FieldVisitor& v) {
   GameEffectBase::VisitFields(v);

@@ -13,10 +13,8 @@ class GameMoveFloorEffect : public GameEffectBase {
 
   using GameEffectBase::Effect;
   using GameEffectBase::ResetEffect;
-  void Effect(GameRoleContorll& col) override;
-  void ResetEffect(GameRoleContorll& col) override;
-  void Effect(GameAiFool& col) override;
-  void ResetEffect(GameAiFool& col) override;
+  void Effect(RunnerMotor& col) override;
+  void ResetEffect(RunnerMotor& col) override;
   void VisitFields(engine::FieldVisitor& v) override;
 
  protected:

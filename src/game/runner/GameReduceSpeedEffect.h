@@ -1,6 +1,7 @@
 #pragma once
-// GameReduceSpeedEffect: a slow zone. Entering multiplies the player's run speed by SpeedScale (below 1
-// slows); leaving restores the speed of the last position reset, so overlapping zones never stack on exit.
+// GameReduceSpeedEffect: a slow zone. Entering multiplies the runner's run speed by SpeedScale (below 1
+// slows); leaving restores the runner's reset speed (the player's: the speed of its last position reset; a
+// computer runner's: 10), so overlapping zones never stack on exit.
 #include "game/runner/GameEffectBase.h"
 
 class GameReduceSpeedEffect : public GameEffectBase {
@@ -9,9 +10,7 @@ class GameReduceSpeedEffect : public GameEffectBase {
 
   using GameEffectBase::Effect;
   using GameEffectBase::ResetEffect;
-  void Effect(GameRoleContorll& col) override;
-  void ResetEffect(GameRoleContorll& col) override;
-  void Effect(GameAiFool& col) override;
-  void ResetEffect(GameAiFool& col) override;
+  void Effect(RunnerMotor& col) override;
+  void ResetEffect(RunnerMotor& col) override;
   void VisitFields(engine::FieldVisitor& v) override;
 };

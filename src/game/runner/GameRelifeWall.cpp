@@ -6,11 +6,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/resources/ResourceStore.h"
-#include "game/ai/GameAiFool.h"
 #include "game/core/Utils.h"
 #include "game/match/GameModel.h"
 #include "game/profile/GameMineModel.h"
 #include "game/runner/GameRoleContorll.h"
+#include "game/runner/RunnerMotorOwner.h"
 #include "game/runner/RunnerSceneQuery.h"
 
 namespace {
@@ -77,9 +77,9 @@ void GameRelifeWall::RespawnAi(engine::Node& runner, engine::RigidBody* body) {
   const float r = engine::Random::Range(0.0f, model.AiLifeLimit);
   const float s = engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f;
   runner.GetTransform().SetPosition(model.AiLifePoint + engine::Vec3(0, 1, 0) + engine::Vec3(s * r, 0, 0));
-  GameAiFool* ai = runner.GetComponent<GameAiFool>();
-  if (ai) ai->CanControl = false;
-  StartSequence(GiveBackAi(body, engine::Handle<GameAiFool>(ai)));
+  RunnerMotorOwner* ai = runner.GetComponent<RunnerMotorOwner>();
+  if (ai) ai->Motor().CanControl = false;
+  StartSequence(GiveBackAi(body, engine::Handle<RunnerMotorOwner>(ai)));
 }
 
 engine::Sequence GameRelifeWall::GiveBackPlayer(engine::Handle<engine::RigidBody> body) {
@@ -89,9 +89,9 @@ engine::Sequence GameRelifeWall::GiveBackPlayer(engine::Handle<engine::RigidBody
   GameModel::Ins().RoleControl = true;
 }
 
-engine::Sequence GameRelifeWall::GiveBackAi(engine::Handle<engine::RigidBody> body, engine::Handle<GameAiFool> ai) {
+engine::Sequence GameRelifeWall::GiveBackAi(engine::Handle<engine::RigidBody> body, engine::Handle<RunnerMotorOwner> ai) {
   co_await engine::WaitFrames(1);
   if (auto* b = body.Get()) b->useGravity = true;
   co_await engine::WaitSeconds(1.0);
-  if (GameAiFool* a = ai.Get()) a->CanControl = true;
+  if (RunnerMotorOwner* a = ai.Get()) a->Motor().CanControl = true;
 }

@@ -11,7 +11,7 @@ namespace engine {
 class Node;
 class RigidBody;
 }  // namespace engine
-class GameAiFool;
+class RunnerMotorOwner;
 
 class GameRelifeWall : public MonoBase {
  public:
@@ -24,5 +24,5 @@ class GameRelifeWall : public MonoBase {
   void RespawnAi(engine::Node& runner, engine::RigidBody* body);
   void OpenDeadWindow(engine::Node& runner, engine::RigidBody* body);
   engine::Sequence GiveBackPlayer(engine::Handle<engine::RigidBody> body);
-  engine::Sequence GiveBackAi(engine::Handle<engine::RigidBody> body, engine::Handle<GameAiFool> ai);
+  engine::Sequence GiveBackAi(engine::Handle<engine::RigidBody> body, engine::Handle<RunnerMotorOwner> ai);
 };

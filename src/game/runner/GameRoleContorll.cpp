@@ -9,17 +9,15 @@
 #include "engine/core/Input.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "game/match/GameResultWindow.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/LevelRules.h"
 #include "game/core/MSG.h"
-#include "game/match/GameAiModel.h"
 #include "game/match/GameModel.h"
+#include "game/match/GameResultWindow.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/RolePropEnum.h"
@@ -34,14 +32,6 @@ namespace {
 std::optional<Vec2> g_heldStick;
 bool g_autoplay = false;
 
-constexpr float kJumpLockSeconds = 1.3f;
-constexpr float kHardHit = 200.0f;  // contact force (N) above which a gear knocks the runner down
-// A jump pressed just after the floor ended still goes off: at 30 frames per second the floor is looked at
-// half as often as at 60, and the press and the edge rarely fall in the same frame.
-constexpr float kCoyoteSeconds = 0.15f;
-// Since-ground time that no grace covers: set at take-off, so a jump lock ending in the air allows nothing.
-constexpr float kAirborne = 1e6f;
-
 uint32_t LayerBit(std::string_view name) {
   const int layer = engine::Layers::NameToLayer(name);
   return layer < 0 ? 0u : 1u << layer;
@@ -54,29 +44,38 @@ std::optional<Vec2> GameRoleContorll::HeldStick() { return g_heldStick; }
 void GameRoleContorll::SetAutoplay(bool on) { g_autoplay = on; }
 bool GameRoleContorll::Autoplay() { return g_autoplay; }
 
+GameRoleContorll::GameRoleContorll() : RunnerMotorOwner(MotorSettings()) {}
+
+RunnerMotorSettings GameRoleContorll::MotorSettings() {
+  RunnerMotorSettings s;
+  s.steering = RunnerMotorSettings::Steering::Stick;
+  s.jumpLockSeconds = 1.3f;
+  s.controlTime = 2.0f;  // then from the Agile property at every reset
+  s.controlGroundTime = 1.0f;
+  s.hardHitForce = 200.0f;
+  s.tumbles = true;
+  s.sounds = true;
+  return s;
+}
+
 void GameRoleContorll::Awake() {
-  _originPos = GetTransform().Position();
+  motor_.Bind(*this);
   GameModel::Ins().GameRoleControl = this;
-  _roleAnimation = GetNode()->GetComponentInChildren<GameRoleAnimation>(true);
-  if (auto* anim = _roleAnimation.Get()) anim->SetSpeed(2);
+  if (auto* anim = motor_._roleAnimation.Get()) anim->SetSpeed(2);
   Id = GameModel::Ins().RoleId;
   RegisterMsg(MSG::OnRoleCanBehaviour, &GameRoleContorll::OnRoleCanBehaviour);
   RegisterMsg(MSG::OnGameWin, &GameRoleContorll::OnGameWin);
   RegisterMsg(MSG::OnGameReadyReplay, &GameRoleContorll::OnGameReadyReplay);
   RegisterMsg(MSG::OnRolePosReset, &GameRoleContorll::OnRolePosReset);
   RegisterMsg(MSG::OnClearMap, &GameRoleContorll::OnClearMap);
-  _defaultSpeed = Speed;
-  _rigidbody = GetNode()->GetComponent<engine::RigidBody>();
+  motor_.DefaultSpeed = Speed;
   probeMask_ = ~(LayerBit("Ignore2") | LayerBit("Wood") | LayerBit("Ladder") | (1u << engine::Layers::kIgnoreRaycast));
   floorMask_ = LayerBit("Floor");
-  // The probes are measured from the body's middle, as for a runner whose origin is its centre: ours stand
-  // with their origin at the feet, and a probe ending at the feet would scrape the floor it stands on.
-  if (auto* capsule = GetNode()->GetComponent<engine::CapsuleCollider>()) bodyCentre_ = capsule->center.y;
 }
 
 std::function<Vec2(GameRoleContorll&, bool&)> GameRoleContorll::Autopilot;
 
-Vec3 GameRoleContorll::Centre() const { return GetTransform().Position() + Vec3(0, bodyCentre_, 0); }
+Vec3 GameRoleContorll::Centre() const { return motor_.Centre(); }
 
 engine::Quat GameRoleContorll::StickFrame() const {
   if (engine::Node* cam = _localMoveTrans.Get(); cam && cam->Parent()) return cam->Parent()->GetTransform().Rotation();
@@ -84,17 +83,17 @@ engine::Quat GameRoleContorll::StickFrame() const {
 }
 
 void GameRoleContorll::WantMove(float h, float v) {
-  _h = h;
-  _v = v;
+  motor_._h = h;
+  motor_._v = v;
 }
 
-void GameRoleContorll::WantJump() { _wantJump = GameModel::Ins().RoleControl; }
+void GameRoleContorll::WantJump() { motor_._wantJump = GameModel::Ins().RoleControl; }
 
-void GameRoleContorll::SetAddSpeed(float x, float y) { _addSpeed += Vec2(x, y); }
+void GameRoleContorll::SetAddSpeed(float x, float y) { motor_.SetAddSpeed(x, y); }
 
 Vec3 GameRoleContorll::GetDir() const {
-  if (_h > 0) return Vec3(0, 1, 0);
-  if (_h < 0) return Vec3(0, -1, 0);
+  if (motor_._h > 0) return Vec3(0, 1, 0);
+  if (motor_._h < 0) return Vec3(0, -1, 0);
   return Vec3(0);
 }
 
@@ -115,53 +114,15 @@ engine::Node* GameRoleContorll::FirstHit(const Vec3& from, const Vec3& to, uint3
   return hit.rigidBody ? hit.rigidBody->GetNode() : hit.node;
 }
 
-bool GameRoleContorll::WayBlocked(const Vec3& from, const Vec3& to) const {
-  engine::PhysicsWorld* world = RunnerSceneQuery::Physics(GetScene());
-  if (!world) return false;
-  const Vec3 d = to - from;
-  float left = glm::length(d);
-  if (left <= 0.0f) return false;
-  const Vec3 dir = d / left;
-  Vec3 origin = from;
-  // A loose body that gives when pushed (a bursting door's panel, a turnstile's arm) is not a wall: the
-  // runner walks into it and shoves it, as a player holding the stick against it expects. Other runners
-  // still stop it. The cast goes on past such a body (a few at most lie on a metre).
-  for (int passed = 0; passed < 4 && left > 0; ++passed) {
-    engine::RaycastHit hit;
-    if (!world->Raycast(origin, dir, &hit, left, probeMask_, engine::QueryTriggerInteraction::Ignore, GetNode()) ||
-        !hit.node)
-      return false;
-    const engine::RigidBody* body = hit.rigidBody;
-    const bool loose = body && !body->isKinematic && !body->GetNode()->CompareTag("Ai") &&
-                       !body->GetNode()->CompareTag("Main");
-    if (!loose) return true;
-    const float on = hit.distance + 0.01f;
-    origin += dir * on;
-    left -= on;
-  }
-  return false;
-}
-
-bool GameRoleContorll::IsGround() {
-  const Vec3 p = Centre();
-  const bool hit = LineHits(p, p - Vec3(0, 1, 0), floorMask_);
-  if (_falling) {
-    _falling = !hit;
-    if (hit) {
-      if (auto* anim = _roleAnimation.Get()) anim->PlayStart();
-      Speed = _defaultSpeed;
-    }
-  }
-  return hit;
-}
+bool GameRoleContorll::IsGround() { return motor_.LookDown(); }
 
 bool GameRoleContorll::InFallingLevel() const {
   const int level = GameModel::Ins().LevelCurrent;
-  return (level >= 1000 && level <= 1002) || (level >= 2000 && level <= 2002);
+  return LevelRules::IsModeRound(level, LevelKind::Memory) || LevelRules::IsModeRound(level, LevelKind::Hive);
 }
 
 Vec2 GameRoleContorll::TakeInput() {
-  Vec2 in(_h, _v);
+  Vec2 in(motor_._h, motor_._v);
   if (g_heldStick) {
     in = *g_heldStick;
   } else if (in == Vec2(0.0f)) {
@@ -170,7 +131,7 @@ Vec2 GameRoleContorll::TakeInput() {
   if (g_autoplay) {
     bool jump = false;
     in = AutoSteer(jump);
-    if (jump) _wantJump = true;
+    if (jump) motor_._wantJump = true;
   }
   return in;
 }
@@ -213,56 +174,18 @@ void GameRoleContorll::Update() {
   GameModel& model = GameModel::Ins();
   if (!model.RoleControl) return;
   const float dt = engine::Time::DeltaTime();
-  engine::Transform& t = GetTransform();
+  RunnerMotor& m = motor_;
 
-  t.Translate(Vec3(_addSpeed.x * dt, 0, -_addSpeed.y * dt), engine::Space::World);
-
+  m.Drift(dt);
   const Vec2 input = TakeInput();
-  if (_control) {
-    float g = input.x;
-    float f = input.y;
-    if (g != 0 || f != 0) {
-      const Vec3 p = Centre();
-      const Vec3 head = p + Vec3(0, 1, 0);
-      const Vec3 side = g > 0 ? Vec3(-1, 0, 0) : Vec3(1, 0, 0);
-      if (WayBlocked(head, p + side)) g = 0;
-      const Vec3 depth = f > 0 ? Vec3(0, 0, -1) : Vec3(0, 0, 1);
-      if (WayBlocked(head, p + depth)) f = 0;
-
-      engine::Quat frame(1, 0, 0, 0);
-      if (engine::Node* cam = _localMoveTrans.Get(); cam && cam->Parent()) frame = cam->Parent()->GetTransform().Rotation();
-      t.Translate(frame * Vec3(-g * Speed * dt, 0, -f * Speed * dt), engine::Space::World);
-      if (g != 0 || f != 0) {
-        const Vec3 look = frame * Vec3(0, 0, 1) * -f + frame * Vec3(1, 0, 0) * -g;
-        t.SetRotation(engine::LookRotation(look, Vec3(0, 1, 0)));
-      }
-    }
-    if (auto* anim = _roleAnimation.Get()) anim->SetSpeed(std::abs(f) + std::abs(g));
-    if (!_jumping) {
-      if (IsGround())
-        _sinceGround = 0;
-      else
-        _sinceGround += dt;
-      if (_sinceGround <= kCoyoteSeconds && (_wantJump || engine::Input::GetButtonDown("Jump"))) BeginJump();
-    }
+  if (m._control) {
+    const Vec2 run = m.Move(input, StickFrame(), dt);
+    if (auto* anim = m._roleAnimation.Get()) anim->SetSpeed(std::abs(run.y) + std::abs(run.x));
+    m.JumpStep(m._wantJump || engine::Input::GetButtonDown("Jump"), dt);
   } else {
-    _controlTime -= dt;
-    if (IsGround()) _controlGroundTime += dt;
-    engine::RigidBody* body = _rigidbody.Get();
-    const Vec3 velocity = body ? body->Velocity() : Vec3(0);
-    const float speed = glm::length(velocity);
-    if (velocity == Vec3(0) || (_controlTime <= 0 && speed < 1) || _controlGroundTime >= ControlGroundTime) {
-      _control = true;
-      if (body) body->FreezeRotation(true);
-      _controlTime = -1;
-      _controlGroundTime = 0;
-      if (auto* anim = _roleAnimation.Get()) {
-        anim->SetControlTime(-1);
-        anim->StopCollided();
-      }
-    }
+    m.KnockDownStep(dt);
   }
-  _wantJump = false;
+  m._wantJump = false;
 
   if (InFallingLevel()) {
     const Vec3 p = Centre();
@@ -271,65 +194,20 @@ void GameRoleContorll::Update() {
     } else {
       _failTime += dt;
       if (_failTime >= 1.0f) {
-        _falling = true;
+        m._falling = true;
         _failTime = 0;
-        if (auto* anim = _roleAnimation.Get()) anim->SetFailing();
+        if (auto* anim = m._roleAnimation.Get()) anim->SetFailing();
         Speed *= 0.7f;
       }
     }
   }
 }
 
-void GameRoleContorll::BeginJump() {
-  RunnerSceneQuery::PlayAudio("GameJump");
-  _jumping = true;
-  _sinceGround = kAirborne;
-  if (auto* body = _rigidbody.Get()) body->AddForce(Vec3(0, 1.5f * Jump, 0), engine::ForceMode::Impulse);
-  StartSequence(JumpLock());
-  if (_controlGroundTime <= 0 && _controlTime <= 0)
-    if (auto* anim = _roleAnimation.Get()) anim->Jump();
-}
-
-engine::Sequence GameRoleContorll::JumpLock() {
-  co_await engine::WaitSeconds(kJumpLockSeconds);
-  _jumping = false;
-}
-
-void GameRoleContorll::OnCollisionEnter(const engine::Collision& collision) {
-  engine::Node* other = collision.node;
-  if (!other) return;
-  const std::string& layer = engine::Layers::LayerToName(other->Layer());
-  if (layer == "Gear" || layer == "BallGear") {
-    const float m = glm::length(collision.impulse) / engine::Time::FixedDeltaTime();
-    if (m == 0 && _controlTime >= ControlTime) {
-      _control = true;
-      _controlTime = 0;
-    }
-    if (m > kHardHit) {
-      if (_control) _controlTime = ControlTime;
-      _control = false;
-      if (auto* anim = _roleAnimation.Get()) anim->SetControlTime(_controlTime);
-      RunnerSceneQuery::PlayAudio("GameCollide");
-    } else if (_control) {
-      _controlTime = 0;
-      if (auto* anim = _roleAnimation.Get()) anim->SetTumble();
-      RunnerSceneQuery::PlayAudio("GameTumble");
-    }
-    return;
-  }
-  // Door panels: remembering the door lets the computer runners tell tried doors from untried ones.
-  if (layer == "Ignore2") return;
-  if (other->Name() == "对象001" || other->Name() == "对象003") {
-    engine::Node* door = other->Parent() ? other->Parent()->Parent() : nullptr;
-    if (!door) return;
-    auto& doors = GameAiModel::Ins().Doors;
-    if (std::find(doors.begin(), doors.end(), door->InstanceId()) == doors.end()) doors.push_back(door->InstanceId());
-  }
-}
+void GameRoleContorll::OnCollisionEnter(const engine::Collision& collision) { motor_.OnCollisionEnter(collision); }
 
 void GameRoleContorll::OnTriggerEnter(engine::Collider& other) {
   engine::Node* node = other.GetNode();
-  if (!node || engine::Layers::LayerToName(node->Layer()) != "Fall") return;
+  if (!node || !RunnerMotor::IsFallZone(*node)) return;
   GameModel& model = GameModel::Ins();
   if (!model.RoleControl) return;
   FailOrFinishByFall();
@@ -339,19 +217,20 @@ void GameRoleContorll::FailOrFinishByFall() {
   GameModel& model = GameModel::Ins();
   model.RoleControl = false;
   model.AiRoleControl = false;
-  GameRoleAnimation* anim = _roleAnimation.Get();
+  GameRoleAnimation* anim = motor_._roleAnimation.Get();
+  engine::RigidBody* body = motor_._rigidbody.Get();
   if (model.CurrentHaveRoleCount > 9) {
     ExecuteMsg(MSG::OnMainRoleFail);
     GetNode()->SetActive(false);
     if (anim) anim->Fail();
-    if (auto* body = _rigidbody.Get()) body->SetKinematic(true);
+    if (body) body->SetKinematic(true);
     if (GameResultWindow* result = GameResultWindow::Open(model.UiRoot.Get())) result->SetFail();
   } else {
     model.CurrentSelfWinNum = model.CurrentHaveRoleCount + 1;
     model.CurrentSelfWinTime = engine::Clock::Now();
     ExecuteMsg(MSG::OnGameWin, {MsgValue(model.RoleId)});
     GetNode()->SetActive(false);
-    if (auto* body = _rigidbody.Get()) body->SetKinematic(true);
+    if (body) body->SetKinematic(true);
     if (anim) anim->Win();
   }
 }
@@ -359,7 +238,7 @@ void GameRoleContorll::FailOrFinishByFall() {
 void GameRoleContorll::OnRoleCanBehaviour(const MsgArgs&) {
   GameModel& model = GameModel::Ins();
   model.RoleControl = true;
-  if (auto* body = _rigidbody.Get()) body->SetKinematic(false);
+  if (auto* body = motor_._rigidbody.Get()) body->SetKinematic(false);
   const Vec3 here = GetTransform().Position();
   model.AiLifePoint = here;
   LifePoint = here;
@@ -370,32 +249,22 @@ void GameRoleContorll::OnRoleCanBehaviour(const MsgArgs&) {
 void GameRoleContorll::OnGameWin(const MsgArgs& args) {
   GameModel::Ins().RoleControl = false;
   const int id = args.empty() ? -1 : args[0].AsInt();
-  if (auto* anim = _roleAnimation.Get()) {
+  if (auto* anim = motor_._roleAnimation.Get()) {
     if (id == Id)
       anim->Win();
     else
       anim->Fail();
   }
-  if (auto* body = _rigidbody.Get()) body->SetKinematic(true);
+  if (auto* body = motor_._rigidbody.Get()) body->SetKinematic(true);
 }
 
 void GameRoleContorll::OnGameReadyReplay(const MsgArgs&) {
   GameModel::Ins().RoleControl = false;
-  if (auto* body = _rigidbody.Get()) body->SetKinematic(true);
+  if (auto* body = motor_._rigidbody.Get()) body->SetKinematic(true);
 }
 
 void GameRoleContorll::OnRolePosReset(const MsgArgs&) {
-  GetTransform().SetPosition(_originPos);
-  if (auto* anim = _roleAnimation.Get()) {
-    anim->SetSpeed(0);
-    anim->SetControlTime(0);
-    anim->PlayStart();
-  }
-  _addSpeed = Vec2(0.0f);
-  _jumping = _falling = _wantJump = false;
-  _h = _v = 0;
-  _controlTime = _controlGroundTime = 0;
-  _sinceGround = 0;
+  motor_.ResetState();
   GetNode()->SetActive(true);
 
   GameMineModel& mine = GameMineModel::Ins();
@@ -414,23 +283,9 @@ void GameRoleContorll::OnRolePosReset(const MsgArgs&) {
   }
   mine.CurrentColorId = GameLocalSave::GetRoleColor(GameLocalSave::Key::CurrentRoleColor);
 
-  PlaceOnStartSlot();
+  motor_.PlaceOnStartSlot(mine.RolePosIndex, "the runner");
   ApplyRoleProperties();
   _localMoveTrans = RunnerSceneQuery::MainCamera(GetScene());
-}
-
-void GameRoleContorll::PlaceOnStartSlot() {
-  const int s = GameMineModel::Ins().RolePosIndex;
-  const std::string row = std::to_string(s / 6);
-  engine::Node* rows = GetScene().FindNode("cAndR");
-  engine::Node* parent = rows ? rows->Find(row) : nullptr;
-  if (!parent) {
-    engine::Log::Error("level {} has no start row cAndR/{}: the runner stays where it is",
-                       GameModel::Ins().LevelCurrent, row);
-    return;
-  }
-  GetNode()->SetParent(parent, true);
-  GetTransform().SetLocalPosition(Vec3(static_cast<float>(s % 6) * 5.0f - 12.0f, -278.47f, 0.0f));
 }
 
 void GameRoleContorll::ApplyRoleProperties() {
@@ -440,7 +295,7 @@ void GameRoleContorll::ApplyRoleProperties() {
   if (!mine.RoleDefaultProp.contains(family)) {
     engine::Log::Error("no base properties for role family {} (profile tables not loaded?): keeping speed {}",
                        family, Speed);
-    _defaultSpeed = Speed;
+    motor_.DefaultSpeed = Speed;
     return;
   }
   auto level = [&](RolePropEnum p) {
@@ -449,7 +304,7 @@ void GameRoleContorll::ApplyRoleProperties() {
   auto base = [&](RolePropEnum p) { return mine.GetDefaultProp(static_cast<int>(p)); };
   const float k = roleId >= 2000 && roleId <= 2999 ? 0.0875f : roleId >= 3000 && roleId <= 3999 ? 0.075f : 0.0625f;
   const float j = roleId >= 3000 && roleId <= 3999 ? 0.055f : 0.03f;
-  Speed = _defaultSpeed = base(RolePropEnum::Speed) + level(RolePropEnum::Speed) * k;
+  Speed = motor_.DefaultSpeed = base(RolePropEnum::Speed) + level(RolePropEnum::Speed) * k;
   Jump = base(RolePropEnum::Jump) + level(RolePropEnum::Jump) * j;
   ControlTime = base(RolePropEnum::Agile) - 0.1f * level(RolePropEnum::Agile);
 }

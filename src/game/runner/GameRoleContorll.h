@@ -11,28 +11,34 @@
 // Desktop and automation input sit on top of the touch stick: WASD/arrows stand in for the stick while it
 // is at rest, Space jumps, a stick held by the console (HoldStick) wins over both, and autoplay steers the
 // runner to the goal by itself (jumping gaps and steps).
+//
+// The runner's body (state, moving, jumping, knock-downs, start slot) is its RunnerMotor, tuned as the
+// player's (MotorSettings); this controller adds the input, the role properties, the round
+// messages and the fall zones.
 #include <functional>
 #include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/MonoBase.h"
+#include "game/runner/RunnerMotorOwner.h"
 
-class GameRoleAnimation;
-class GameReduceSpeedEffect;
 namespace engine {
 class Node;
 }
 
-class GameRoleContorll : public MonoBase {
+class GameRoleContorll : public RunnerMotorOwner {
  public:
-  float Speed = 8.0f;  // current run speed; recomputed at every position reset
-  float Jump = 5.0f;   // jump strength: the jump impulse is 1.5 x Jump upwards (N s)
+  GameRoleContorll();
+  /// The player's tuning of the runner's body.
+  static RunnerMotorSettings MotorSettings();
+
+  float& Speed = motor_.Speed;  // current run speed (8); recomputed at every position reset
+  float& Jump = motor_.Jump;    // jump strength (5): the jump impulse is 1.5 x Jump upwards (N s)
   engine::Vec3 LifePoint{0.0f};  // respawn point (world)
   float LifeLimit = 0.0f;        // half-width of the respawn band
-  float ControlTime = 2.0f;      // seconds without control after a hard hit (from the Agile property)
-  float ControlGroundTime = 1.0f;  // seconds on the ground after which control returns in any case
+  float& ControlTime = motor_.ControlTime;  // seconds without control after a hard hit (2; from the Agile property)
+  float& ControlGroundTime = motor_.ControlGroundTime;  // seconds on the ground after which control returns (1)
   int Id = 0;                    // the runner's id in messages: GameModel.RoleId
 
   /// Stick input, each axis in [-1, 1] (h right-positive, v up-positive); called every frame by the stick.
@@ -45,12 +51,12 @@ class GameRoleContorll : public MonoBase {
   engine::Vec3 GetDir() const;
 
   // Read-only views for the HUD, the console and tests.
-  bool InControl() const { return _control; }
-  bool IsJumping() const { return _jumping; }
-  bool IsFalling() const { return _falling; }
-  float DefaultSpeed() const { return _defaultSpeed; }
-  float ControlTimeLeft() const { return _controlTime; }
-  engine::Vec2 AddSpeed() const { return _addSpeed; }
+  bool InControl() const { return motor_._control; }
+  bool IsJumping() const { return motor_._jumping; }
+  bool IsFalling() const { return motor_._falling; }
+  float DefaultSpeed() const { return motor_.DefaultSpeed; }
+  float ControlTimeLeft() const { return motor_._controlTime; }
+  engine::Vec2 AddSpeed() const { return motor_._addSpeed; }
   /// The line below the feet hits the layer "Floor" (also updates the falling state, as the tick does).
   bool IsGround();
 
@@ -84,41 +90,18 @@ class GameRoleContorll : public MonoBase {
   void Update() override;
 
  private:
-  friend class GameReduceSpeedEffect;  // sets Speed from _defaultSpeed directly
-
   engine::Vec2 TakeInput();
   engine::Vec2 AutoSteer(bool& jump);
   /// First solid collider on the segment that is not part of this runner, on the layers of `mask`.
   bool LineHits(const engine::Vec3& from, const engine::Vec3& to, uint32_t mask) const;
-  /// The side and depth probes: a solid collider on the probe layers lies on the segment; loose bodies that a
-  /// push moves (not runners) do not count.
-  bool WayBlocked(const engine::Vec3& from, const engine::Vec3& to) const;
   /// The node (the body's node for a body) of that first collider, or nullptr.
   engine::Node* FirstHit(const engine::Vec3& from, const engine::Vec3& to, uint32_t mask) const;
   void ApplyRoleProperties();
-  void PlaceOnStartSlot();
-  void BeginJump();
-  engine::Sequence JumpLock();
   void FailOrFinishByFall();
   bool InFallingLevel() const;
 
-  bool _jumping = false;
-  bool _falling = false;
-  bool _control = true;
-  engine::Vec2 _addSpeed{0.0f};
-  float _defaultSpeed = 0.0f;
-  float _controlTime = 0.0f;
-  float _controlGroundTime = 0.0f;
-  float _sinceGround = 0.0f;  // seconds since the floor was last under the runner (looked at while not jumping)
-  bool _wantJump = false;
-  float _h = 0.0f;
-  float _v = 0.0f;
-  engine::Handle<GameRoleAnimation> _roleAnimation;
-  engine::Vec3 _originPos{0.0f};
   float _failTime = 0.0f;
   engine::Handle<engine::Node> _localMoveTrans;
-  engine::Handle<engine::RigidBody> _rigidbody;
-  float bodyCentre_ = 0.0f;  // metres from the node's origin up to the capsule's centre
   uint32_t probeMask_ = 0;
   uint32_t floorMask_ = 0;
 };

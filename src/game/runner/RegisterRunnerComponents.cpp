@@ -16,6 +16,7 @@
 #include "game/runner/GameRoleHideTime.h"
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/runner/GameRotateCameraUi.h"
+#include "game/runner/RaceCoursePath.h"
 #include "game/core/GameHooks.h"
 #include "game/match/GameModel.h"
 
@@ -42,6 +43,7 @@ void RegisterRunnerComponents() {
   Add<GameJoin>("GameJoin");
   Add<GameRelifePoint>("GameRelifePoint");
   Add<GameRelifeWall>("GameRelifeWall");
+  Add<RaceCoursePath>("RaceCoursePath");  // the follow camera and the race AI read the course from it
 
   // The calls the match layer and the menus make into the runner layer: showing a drawn look on a runner
   // model, the HUD's jump button, the main menu's display stage.

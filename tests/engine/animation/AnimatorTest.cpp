@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/RegisterAnimationComponents.h"
+#include "engine/animation/RigPoser.h"
 #include "engine/animation/RunnerRig.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
@@ -136,7 +137,7 @@ TEST(RunnerRigPoses, RunSwingsLegsOppositeAndSpeedBlendsFromIdle) {
   EXPECT_LT(RunnerRig::Evaluate("knocked", 1.0f, 0).bodyEuler.x, -60.0f) << "lying on the back";
 }
 
-TEST(RunnerRigPoses, TheRigPosesItsJointsFromTheAnimatorInTheLateHook) {
+TEST(RunnerRigPoses, TheRigPosesItsJointsFromTheAnimatorWhenAFrameIsDrawn) {
   RegisterAnimationComponents();
   ASSERT_NE(ComponentRegistry::Find("Animator"), nullptr);
   ASSERT_NE(ComponentRegistry::Find("RunnerRig"), nullptr);
@@ -149,9 +150,12 @@ TEST(RunnerRigPoses, TheRigPosesItsJointsFromTheAnimatorInTheLateHook) {
   runner->AddComponent<RunnerRig>();
   anim->SetFloat("Speed", 6.0f);
   for (int i = 0; i < 10; ++i) scene.RunFrame(kDt);
+  EXPECT_EQ(legL->GetTransform().LocalRotation(), Quat(1, 0, 0, 0)) << "nothing drawn, nothing read: no pose";
+  RigPoser::PoseAll(scene);  // what the renderer does before it builds a frame
   EXPECT_GT(AngleBetween(legL->GetTransform().LocalRotation(), Quat(1, 0, 0, 0)), 5.0f);
   anim->SetTrigger("Tumble");
   for (int i = 0; i < 24; ++i) scene.RunFrame(kDt);  // mid-roll
+  EXPECT_GT(runner->GetComponent<RunnerRig>()->LastPose().bodyOffset.y, 0.0f) << "reading the pose poses the rig";
   EXPECT_GT(body->GetTransform().LocalPosition().y, 0.45f) << "the body rises while it rolls";
 }
 

@@ -168,6 +168,21 @@ TEST_F(RigidBodyTest, TransformWritesTeleportBodiesAndKeepTheirVelocity) {
   EXPECT_NEAR(body->Velocity().x, 1.0f, 1e-4f);
 }
 
+TEST_F(RigidBodyTest, AZeroMoveIsNoTeleportAndLetsTheBodySleep) {
+  Floor();
+  RigidBody* body = Body("body", Vec3(0, 0.5f, 0));
+  // A controller that adds a drift every frame, zero when there is none: a teleport would wake the body
+  // each frame and keep it from ever sleeping.
+  for (int i = 0; i < 200; ++i) {
+    body->GetNode()->GetTransform().Translate(Vec3(0.0f), Space::World);
+    Frames(1);
+  }
+  EXPECT_TRUE(body->IsSleeping());
+  body->GetNode()->GetTransform().Translate(Vec3(0.01f, 0, 0), Space::World);
+  Frames(1);
+  EXPECT_FALSE(body->IsSleeping()) << "a real move teleports and wakes it";
+}
+
 TEST_F(RigidBodyTest, ParentMovesReachChildBodiesAndStaticColliders) {
   Node* group = scene.CreateNode("group");
   Node* wall = scene.CreateNode("wall", group);

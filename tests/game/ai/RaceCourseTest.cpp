@@ -8,8 +8,8 @@
 
 #include "AiFixture.h"
 #include "game/ai/RaceAiBrain.h"
-#include "game/ai/RaceCourseGuide.h"
-#include "game/ai/RaceCoursePath.h"
+#include "game/runner/RaceCourseGuide.h"
+#include "game/runner/RaceCoursePath.h"
 
 namespace aitest {
 namespace {

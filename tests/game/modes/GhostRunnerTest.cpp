@@ -1,9 +1,13 @@
 // The arena root's timings and the human runner's controller in the ghost-chase levels: the first ghost's
 // release, the survival countdown, tank steering, the jump kept while airborne, and falling off.
+#include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "game/modes/GhostFixture.h"
 #include "game/modes/Ghostslevel.h"
 #include "game/profile/GameLanguageModel.h"
+#include "game/runner/GameAddEffect.h"
+#include "game/runner/GameMoveFloorEffect.h"
+#include "game/runner/GameReduceSpeedEffect.h"
 
 namespace ghosttest {
 namespace {
@@ -138,6 +142,36 @@ TEST_F(GhostPlayer, AJumpRequestedInTheAirIsKeptForTheNextGroundedRequest) {
   c->WantJump();
   Frames(1);
   EXPECT_FALSE(c->isjump);
+}
+
+TEST_F(GhostPlayer, ConveyorsAndSlowZonesActOnItAsOnTheRacePlayer) {
+  GhostContorll* c = Player();
+  engine::Collider& body = *c->GetNode()->GetComponent<engine::Collider>();
+  Node* surface = S().CreateNode("Surface");
+  auto* add = surface->AddComponent<GameAddEffect>();
+  auto* belt = surface->AddComponent<GameMoveFloorEffect>();
+  belt->Dir = engine::Vec2(1, 1);  // world +x and world -z, as for every runner
+  belt->Speed = 3;
+  add->EffectScript = belt;
+  engine::Transform& t = c->GetTransform();
+  Vec3 from = t.Position();
+  add->OnTriggerEnter(body);
+  Seconds(1.0f);
+  EXPECT_NEAR(t.Position().x - from.x, 3.0f, 0.1f);
+  EXPECT_NEAR(t.Position().z - from.z, -3.0f, 0.1f);
+  add->OnTriggerExit(body);
+  from = t.Position();
+  Seconds(0.5f);
+  EXPECT_NEAR(glm::distance(t.Position(), from), 0.0f, 0.05f) << "no drift once off the belt";
+
+  auto* slow = surface->AddComponent<GameReduceSpeedEffect>();
+  slow->SpeedScale = 0.5f;
+  add->EffectScript = slow;
+  add->OnTriggerEnter(body);
+  EXPECT_FLOAT_EQ(c->Speed, 4.0f);
+  add->OnTriggerExit(body);
+  EXPECT_FLOAT_EQ(c->Speed, c->_defaultSpeed);
+  EXPECT_FLOAT_EQ(c->Speed, 8.0f);
 }
 
 struct FallCase {

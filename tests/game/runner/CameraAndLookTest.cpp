@@ -10,7 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ai/RaceCoursePath.h"
+#include "game/runner/RaceCoursePath.h"
 #include "game/core/UiEventListener.h"
 #include "game/runner/GameCameraFollow.h"
 #include "game/runner/GameControlUi.h"

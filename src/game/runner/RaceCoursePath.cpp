@@ -1,4 +1,4 @@
-#include "game/ai/RaceCoursePath.h"
+#include "game/runner/RaceCoursePath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "game/ai/RaceCourseGuide.h"
+#include "game/runner/RaceCourseGuide.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
-#include "game/ai/RaceCoursePath.h"
+#include "game/runner/RaceCoursePath.h"
 
 using engine::Vec3;
 
