@@ -71,9 +71,9 @@ TEST(JsonManagerTest, AFaultyLineFailsTheLoadWithItsLineAndKey) {
 TEST(JsonManagerTest, TheShippedDataCoversEveryLevelWithComputerRunners) {
   const auto records = JsonManager::JsonData();
   EXPECT_FALSE(records.count(0)) << "the tutorial has no computer runners";
-  // The race levels carry a pace measured over many seeds (negative values
-  // hold the rivals back); a level without one follows the steady curve (one foster level every two race levels). A
-  // measured pace only ever holds the rivals back from that curve.
+  // The race levels carry a pace measured over many seeds (negative values hold the rivals back); a level
+  // without one follows the steady curve (one foster level every two race levels). A measured pace only ever
+  // holds the rivals back from that curve.
   for (int level = 1; level <= 65; ++level) {
     ASSERT_TRUE(records.count(level)) << level;
     const float speed = records.at(level).Speed;
