@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/obstacles/SpawnPool.h"
 
 class FalldownRock : public engine::Behaviour {
  public:
@@ -26,4 +27,5 @@ class FalldownRock : public engine::Behaviour {
 
  private:
   float _invite = 0.0f;
+  SpawnPool _pool;
 };

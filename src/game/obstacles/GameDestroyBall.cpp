@@ -12,7 +12,7 @@ void GameDestroyBall::VisitFields(engine::FieldVisitor& v) {
 void GameDestroyBall::Update() {
   if (Time <= 0) {
     GetNode()->SetActive(false);
-    engine::Node::Destroy(GetNode());
+    if (!Keep) engine::Node::Destroy(GetNode());
   } else {
     Time -= engine::Time::DeltaTime();
   }
