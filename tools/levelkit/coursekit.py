@@ -557,12 +557,13 @@ def validate(level, recipe):
 
 class Walker:
     """The running place of the course while a level is laid out: the entrance of the next piece (world x,
-    z, floor top) and the heading (yaw in degrees, 0 towards -z, positive turned left). It also gathers the
+    z, floor top) and the heading (yaw in degrees, 0 towards -z, positive turned towards -x). It also gathers the
     course's centre line as a graph for the race AI (RaceCoursePath)."""
 
     def __init__(self):
         self.x, self.z, self.top, self.yaw = lk.CENTRE_X, START_BACK_Z, 0.0, 0.0
         self.points, self.widths, self.edges = [], [], []   # edges: (from, to, risky)
+        self.headings = []                                     # the course's yaw at each point, as laid
         self.exit_id = None                                    # the point where the last piece ended
 
     def world(self, lx, ly, lz):
@@ -570,9 +571,12 @@ class Walker:
         ca, sa = math.cos(a), math.sin(a)
         return (self.x + lx * ca + lz * sa, self.top + ly, self.z - lx * sa + lz * ca)
 
-    def point(self, lx, ly, lz, hw):
+    def point(self, lx, ly, lz, hw, heading=0.0):
+        """A centre-line point in the frame of the piece being laid; `heading` is the course's turn there
+        within the piece (a bend's points carry the tangent's)."""
         self.points.append(self.world(lx, ly, lz))
         self.widths.append(hw)
+        self.headings.append(self.yaw + heading)
         return len(self.points) - 1
 
     def lay(self, length, rise, shape):
@@ -581,12 +585,12 @@ class Walker:
             shape = {"line": [(0, 0, 0, HW), (0, rise, -length, HW)], "exit": (0, -length), "turn": 0, "forks": []}
         line = shape["line"]
         ids = []
-        for j, (lx, ly, lz, hw) in enumerate(line):
+        for j, spot in enumerate(line):
             if j == 0 and self.exit_id is not None:
                 ids.append(self.exit_id)   # the previous piece's exit
-                self.widths[self.exit_id] = min(self.widths[self.exit_id], hw)
+                self.widths[self.exit_id] = min(self.widths[self.exit_id], spot[3])
                 continue
-            ids.append(self.point(lx, ly, lz, hw))
+            ids.append(self.point(*spot))
         risky_main = set()
         for split, join, branch, branch_risky in shape["forks"]:
             if not branch_risky:
@@ -612,7 +616,8 @@ class Walker:
             "Points": [lk.vec(*p) for p in self.points],
             "HalfWidths": [lk.r(w) for w in self.widths],
             "From": [e[0] for e in self.edges], "To": [e[1] for e in self.edges],
-            "Risky": [e[2] for e in self.edges]}])
+            "Risky": [e[2] for e in self.edges],
+            "Headings": [lk.r(h) for h in self.headings]}])
 
 
 def turned_spread(yaw, length=8.0):
@@ -661,20 +666,27 @@ def shaped_scenery(walker):
             t = (next_at - travelled) / seg
             x, y, z = pa[0] + (pb[0] - pa[0]) * t, pa[1] + (pb[1] - pa[1]) * t, pa[2] + (pb[2] - pa[2]) * t
             for side in (-1, 1):
-                rx, rz = -dz * side, dx * side        # the right of the heading, or its left
+                rx, rz = -dz * side, dx * side        # across the heading, to one side or the other
                 off = HW + 18 + (k % 3) * 6
                 ix, iz = x + rx * off, z + rz * off
-                if clear(ix, iz, 12):
+                if clear(ix, iz, 14):
                     items.append(lk.deco("Isle%d%s" % (k, "LR"[side > 0]), (ix, y - 6 - (k % 2) * 3, iz),
                                          (10 + (k % 2) * 4, 3, 10), colours[(k + (side > 0)) % 4], "cylinder"))
                 bx, bz = x + rx * (HW + 6), z + rz * (HW + 6)
-                if clear(bx, bz, 3):
+                # balloons float low over the sides: they keep well clear of every route (a fork's safe
+                # lane runs beside the course)
+                if clear(bx, bz, 9):
                     items.append(lk.deco("Balloon%d%s" % (k, "LR"[side > 0]), (bx, y + 6 + (k % 3) * 2, bz),
                                          (2, 2.4, 2), balloons[(k + (side < 0)) % 4], "sphere"))
             k += 1
             next_at += 36.0
         travelled += seg
     return lk.node("Scenery", children=items)
+
+
+# Pieces whose obstacles and surfaces push along world axes (conveyor drift, fans, bars), and the goal,
+# which stands across the course as the start does: they are laid only where the course runs towards -z.
+STRAIGHT_ONLY = {"conveyor", "obstacles", "platform", "finish"}
 
 
 def build_level(level, recipe, pieces_out):
@@ -685,6 +697,10 @@ def build_level(level, recipe, pieces_out):
     for i, entry in enumerate(recipe["pieces"]):
         kind = entry[0]
         params = dict(entry[1]) if len(entry) > 1 else {}
+        if kind in STRAIGHT_ONLY and abs(walk.yaw) > 1e-6:
+            raise SystemExit("tools/levelkit/recipes/%d.json: piece %d (%s) must be laid where the course runs "
+                             "towards -z, but it is turned by %g degrees there (bend back first)"
+                             % (level, i, kind, walk.yaw))
         if kind == "checkpoint" and walk.yaw % 180 != 0:
             params["spread"] = turned_spread(walk.yaw, float(params.get("length", 8)))
         root, length, rise, shape = make_piece(kind, params)

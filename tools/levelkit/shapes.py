@@ -8,7 +8,8 @@ through it with the floor's half width along it. coursekit.build_level places ea
 position and heading and writes the centre line of the whole level into its "CoursePath" node: the race
 AI reads it to follow bends and narrow floors and to pick a route at forks.
 
-Yaw: a positive angle turns the course to the runner's left (towards -x when it ran towards -z).
+Yaw: a positive angle turns the course towards world -x when it ran towards -z (to the runner's right as the
+follow camera shows it: the camera looks along -z with world -x on the screen's right).
 """
 import math
 
@@ -21,7 +22,7 @@ BEND_SEGMENT_DEG = 15.0
 CHEVRON = "#ffd23f"
 BEAM_TOP = "#fff1c9"
 BEAM_SIDE = "#8b5a2b"
-FIELD = ("#9be37f", "#b9f0a3")
+FIELD = ("#5fcf4a", "#7fdc6a")   # strong greens: the sun washes a wide top face out
 SLOPE_STRIPE = lk.ARROW
 
 
@@ -76,7 +77,8 @@ def rail_line(prefix, points, top, tall=RAIL_H):
 
 
 def frame(line, exit_xz, turn, forks=()):
-    """What a shape piece tells the level: its centre line [(x, y, z, half width)...] from the entrance to
+    """What a shape piece tells the level: its centre line [(x, y, z, half width[, heading])...] from the
+    entrance to
     the exit, where the exit lies and how much the course turns; `forks` are (split index, join index,
     branch points, branch is risky) with the line between split and join being the other route."""
     return {"line": line, "exit": exit_xz, "turn": turn, "forks": list(forks)}
@@ -88,7 +90,7 @@ BEND_DEFAULTS = {"angle": 45, "radius": 24, "width": 30}
 
 
 def piece_bend(p):
-    """A flat bend of `angle` degrees (positive: to the left) around a centre-line radius `radius`,
+    """A flat bend of `angle` degrees (positive: towards -x, the runner's right on screen) around a centre-line radius `radius`,
     `width` wide, railed on both edges, with chevrons on the outer rail pointing the way."""
     angle = float(p.get("angle", BEND_DEFAULTS["angle"]))
     radius = float(p.get("radius", BEND_DEFAULTS["radius"]))
@@ -130,7 +132,8 @@ def piece_bend(p):
             lk.deco("Up", (0, 0.25, 0.15), (0.25, 0.3, 1.3), CHEVRON, rot=(-35, 0, 0)),
             lk.deco("Down", (0, -0.25, 0.15), (0.25, 0.3, 1.3), CHEVRON, rot=(35, 0, 0))]))
     steps = max(n, 2)
-    line = [(at(a * i / steps)[0], 0, at(a * i / steps)[1], hw) for i in range(steps + 1)]
+    line = [(at(a * i / steps)[0], 0, at(a * i / steps)[1], hw, math.degrees(s * a * i / steps))
+            for i in range(steps + 1)]
     length = radius * a
     return lk.node("Bend", children=children), length, 0.0, frame(line, at(a), math.degrees(s * a))
 
@@ -280,7 +283,7 @@ FORK_DEFAULTS = {"length": 40, "detour": 26, "beam": 3, "gap": 0}
 def piece_fork(p):
     """Two routes side by side between a wide entry and a wide exit platform: straight ahead a bare beam
     `beam` m wide (with a hole of `gap` m in its middle to jump, when given), the short risky way; off to
-    the right at `detour` m a railed lane 8 m wide, the long safe way round. Both end on the exit platform,
+    the +x side (the runner's left on screen) at `detour` m a railed lane 8 m wide, the long safe way round. Both end on the exit platform,
     whose middle is the piece's exit."""
     length = float(p.get("length", FORK_DEFAULTS["length"]))
     detour = float(p.get("detour", FORK_DEFAULTS["detour"]))
@@ -316,15 +319,16 @@ def piece_fork(p):
                                 components=[lk.box_collider(trigger=True), {"type": "AiTriggerExitJump"}]))
     else:
         children.append(block("Beam", 0, (za + zb) / 2, 0, beam, length, 0, BEAM_SIDE, children=top(length)))
-    # The long way: a railed lane out to the right.
+    # The long way: a railed lane out to the +x side.
     children.append(floor_strip("Lane", (detour, za + 0.3), (detour, zb - 0.3), 0, lane, colour[1]))
     for side, x in (("L", detour - lane / 2 + RAIL_W / 2), ("R", detour + lane / 2 - RAIL_W / 2)):
         children += rail_line("Lane" + side, [(x, za - i * length / 4) for i in range(5)], 0)
-    # Signs over the two ways in: red over the beam, green over the lane.
+    # Signs over the two ways in, red over the beam, green over the lane; high enough that the follow
+    # camera looks under them at a runner passing below.
     for name, x, w, col in (("SignRisky", 0, beam + 2, "#ff4d6d"), ("SignSafe", detour, lane, "#39d98a")):
-        children.append(lk.deco(name + "Bar", (x, 4.2, za - 0.4), (w, 0.6, 0.3), col, "roundedbox"))
+        children.append(lk.deco(name + "Bar", (x, 7.0, za - 0.4), (w, 0.7, 0.3), col, "roundedbox"))
         for s in (-1, 1):
-            children.append(lk.deco(name + "Post%d" % (s + 1), (x + s * w / 2, 2.1, za - 0.4), (0.3, 4.2, 0.3),
+            children.append(lk.deco(name + "Post%d" % (s + 1), (x + s * w / 2, 3.5, za - 0.4), (0.3, 7.0, 0.3),
                                     "#ffffff", "cylinder"))
     # Centre line: the beam is the main line, the lane the branch.
     split, join = (0, 0, -plat / 2, HW), (0, 0, zend + plat / 2, HW)

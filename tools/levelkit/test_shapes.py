@@ -31,7 +31,8 @@ class Shapes(unittest.TestCase):
     def test_bends_turn_the_pieces_after_them(self):
         for angle, radius in ((90, 24), (-90, 24), (45, 30), (-30, 20)):
             with self.subTest(angle=angle):
-                tree, _ = level([["bend", {"angle": angle, "radius": radius}], ["straight", {"length": 20}]])
+                tree, _ = level([["bend", {"angle": angle, "radius": radius}], ["straight", {"length": 20}],
+                                 ["bend", {"angle": -angle}]])
                 after = placed(tree, 2)
                 a = math.radians(angle)
                 # the arc's centre is `radius` to the side the course turns to
@@ -46,14 +47,17 @@ class Shapes(unittest.TestCase):
                 # the centre line leaves the bend along the new heading
                 p = path_of(tree)
                 pts = p["Points"]
-                last = pts[p["To"][-1]]
-                before = pts[p["From"][-1]]
+                # the straight's edge ends where the bend back is placed
+                end = placed(tree, 3)["position"]
+                straight = next(i for i, t in enumerate(p["To"]) if pts[t] == end)
+                last = pts[p["To"][straight]]
+                before = pts[p["From"][straight]]
                 heading = math.degrees(math.atan2(-(last[0] - before[0]), -(last[2] - before[2])))
                 self.assertAlmostEqual(heading, angle, places=2)
 
     def test_the_centre_line_is_one_connected_route_and_a_fork_splits_and_rejoins(self):
         tree, _ = level([["checkpoint"], ["bend", {"angle": 60}], ["beam", {"width": 4}], ["fork", {"gap": 3}],
-                         ["slope", {"rise": 5}], ["drop", {"height": 2}], ["field"]])
+                         ["slope", {"rise": 5}], ["drop", {"height": 2}], ["field"], ["bend", {"angle": -60}]])
         p = path_of(tree)
         n = len(p["Points"])
         self.assertEqual(len(p["HalfWidths"]), n)
@@ -89,7 +93,8 @@ class Shapes(unittest.TestCase):
             with self.subTest(angle=angle):
                 bend = [["bend", {"angle": 90}], ["bend", {"angle": 90}]] if angle == 180 else [
                     ["bend", {"angle": angle}]]
-                tree, made = level(bend + [["checkpoint"]])
+                back = [["bend", {"angle": -b[1]["angle"]}] for b in bend]
+                tree, made = level(bend + [["checkpoint"]] + back)
                 inst = next(c for c in tree["children"] if "_Checkpoint" in c["name"])
                 root = made[inst["template"]]
                 volume = next(n for n in root["children"] if n["name"].startswith("Relife"))["children"][0]
@@ -111,6 +116,11 @@ class Shapes(unittest.TestCase):
             with self.subTest(kind=kind, params=params):
                 with self.assertRaises(SystemExit):
                     coursekit.make_piece(kind, params)
+        # obstacles push along world axes and the goal stands across -z: not on a turned course
+        for piece in (["obstacles", {"kind": "Pendulum"}], ["conveyor"], []):
+            with self.subTest(piece=piece):
+                with self.assertRaises(SystemExit):
+                    level([["bend", {"angle": 30}]] + ([piece] if piece else []))
 
 
 if __name__ == "__main__":

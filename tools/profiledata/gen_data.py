@@ -12,8 +12,8 @@ between line feeds as a record). Keys:
   skin   a skin index 1-3 of that family (designer's note)
   Mass   kept at 1.0 (designer's note; the runners' mass comes from the role table)
 
-Difficulty: levels 1-20 and 41-50 carry a pace measured over many seeds (MEASURED_PACE below; negative
-values hold the rivals back). The other race levels start at foster level 0 and gain one level every two race
+Difficulty: levels 1-20, the shaped courses 21-29 and 31-40, and 41-50 carry a pace measured over many
+seeds (MEASURED_PACE below; negative values hold the rivals back). The other race levels start at foster level 0 and gain one level every two race
 levels (level 65: 32),
 so the computer runners stay a little behind a player who fosters steadily; each chapter's first level
 (31, 41, 61) keeps the curve instead of jumping. Special rounds: easy 6, normal 14, hard 22.
@@ -40,6 +40,9 @@ SPECIAL_SPEED = (6, 14, 22)  # easy, normal, hard
 MEASURED_PACE = {1: -48, 2: -30, 3: -32, 4: -24, 5: -17, 6: -17, 7: -9, 8: 0, 9: -17, 10: -16, 20: -48,
                  11: -34, 12: -45, 13: -28, 14: -23, 15: -24, 16: -22, 17: -24, 18: -16, 19: -3,
                  41: -17, 42: -17, 43: -19, 44: -8, 45: -13, 46: 14, 47: -23, 48: -20, 49: 0, 50: 9}
+# The levels that bend, narrow, climb and fork (21-29, 31-40), measured the same way.
+MEASURED_PACE.update({21: -40, 22: -43, 23: -32, 24: -36, 25: -38, 26: -31, 27: -28, 28: -34, 29: -31, 31: -27,
+                      32: -35, 33: -33, 34: -29, 35: -25, 36: -27, 37: -41, 38: -34, 39: -21, 40: -17})
 
 
 def record(level_id, speed, role, skin):

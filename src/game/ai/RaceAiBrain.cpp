@@ -33,6 +33,11 @@ constexpr float kGearJumpLook = 4.0f;
 // Nearer than this (to the obstacle's face) the jump would come down on it: step back for a moment first.
 constexpr float kGearTooClose = 2.7f;
 constexpr float kGearBackOffSeconds = 0.35f;
+// On a course path: a runner on the move that has not got a metre away from one spot for this long is
+// pinned (against the post between two doors, in a crowd at a turnstile): it steps aside and back.
+constexpr float kPinnedSeconds = 2.0f;
+constexpr float kPinnedRadius = 1.0f;
+constexpr float kSidestepSeconds = 0.6f;
 
 bool Known(const Node* group) {
   if (!group) return false;
@@ -64,6 +69,7 @@ RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiVi
     // The next think is due ChangeTime after this one was due, not after the frame that ran it.
     _changeTime2 = std::max(_changeTime2 + ChangeTime, 0.0f);
   }
+  if (course_) Unpin(runner, dt);
   Steer s = Execute(runner, goal, dt, previous);
   // The goal heading's random jump is skipped where it would come down in a hole (a jump started a few
   // metres before a gap's edge falls short of the far side); the course's volumes ask for the jump there.
@@ -109,7 +115,7 @@ RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* go
     // Along the course at the runner's own distance from its centre line, as the goal heading keeps the
     // runner's lane on a straight strip.
     const Vec3 d = Guide.Target(*course_, runner.position, kLookAhead) - runner.position;
-    const float across = glm::dot(d, Guide.Right());
+    const float across = glm::dot(d, Guide.Side());
     const float along = glm::dot(d, Guide.Forward());
     const float length = std::sqrt(across * across + along * along);
     s = ToWorld(length > 0 ? -(across / length) : 0.0f, 1.0f, false);
@@ -138,6 +144,41 @@ float RaceAiBrain::PerSixtieth(float chance, float dt) {
   return 1.0f - std::pow(1.0f - std::clamp(chance, 0.0f, 1.0f), dt * 60.0f);
 }
 
+void RaceAiBrain::Unpin(const RaceAiView& runner, float dt) {
+  if (sidestep_ > 0) {
+    // Held through the think steps that fall within it (each resets the kind to Default).
+    sidestep_ -= dt;
+    AiBehaviour& b = *CurrentBehaviour;
+    if (sidestep_ <= 0) {
+      // Over: heading on at once, unless a volume has handed out something else meanwhile.
+      if (b.BehaviourEnum == AiBehaviourEnum::Move && b.MoveDirection == sidestepDir_)
+        b.BehaviourEnum = AiBehaviourEnum::Default;
+      pinAnchor_ = runner.position;
+    } else if (b.BehaviourEnum == AiBehaviourEnum::Default) {
+      b.BehaviourEnum = AiBehaviourEnum::Move;
+      b.MoveDirection = sidestepDir_;
+      b.DoOnce = false;
+    }
+    return;
+  }
+  // Standing still on purpose (waiting for a plank, jumping on the spot) is not being pinned; walking into a
+  // wall that a door choice or a volume aims at is.
+  const Vec3 moved = runner.position - pinAnchor_;
+  const AiBehaviourEnum kind = CurrentBehaviour->BehaviourEnum;
+  if (kind == AiBehaviourEnum::Idle || kind == AiBehaviourEnum::Jump ||
+      glm::dot(moved, moved) > kPinnedRadius * kPinnedRadius) {
+    pinAnchor_ = runner.position;
+    pinned_ = 0;
+    return;
+  }
+  pinned_ += dt;
+  if (pinned_ < kPinnedSeconds) return;
+  pinned_ = 0;
+  sidestep_ = kSidestepSeconds;
+  sidestepDir_ = Vec3(engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f, 0, -0.4f);
+  CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Move, sidestepDir_);
+}
+
 void RaceAiBrain::UseCourse(const RaceCoursePath* path, const RaceAiView& runner) {
   if (path != course_) Guide.Reset();
   course_ = path;
@@ -152,19 +193,19 @@ float RaceAiBrain::RiskyChanceFor(float speed) {
 }
 
 Vec3 RaceAiBrain::Ahead() const { return course_ ? Guide.Forward() : kAhead; }
-Vec3 RaceAiBrain::TowardsMinusX() const { return course_ ? -Guide.Right() : kTowardsMinusX; }
-Vec3 RaceAiBrain::TowardsPlusX() const { return course_ ? Guide.Right() : kTowardsPlusX; }
+Vec3 RaceAiBrain::TowardsMinusX() const { return course_ ? -Guide.Side() : kTowardsMinusX; }
+Vec3 RaceAiBrain::TowardsPlusX() const { return course_ ? Guide.Side() : kTowardsPlusX; }
 
 RaceAiBrain::Steer RaceAiBrain::ToWorld(float h, float v, bool jump) const {
   if (!course_) return Steer{h, v, jump};
-  const Vec3 move = Guide.Right() * -h + Guide.Forward() * v;
+  const Vec3 move = Guide.Side() * -h + Guide.Forward() * v;
   return Steer{-move.x, -move.z, jump};
 }
 
 RaceAiBrain::Steer RaceAiBrain::ToLocal(const Steer& s) const {
   if (!course_) return s;
   const Vec3 move(-s.h, 0, -s.v);
-  return Steer{-glm::dot(move, Guide.Right()), glm::dot(move, Guide.Forward()), s.wantJump};
+  return Steer{-glm::dot(move, Guide.Side()), glm::dot(move, Guide.Forward()), s.wantJump};
 }
 
 float RaceAiBrain::ForwardOf(const Steer& s) const { return ToLocal(s).v; }
@@ -172,11 +213,11 @@ float RaceAiBrain::ForwardOf(const Steer& s) const { return ToLocal(s).v; }
 Vec2 RaceAiBrain::LocalDrift(const RaceAiView& runner) const {
   if (!course_) return runner.addSpeed;
   const Vec3 w(runner.addSpeed.x, 0, -runner.addSpeed.y);
-  return Vec2(glm::dot(w, Guide.Right()), glm::dot(w, Guide.Forward()));
+  return Vec2(glm::dot(w, Guide.Side()), glm::dot(w, Guide.Forward()));
 }
 
 float RaceAiBrain::Across(const Vec3& from, const Vec3& to) const {
-  return course_ ? glm::dot(to - from, Guide.Right()) : to.x - from.x;
+  return course_ ? glm::dot(to - from, Guide.Side()) : to.x - from.x;
 }
 
 float RaceAiBrain::AlongCourse(const Vec3& from, const Vec3& to) const {

@@ -137,4 +137,10 @@ class RaceAiBrain {
   float backOff_ = 0.0f;     // seconds left of stepping back from a moving obstacle met too close
   bool LandsOnSomething(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const;
   bool randomJump_ = false;  // this frame's jump wish is the goal heading's random one
+  /// On a course path: steps a runner pinned in one spot aside and back a little for a moment.
+  void Unpin(const RaceAiView& runner, float dt);
+  engine::Vec3 pinAnchor_{0.0f};
+  float pinned_ = 0.0f;
+  float sidestep_ = 0.0f;
+  engine::Vec3 sidestepDir_{0.0f};
 };

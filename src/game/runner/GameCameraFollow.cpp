@@ -12,8 +12,8 @@
 
 namespace {
 
-// How far ahead of the runner the camera reads the course's heading (metres), and how quickly it turns
-// towards it (per second: about two thirds of a turn done in half a second).
+// How far ahead of the runner (within its stretch of course) the camera reads the course's heading
+// (metres), and how quickly it turns towards it (per second: about two thirds of a turn in half a second).
 constexpr float kCourseLook = 10.0f;
 constexpr float kCourseTurnRate = 2.2f;
 
@@ -58,16 +58,12 @@ void GameCameraFollow::LateUpdate() {
 void GameCameraFollow::FollowCourse(engine::Node& pivot, const engine::Vec3& at) {
   const RaceCoursePath* path = RaceCoursePath::In(GetScene());
   if (!path) return;
-  // The camera reads the centre line: a route choice at a fork is made here as the safe one, which is only
-  // where it looks before the runner is on a branch.
+  // The camera turns with the course's heading (as laid, so not off to the side where a fork's safe route
+  // leaves), read a little ahead of the runner.
   course_.RiskyChance = 0.0f;
-  course_.EdgeMargin = 1e6f;
   if (!course_.Follow(*path, at)) return;
-  const engine::Vec3 centre = at - course_.Right() * course_.Offset(*path, at);
-  const engine::Vec3 ahead = course_.Target(*path, at, kCourseLook) - centre;
-  if (ahead.x == 0 && ahead.z == 0) return;
-  // Pivot yaw 0 looks along -z; a yaw of a degrees looks along (-sin a, 0, -cos a).
-  const float wanted = std::atan2(-ahead.x, -ahead.z) * engine::kRad2Deg;
+  const int edge = course_.Edge();
+  const float wanted = path->HeadingOn(edge, path->Along(edge, at) + kCourseLook);
   const float dt = engine::Time::DeltaTime();
   const float step = Wrap180(wanted - courseYaw_) * (1.0f - std::exp(-kCourseTurnRate * dt));
   if (step == 0) return;

@@ -17,7 +17,13 @@ constexpr float kLostHeight = 8.0f;
 // A runner pushed back over the start of its edge goes back one edge only once it is clearly behind it.
 constexpr float kBackHysteresis = 1.0f;
 
-Vec3 RightOf(const Vec3& forward) { return glm::cross(forward, Vec3(0, 1, 0)); }
+Vec3 SideOf(const Vec3& forward) { return glm::cross(forward, Vec3(0, 1, 0)); }
+
+/// Horizontal distance from `p` to the edge (its nearest point).
+float Distance(const RaceCoursePath& path, int edge, const Vec3& p) {
+  const Vec3 on = path.PointOn(edge, path.Along(edge, p));
+  return std::hypot(p.x - on.x, p.z - on.z);
+}
 
 }  // namespace
 
@@ -55,11 +61,16 @@ bool RaceCourseGuide::Follow(const RaceCoursePath& path, const Vec3& p) {
     edge_ = path.Nearest(p);
     choice_.clear();
   }
-  // Passed the end of the edge: on to the next (a fast runner can pass a short edge in one frame).
+  // Passed the end of the edge, or cut the corner onto the next one (nearer to it than to this one): on
+  // to the next (a fast runner can pass a short edge in one frame).
   for (int guard = 0; guard < edges; ++guard) {
-    if (path.Along(edge_, p) <= path.Length(edge_)) break;
+    const float along = path.Along(edge_, p);
+    if (along < 0.5f * path.Length(edge_)) break;
     const int next = Successor(path, edge_);
     if (next < 0) break;
+    if (along <= path.Length(edge_) &&
+        (path.Along(next, p) <= 0 || Distance(path, next, p) >= Distance(path, edge_, p)))
+      break;
     edge_ = next;
   }
   // Pushed back behind its start: back onto the edge before, unless that one is passed too (a corner).
@@ -75,17 +86,31 @@ bool RaceCourseGuide::Follow(const RaceCoursePath& path, const Vec3& p) {
     choice_.clear();
   }
   forward_ = path.Direction(edge_);
-  right_ = RightOf(forward_);
+  side_ = SideOf(forward_);
   return true;
 }
 
 float RaceCourseGuide::Offset(const RaceCoursePath& path, const Vec3& p) const {
   const Vec3 on = path.PointOn(edge_, path.Along(edge_, p));
-  return glm::dot(Vec3(p.x - on.x, 0, p.z - on.z), RightOf(path.Direction(edge_)));
+  return glm::dot(Vec3(p.x - on.x, 0, p.z - on.z), SideOf(path.Direction(edge_)));
+}
+
+float RaceCourseGuide::Remaining(const RaceCoursePath& path, const Vec3& p) {
+  float left = std::max(path.Length(edge_) - std::max(path.Along(edge_, p), 0.0f), 0.0f);
+  int edge = edge_;
+  for (int guard = 0; guard < path.EdgeCount(); ++guard) {
+    edge = Successor(path, edge);
+    if (edge < 0) break;
+    left += path.Length(edge);
+  }
+  return left;
 }
 
 Vec3 RaceCourseGuide::Target(const RaceCoursePath& path, const Vec3& p, float lookahead) {
-  const float offset = Offset(path, p);
+  // The runner drifts towards the centre line by its offset over the way still to go, as a runner heading
+  // for a far goal does on a straight course: the sideways pull that slides it along a wall to an opening.
+  const float remaining = Remaining(path, p);
+  const float offset = Offset(path, p) * (remaining > lookahead ? 1.0f - lookahead / remaining : 0.0f);
   int edge = edge_;
   float along = std::max(path.Along(edge, p), 0.0f) + lookahead;
   for (int guard = 0; guard < path.EdgeCount() && along > path.Length(edge); ++guard) {
@@ -95,5 +120,5 @@ Vec3 RaceCourseGuide::Target(const RaceCoursePath& path, const Vec3& p, float lo
     edge = next;
   }
   const float room = std::max(path.HalfWidthOn(edge, along) - EdgeMargin, 0.0f);
-  return path.PointOn(edge, along) + RightOf(path.Direction(edge)) * std::clamp(offset, -room, room);
+  return path.PointOn(edge, along) + SideOf(path.Direction(edge)) * std::clamp(offset, -room, room);
 }

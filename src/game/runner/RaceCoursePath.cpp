@@ -50,11 +50,13 @@ void RaceCoursePath::VisitFields(engine::FieldVisitor& v) {
   v.Visit("From", From);
   v.Visit("To", To);
   v.Visit("Risky", Risky);
+  v.Visit("Headings", Headings);
 }
 
 std::string RaceCoursePath::Fault() const {
   if (From.size() != To.size()) return "From and To differ in length";
   if (From.empty()) return "no edges";
+  if (!Headings.empty() && Headings.size() != Points.size()) return "Headings and Points differ in length";
   const int n = static_cast<int>(Points.size());
   for (size_t i = 0; i < From.size(); ++i) {
     if (From[i] < 0 || From[i] >= n || To[i] < 0 || To[i] >= n)
@@ -98,6 +100,16 @@ Vec3 RaceCoursePath::PointOn(int edge, float along) const {
 float RaceCoursePath::HalfWidthOn(int edge, float along) const {
   const float t = std::clamp(along / Length(edge), 0.0f, 1.0f);
   return HalfWidthAt(From[edge]) + (HalfWidthAt(To[edge]) - HalfWidthAt(From[edge])) * t;
+}
+
+float RaceCoursePath::HeadingOn(int edge, float along) const {
+  const Vec3 d = Direction(edge);
+  if (Headings.size() != Points.size()) return std::atan2(-d.x, -d.z) * engine::kRad2Deg;
+  const float a = Headings[From[edge]];
+  float turn = Headings[To[edge]] - a;
+  while (turn > 180.0f) turn -= 360.0f;
+  while (turn < -180.0f) turn += 360.0f;
+  return a + turn * std::clamp(along / Length(edge), 0.0f, 1.0f);
 }
 
 std::vector<int> RaceCoursePath::Next(int edge) const {

@@ -22,6 +22,9 @@ class RaceCoursePath : public engine::Component {
   std::vector<int> From;          // edge i runs from Points[From[i]] to Points[To[i]]
   std::vector<int> To;
   std::vector<int> Risky;         // per edge, 1 on the risky branch of a fork; missing entries are 0
+  /// Per point, the course's heading there (yaw in degrees, 0 towards -z, positive turned towards -x), as the
+  /// pieces are laid: it stays the piece's own across a fork whose routes go off to the side. Optional.
+  std::vector<float> Headings;
 
   RaceCoursePath();
   ~RaceCoursePath() override;
@@ -47,6 +50,9 @@ class RaceCoursePath : public engine::Component {
   /// The point on the edge `along` metres from its start (clamped to the edge), with its floor height.
   engine::Vec3 PointOn(int edge, float along) const;
   float HalfWidthOn(int edge, float along) const;
+  /// The course's heading (yaw, degrees) `along` metres into the edge: from Headings when given, else the
+  /// edge's own direction.
+  float HeadingOn(int edge, float along) const;
   /// Edges leaving the end point of `edge` (0, 1, or 2 at a fork).
   std::vector<int> Next(int edge) const;
   /// The edge ending where `edge` starts, or -1 (the first found when routes rejoin there).

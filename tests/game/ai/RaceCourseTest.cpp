@@ -40,7 +40,7 @@ class Course : public AiFixture {
     n->SetActive(true);
     return path;
   }
-  /// A corner: 20 m towards -z, then 20 m towards -x (a left turn), the floor 4 m either side.
+  /// A corner: 20 m towards -z, then 20 m towards -x (a quarter turn), the floor 4 m either side.
   RaceCoursePath* Corner() {
     return Path({{Vec3(0, 0, 0), 4}, {Vec3(0, 0, -20), 4}, {Vec3(-20, 0, -20), 4}}, {{0, 1, 0}, {1, 2, 0}});
   }
@@ -66,8 +66,8 @@ TEST_F(Course, TheGuideFollowsTheCentreLineRoundACornerAndFindsItAgainAfterAResp
   struct Step {
     Vec3 at;
     int edge;
-    Vec3 forward, right;
-    float offset;  // positive to the right of the heading
+    Vec3 forward, side;
+    float offset;  // positive towards the side (world +x while the course runs towards -z)
   };
   // A run round the corner; then a jump back to the start, as a respawn puts a runner at a checkpoint.
   for (const Step& s : {Step{Vec3(1, 0.85f, -5), 0, Vec3(0, 0, -1), Vec3(1, 0, 0), 1},
@@ -79,15 +79,17 @@ TEST_F(Course, TheGuideFollowsTheCentreLineRoundACornerAndFindsItAgainAfterAResp
     ASSERT_TRUE(g.Follow(*path, s.at));
     EXPECT_EQ(g.Edge(), s.edge);
     ExpectDir(g.Forward(), s.forward);
-    ExpectDir(g.Right(), s.right);
+    ExpectDir(g.Side(), s.side);
     EXPECT_NEAR(g.Offset(*path, s.at), s.offset, 1e-4f);
   }
-  // The steering point keeps the runner's distance from the centre line, round the corner and inside the
-  // floor: 1 m right of the line 8 m on; 3.5 m right is clamped to the 3 m the floor leaves.
+  // The steering point keeps the runner's side of the centre line, round the corner, drawn in by the
+  // 8 m look over the way still to go (24 m here: two thirds of the offset stay), and inside the floor:
+  // 3.9 m off with 38 m to go would be 3.08 m, clamped to the 3 m the floor leaves.
   g.Follow(*path, Vec3(1, 0.85f, -16));
-  ExpectDir(g.Target(*path, Vec3(1, 0.85f, -16), 8), Vec3(-4, 0, -21));
-  g.Follow(*path, Vec3(3.5f, 0.85f, -2));
-  ExpectDir(g.Target(*path, Vec3(3.5f, 0.85f, -2), 8), Vec3(3, 0, -10));
+  EXPECT_NEAR(g.Remaining(*path, Vec3(1, 0.85f, -16)), 24, 1e-4f);
+  ExpectDir(g.Target(*path, Vec3(1, 0.85f, -16), 8), Vec3(-4, 0, -20 - 2.0f / 3.0f));
+  g.Follow(*path, Vec3(3.9f, 0.85f, -2));
+  ExpectDir(g.Target(*path, Vec3(3.9f, 0.85f, -2), 8), Vec3(3, 0, -10));
 }
 
 TEST_F(Course, AtAForkTheGuideTakesARouteOnceByItsChanceAndRejoinsTheCourse) {
@@ -136,7 +138,7 @@ TEST_F(Course, AtAForkTheGuideTakesARouteOnceByItsChanceAndRejoinsTheCourse) {
 }
 
 TEST_F(Course, OnATurnedCourseTheBrainsInputAndHandedOutDirectionsTurnWithIt) {
-  // The course runs towards world -x: "ahead" is -x (h = 1), the course's left is +z (v = -1).
+  // The course runs towards world -x: "ahead" is -x (h = 1), +z is across it (v = -1 moves there).
   RaceCoursePath* path = Path({{Vec3(0, 0, 0), 10}, {Vec3(-60, 0, 0), 10}}, {{0, 1, 0}});
   struct Case {
     Kind kind;
@@ -159,7 +161,8 @@ TEST_F(Course, OnATurnedCourseTheBrainsInputAndHandedOutDirectionsTurnWithIt) {
     }
   }
   // Off to the side of a narrow stretch, a runner heads back inside the floor; within it, it keeps its
-  // line. (Right of a course running towards -x is world -z; moving towards +z is v < 0.)
+  // line but for the slight pull towards the centre. (The side of a course running towards -x is world -z;
+  // moving towards +z is v < 0.)
   RaceCoursePath* narrow = Path({{Vec3(100, 0, 0), 2}, {Vec3(40, 0, 0), 2}}, {{0, 1, 0}});
   for (const float z : {-4.0f, 0.5f}) {
     RaceAiBrain b;
@@ -168,8 +171,48 @@ TEST_F(Course, OnATurnedCourseTheBrainsInputAndHandedOutDirectionsTurnWithIt) {
     if (z < -1)
       EXPECT_LT(s.v, -0.1f);
     else
-      EXPECT_NEAR(s.v, 0, 1e-4f);
+      EXPECT_LT(std::abs(s.v), 0.02f);
     EXPECT_GT(s.h, 0.9f);
+  }
+}
+
+TEST_F(Course, ARunnerPinnedInOneSpotStepsAsideForAMomentThenHeadsOnAgain) {
+  Floor();
+  RaceCoursePath* path = Path({{Vec3(0, 0, 50), 15}, {Vec3(0, 0, -150), 15}}, {{0, 1, 0}});
+  const float dt = 1.0f / 60;
+  struct Case {
+    bool onPath;
+    bool moving;  // the runner gets on (1.5 m a second) instead of standing pinned
+    Kind held;    // what it holds between thinks (a volume's or a door choice's behaviour), Default: none
+    bool stepsAside;
+  };
+  for (const Case& c : {Case{true, false, Kind::Default, true}, Case{true, false, Kind::MoveAndJump, true},
+                        Case{true, true, Kind::Default, false}, Case{true, false, Kind::Idle, false},
+                        Case{false, false, Kind::Default, false}}) {
+    SCOPED_TRACE(testing::Message() << "path " << c.onPath << ", moving " << c.moving << ", holding "
+                                    << static_cast<int>(c.held));
+    RaceAiBrain b;
+    b.ChangeTime = 0.2f;
+    b._changeTime2 = 0.2f;
+    b.UseCourse(c.onPath ? path : nullptr, At(Vec3(3, 0, 0)));
+    if (c.held != Kind::Default) b.ChangeTime = b._changeTime2 = 100;  // no think takes it away
+    b.CurrentBehaviour = AiBehaviour::Make(c.held, Vec3(0, 0, 1));
+    float asideFrom = -1, asideTo = -1;
+    for (int f = 0; f < static_cast<int>(4.0f / dt); ++f) {
+      const float t = static_cast<float>(f) * dt;
+      const RaceAiView view = At(Vec3(3, 0, c.moving ? -1.5f * t : 0.0f));
+      const RaceAiBrain::Steer s = b.Tick(&World(), view, nullptr, dt, {});
+      const bool aside = b.CurrentBehaviour->BehaviourEnum == Kind::Move && std::abs(s.h) > 0.9f && s.v < 0;
+      if (aside && asideFrom < 0) asideFrom = t;
+      if (aside) asideTo = t;
+    }
+    if (!c.stepsAside) {
+      EXPECT_LT(asideFrom, 0);
+      continue;
+    }
+    // Pinned for 2 s, it steps aside (and back a little) for 0.6 s, through the thinks every 0.2 s.
+    EXPECT_NEAR(asideFrom, 2.0f, 0.05f);
+    EXPECT_NEAR(asideTo - asideFrom, 0.6f, 0.05f);
   }
 }
 

@@ -71,9 +71,10 @@ TEST(JsonManagerTest, AFaultyLineFailsTheLoadWithItsLineAndKey) {
 TEST(JsonManagerTest, TheShippedDataCoversEveryLevelWithComputerRunners) {
   const auto records = JsonManager::JsonData();
   EXPECT_FALSE(records.count(0)) << "the tutorial has no computer runners";
-  // Levels 1-20 and 41-50 carry a pace measured over many seeds (negative values hold the rivals back); the
-  // others follow the steady curve, which never gets slower on a later level.
-  const auto measured = [](int level) { return level <= 20 || (level >= 41 && level <= 50); };
+  // Levels 1-20, the shaped courses 21-29 and 31-40, and 41-50 carry a pace measured over many seeds
+  // (negative values hold the rivals back); the others follow the steady curve, which never gets slower on
+  // a later level.
+  const auto measured = [](int level) { return level <= 29 || (level >= 31 && level <= 50); };
   float previous = -1;
   for (int level = 1; level <= 65; ++level) {
     ASSERT_TRUE(records.count(level)) << level;

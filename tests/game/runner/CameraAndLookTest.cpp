@@ -79,7 +79,7 @@ TEST_F(Cameras, OnACourseThatBendsThePivotTurnsWithTheCourseOnTopOfTheViewDrag) 
   GameRoleContorll* p = Player(0);
   auto* follow = cam->AddComponent<GameCameraFollow>();
   follow->Target = p->GetNode();
-  // The course runs 30 m towards -z from the runner, then turns left towards -x.
+  // The course runs 30 m towards -z from the runner, then turns towards -x.
   const Vec3 start = p->GetTransform().Position();
   Node* pathNode = S().CreateNode("CoursePath");
   pathNode->SetActive(false);
@@ -104,6 +104,11 @@ TEST_F(Cameras, OnACourseThatBendsThePivotTurnsWithTheCourseOnTopOfTheViewDrag) 
   EXPECT_LT(turned, 10 + 90);
   Seconds(3.0f);
   EXPECT_NEAR(yaw(), 10 + 90, 0.5f) << "the course's quarter turn on top of the player's 10 degrees";
+  // Headings laid with the course win over the edges' directions (a fork's safe route goes off sideways
+  // while the course still runs on): here they say the course never turned.
+  path->Headings = {0, 0, 0};
+  Seconds(4.0f);
+  EXPECT_NEAR(yaw(), 10, 0.5f);
 }
 
 TEST_F(Cameras, DraggingTheViewTurnsThePivotOnlyOnceTheRoundRunsAndOnlySideways) {
