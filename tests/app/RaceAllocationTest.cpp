@@ -33,7 +33,7 @@ int g_traceDepths[kTraceCapacity];
 std::atomic<int> g_traceCount{0};
 std::atomic<bool> g_tracing{false};
 
-void TraceAllocation() {
+[[maybe_unused]] void TraceAllocation() {
   if (!g_tracing.load(std::memory_order_relaxed)) return;
   const int slot = g_traceCount.fetch_add(1);
   if (slot < kTraceCapacity) g_traceDepths[slot] = backtrace(g_traceFrames[slot], kTraceDepth);
