@@ -214,6 +214,11 @@ def load_gate(path=GATE_FILE):
         frame_time(label)
     if gate["thresholds"]["reference_frame_time"] not in gate["frame_times"]:
         raise SystemExit("%s: reference_frame_time is not one of frame_times" % path)
+    if gate["levels"] != sorted(set(gate["levels"])):
+        raise SystemExit("%s: levels must be sorted, each once" % path)
+    stray = [level for level in gate.get("test_sample", []) if level not in gate["levels"]]
+    if stray:
+        raise SystemExit("%s: test_sample levels %s are not among the gate's levels" % (path, stray))
     return gate
 
 

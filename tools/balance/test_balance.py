@@ -75,6 +75,37 @@ class Reading(unittest.TestCase):
         self.assertEqual(balance.parse_levels("1-3,20"), [1, 2, 3, 20])
 
 
+class GateFile(unittest.TestCase):
+    CHAPTERS = [(1, 30), (31, 40), (41, 60), (61, 65)]
+
+    def test_the_test_sample_keeps_each_chapters_finale_and_more_of_it(self):
+        gate = balance.load_gate()
+        sample = gate["test_sample"]
+        self.assertIn(20, sample)
+        for first, last in self.CHAPTERS:
+            mine = [level for level in gate["levels"] if first <= level <= last]
+            if not mine:
+                continue
+            self.assertIn(max(mine), sample, "the finale of chapter %d-%d" % (first, last))
+            if len(mine) > 2:
+                self.assertGreaterEqual(len([level for level in sample if first <= level <= last]), 2,
+                                        "chapter %d-%d is sampled beyond its finale" % (first, last))
+
+    def test_a_sample_level_outside_the_gate_or_unsorted_levels_are_refused(self):
+        import json
+        import tempfile
+        gate = balance.load_gate()
+        for change in ({"test_sample": gate["levels"][:1] + [999]}, {"levels": list(reversed(gate["levels"]))}):
+            bad = dict(gate, **change)
+            with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+                json.dump(bad, f)
+            try:
+                with self.assertRaises(SystemExit):
+                    balance.load_gate(f.name)
+            finally:
+                os.remove(f.name)
+
+
 class Judging(unittest.TestCase):
     def checks(self, rows):
         return sorted({c for c, _ in balance.judge_level(rows, THRESHOLDS)})

@@ -25,6 +25,7 @@ import math
 import os
 import sys
 
+import chapters
 import levelkit as lk
 import sections
 
@@ -35,7 +36,6 @@ START_BACK_Z = 96.0            # the start area's back edge; the follow camera s
 JUMP_RUN_UP = 5.0              # length of the exit-jump volume before an edge (metres)
 JUMP_TAKEOFF = lk.JUMP_TAKEOFF  # the volume ends this far before the edge, so that the runner leaving it still stands
 
-FLOORS = [lk.FLOOR_A, lk.FLOOR_B, lk.FLOOR_C]
 EDGE = "#ffffff"
 EDGE_B = "#ff4d6d"
 
@@ -66,7 +66,9 @@ def edge_stripes(z, top, name):
 
 
 def colour_of(index):
-    return FLOORS[index % len(FLOORS)]
+    # Read at make time: the level's chapter sets the floor colours (chapters.enter).
+    floors = [lk.FLOOR_A, lk.FLOOR_B, lk.FLOOR_C]
+    return floors[index % len(floors)]
 
 
 # ------------------------------------------------------------------------------------------------ pieces
@@ -691,6 +693,7 @@ STRAIGHT_ONLY = {"conveyor", "obstacles", "platform", "finish"}
 
 def build_level(level, recipe, pieces_out):
     validate(level, recipe)
+    chapters.enter(level)
     children = []
     walk = Walker()
     shaped = False
@@ -705,7 +708,7 @@ def build_level(level, recipe, pieces_out):
             params["spread"] = turned_spread(walk.yaw, float(params.get("length", 8)))
         root, length, rise, shape = make_piece(kind, params)
         shaped = shaped or shape is not None
-        path = piece_path(kind, params)
+        path = chapters.piece_path(level, piece_path(kind, params))
         pieces_out[path] = root
         transform = {"position": lk.vec(walk.x, walk.top, walk.z)}
         if walk.yaw:
@@ -715,12 +718,13 @@ def build_level(level, recipe, pieces_out):
     c = lk.Course(str(level), HW)
     if walk.straight() and not shaped:
         c.catchers(START_BACK_Z, walk.z)
-        c.scenery(START_BACK_Z, walk.z)
+        chapters.scenery(c, level, START_BACK_Z, walk.z)
     else:
         shaped_catchers(walk, c.children)
-        c.children.append(shaped_scenery(walk))
+        c.children.append(chapters.shaped_scenery(level, shaped_scenery(walk)))
         c.children.append(walk.path_node())
-    tree = lk.node(str(level), children=children + c.children)
+    chapters.leave()
+    tree = lk.node(str(level), components=[chapters.look_component(level)], children=children + c.children)
     tree["comment"] = "made by tools/levelkit from recipes/%d.json (difficulty %d)" % (level, recipe["difficulty"])
     return tree
 

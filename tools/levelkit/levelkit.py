@@ -126,12 +126,21 @@ def runner_template(name, tag, layer, random_look):
                            components=[{"type": "RunnerModel", "RoleId": rid}]))
     look = {"type": "GameRoleShowCamera", "GameAnimation": "..", "Random": random_look}
     model = node("model", rot=(0, 190, 0) if random_look else None, components=[look], children=models)
+    extra = []
+    if tag == "Main":
+        # The player's own runner wears a glowing gem over its head for the whole round, so it is found at a
+        # glance among rivals of the same look. No shadow: a shadow on the floor would read as a second runner.
+        gem = deco("gem", (0, 0, 0), (0.8, 0.8, 0.8), "#fff23d", "box", rot=(45, 0, 45), Emission=0.7,
+                   CastShadow=False)
+        # A flat ring under the gem points it down at the runner's head.
+        ring = deco("ring", (0, -0.75, 0), (1.1, 0.1, 1.1), "#ff3d6e", "cylinder", Emission=0.5, CastShadow=False)
+        extra.append(node("YouMarker", pos=(0, 2.9, 0), children=[gem, ring]))
     return node(name, tag=tag, layer=layer, rot=(0, 180, 0), components=[
         {"type": "RigidBody", "mass": 1, "drag": 0.5, "angularDrag": 0.05, "useGravity": True, "isKinematic": True,
          "constraints": 112},
         {"type": "CapsuleCollider", "radius": 0.45, "height": 1.7, "center": vec(0, 0.85, 0), "friction": 0.2},
         {"type": "GameRoleAnimation"},
-    ], children=[model])
+    ], children=[model] + extra)
 
 
 # ---------------------------------------------------------------------------------------------- course
@@ -347,7 +356,8 @@ def race_level_1():
     c.goal(-68, 1)
     c.catchers(96, -76)
     c.scenery(96, -76)
-    return c.template()
+    import chapters
+    return node(c.name, components=[chapters.look_component(1)], children=c.children)
 
 
 def tutorial_level_0():

@@ -12,8 +12,8 @@ between line feeds as a record). Keys:
   skin   a skin index 1-3 of that family (designer's note)
   Mass   kept at 1.0 (designer's note; the runners' mass comes from the role table)
 
-Difficulty: levels 1-20, the shaped courses 21-29 and 31-40, and 41-50 carry a pace measured over many
-seeds (MEASURED_PACE below; negative values hold the rivals back). The other race levels start at foster level 0 and gain one level every two race
+Difficulty: every race level carries a pace measured over many seeds (MEASURED_PACE below; negative
+values hold the rivals back). A level without one would start at foster level 0 and gain one level every two race
 levels (level 65: 32),
 so the computer runners stay a little behind a player who fosters steadily; each chapter's first level
 (31, 41, 61) keeps the curve instead of jumping. Special rounds: easy 6, normal 14, hard 22.
@@ -43,6 +43,10 @@ MEASURED_PACE = {1: -48, 2: -30, 3: -32, 4: -24, 5: -17, 6: -17, 7: -9, 8: 0, 9:
 # The levels that bend, narrow, climb and fork (21-29, 31-40), measured the same way.
 MEASURED_PACE.update({21: -40, 22: -43, 23: -32, 24: -36, 25: -38, 26: -31, 27: -28, 28: -34, 29: -31, 31: -27,
                       32: -35, 33: -33, 34: -29, 35: -25, 36: -27, 37: -41, 38: -34, 39: -21, 40: -17})
+
+# The finale of the first chapter and the third and fourth chapters, measured the same way.
+MEASURED_PACE.update({30: -30, 51: -25, 52: -28, 53: -23, 54: -32, 55: -16, 56: -28, 57: -28, 58: -26, 59: -26,
+                      60: -29, 61: -30, 62: -20, 63: -25, 64: -26, 65: -30})
 
 
 def record(level_id, speed, role, skin):

@@ -8,6 +8,7 @@
 #include "game/match/GameWinItem.h"
 #include "game/match/GameWindowCountTimeItem.h"
 #include "game/match/GameWindowUi.h"
+#include "game/match/LevelLook.h"
 #include "game/match/LoadingPlayerItem.h"
 #include "game/match/LoadingWindow.h"
 #include "game/match/RaceFallProbe.h"
@@ -32,4 +33,5 @@ void RegisterMatchComponents() {
   Add<GameResultWindow>("GameResultWindow");
   Add<RaceStats>("RaceStats");
   Add<RaceFallProbe>("RaceFallProbe");
+  Add<LevelLook>("LevelLook");
 }

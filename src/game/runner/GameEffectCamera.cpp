@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
+#include "game/match/LevelLook.h"
 #include "game/runner/RunnerSceneQuery.h"
 
 using engine::Tweens;
@@ -63,8 +64,22 @@ void GameEffectCamera::RaceFlight() {
   _targetPos = main->GetTransform().Position();
   SetCameraOn(true);
   const Vec3 g = goal->GetTransform().Position();
-  GetTransform().SetPosition(Vec3(g.x, _originalPos.y, g.z));
+  // A level's look may start the shot higher or off to one side, so that each chapter opens on its own view.
+  Vec3 from(g.x, _originalPos.y, g.z);
+  float pitch = 0.0f;
+  if (const LevelLook* look = LevelLook::Current()) {
+    if (look->StartShotHeight > 0.0f) from.y = g.y + look->StartShotHeight;
+    from.x += look->StartShotSide;
+    pitch = look->StartShotPitch;
+  }
+  GetTransform().SetPosition(from);
   Tweens::Move(GetNode(), _targetPos, kRaceFlightSeconds).OnComplete([this] { Finish(); });
+  if (pitch > 0.0f) {
+    // Looking further down from the high start, then turning to the main camera's angles on the way back.
+    const Vec3 home = main->GetTransform().LocalEulerAngles();
+    GetTransform().SetLocalEulerAngles(Vec3(pitch, home.y, home.z));
+    Tweens::LocalRotate(GetNode(), home, kRaceFlightSeconds);
+  }
 }
 
 void GameEffectCamera::DropIn(bool memory) {

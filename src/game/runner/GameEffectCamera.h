@@ -1,7 +1,8 @@
 #pragma once
 // GameEffectCamera: the opening camera move of every round, on the scene's effect camera (a second camera
 // drawn over the main one, switched off between rounds). On OnBeginCameraEffect it plays the race music and
-// - race levels: flies from above the goal "win" back to the main camera in 3 s;
+// - race levels: flies from above the goal "win" (the level's LevelLook may raise or shift that start)
+//   back to the main camera in 3 s;
 // - memory and hive-fall starts: drops in from an offset over the arena (memory (0, 40, 40) in 3 s, hive
 //   fall (0, 0, 300) in 6 s, ghost chase 3001/3002 (0, 80, 80) in 6 s), turning to the main camera's angles;
 // - the first ghost-chase level (3000): the ghost reveal along the level's camera points.

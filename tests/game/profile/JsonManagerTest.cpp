@@ -71,19 +71,16 @@ TEST(JsonManagerTest, AFaultyLineFailsTheLoadWithItsLineAndKey) {
 TEST(JsonManagerTest, TheShippedDataCoversEveryLevelWithComputerRunners) {
   const auto records = JsonManager::JsonData();
   EXPECT_FALSE(records.count(0)) << "the tutorial has no computer runners";
-  // Levels 1-20, the shaped courses 21-29 and 31-40, and 41-50 carry a pace measured over many seeds
-  // (negative values hold the rivals back); the others follow the steady curve, which never gets slower on
-  // a later level.
-  const auto measured = [](int level) { return level <= 29 || (level >= 31 && level <= 50); };
-  float previous = -1;
+  // The race levels carry a pace measured over many seeds (negative values hold the rivals back); a level
+  // without one follows the steady curve (one foster level every two race levels). A measured pace only ever
+  // holds the rivals back from that curve.
   for (int level = 1; level <= 65; ++level) {
     ASSERT_TRUE(records.count(level)) << level;
     const float speed = records.at(level).Speed;
     EXPECT_GE(speed, -48.0f) << level;
     EXPECT_LE(speed, 39.0f) << level;
-    if (!measured(level)) {
-      EXPECT_GE(speed, previous) << "computer runners never get slower on a later level: " << level;
-      previous = speed;
+    if (level > 20) {
+      EXPECT_LE(speed, static_cast<float>((level - 1) / 2)) << "faster than the steady curve: " << level;
     }
   }
   for (int mode : {1000, 2000, 3000}) {

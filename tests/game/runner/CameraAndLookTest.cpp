@@ -4,6 +4,7 @@
 #include <set>
 
 #include "RunnerFixture.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -245,6 +246,24 @@ TEST_F(Looks, ThePlayersRunnerWearsTheProfileLookAndFollowsItsChanges) {
   EXPECT_FALSE(runner->Find("model/3000")->ActiveSelf());
   MsgManager::Ins().ExecuteMsg(MSG::OnChangeRoleCache, {MsgValue(5000), MsgValue("001"), MsgValue("001")});
   EXPECT_EQ(look->RoleId, 5000);
+}
+
+TEST_F(Looks, OnlyThePlayersRunnerWearsTheGlowingMarkerOverItsHeadAndItTouchesNothing) {
+  Node* player = engine::Templates::Instantiate("Prefab/Roles/Role", &S().Root());
+  Node* rival = engine::Templates::Instantiate("Prefab/Roles/Ai", &S().Root());
+  EXPECT_EQ(rival->Find("YouMarker"), nullptr);
+  Node* marker = player->Find("YouMarker");
+  ASSERT_NE(marker, nullptr);
+  Frames(1);
+  EXPECT_TRUE(marker->ActiveInHierarchy());
+  EXPECT_GT(marker->GetTransform().Position().y - player->GetTransform().Position().y, 2.0f) << "above the head";
+  const auto shapes = marker->GetComponentsInChildren<engine::MeshRenderer>();
+  ASSERT_FALSE(shapes.empty());
+  for (const engine::MeshRenderer* r : shapes) {
+    EXPECT_GT(r->GetMaterial().emission, 0.0f) << "it glows, so it reads in the shade and at night";
+    EXPECT_FALSE(r->castShadow);
+  }
+  EXPECT_TRUE(marker->GetComponentsInChildren<engine::Collider>(true).empty()) << "it must not block or trigger";
 }
 
 TEST_F(Looks, TheIdleCycleResumesAtTheRunStepAfterFail) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/tween/Tweens.h"
@@ -205,12 +206,10 @@ void GameMapItem::OnClickStart() {
   GameLocalSave::SetInt(GameLocalSave::Key::FristOpen, 1);
 
   engine::Node* uiRoot = GameMapUi::TipParent(_popup.mask->Parent());
-  // A level whose course is not built yet must not take strength and load nothing: say it is coming.
-  if (!engine::ResourceStore::Instance().Exists("Maps/" + std::to_string(_current))) {
-    if (CommonTipWindow* tip = CommonWindows::LoadCommonTip(uiRoot))
-      tip->OpenWindow(
-          LevelTitle(_current) + " " + GameLanguageModel::Ins().GetRealLanguage(ComingSoon::SuffixKey),
-          -1.0f);
+  // Every card has its course; one missing is a broken install. Say which file, and spend nothing.
+  const std::string course = "Maps/" + std::to_string(_current);
+  if (!engine::ResourceStore::Instance().Exists(course)) {
+    engine::Log::Error("level card {}: its course \"{}\" is missing from the assets", _current, course);
     return;
   }
   if (mine.Strength >= StartCost) {

@@ -1,4 +1,9 @@
 // The race level cards: their looks, the unlock entries, the shared popup and the level start.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/ExpectErrorLog.h"
 #include "LevelMapFixture.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/ScrollRect.h"
@@ -242,22 +247,71 @@ TEST_F(LevelCard, TheLastCardTappedStartsItsLevelAndTheRoundLoadsAfterTheMapIsGo
   EXPECT_NE(uiRoot->Find("GameWindowUi"), nullptr);
 }
 
-TEST_F(LevelCard, ALevelWithoutItsCourseSaysItIsComingAndSpendsNothing) {
-  int missing = 0;  // courses are being added: take the last race level that has none yet
-  for (int level = 65; level >= 1 && missing == 0; --level)
-    if (!engine::ResourceStore::Instance().Exists("Maps/" + std::to_string(level))) missing = level;
-  if (missing == 0) GTEST_SKIP() << "every race level has its course";
-  SaveReached(missing);
+TEST_F(LevelCard, ACardWhoseCourseIsMissingNamesTheFileSpendsNothingAndLoadsNothing) {
+  // An install that lost Maps/65: the same assets, seen through links, without that one file.
+  namespace fs = std::filesystem;
+  engine::ResourceStore& store = engine::ResourceStore::Instance();
+  const fs::path real = fs::absolute(store.Root());
+  const fs::path broken = fs::temp_directory_path() / ("qv-missing-course-" + std::to_string(::getpid()));
+  fs::remove_all(broken);
+  fs::create_directories(broken / "Maps");
+  for (const auto& entry : fs::directory_iterator(real))
+    if (entry.path().filename() != "Maps") fs::create_directory_symlink(entry.path(), broken / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(real / "Maps"))
+    if (entry.path().filename() != "65.json") fs::create_symlink(entry.path(), broken / "Maps" / entry.path().filename());
+  store.SetRoot(broken);
+  store.ClearCache();
+  struct Restore {
+    engine::ResourceStore& store;
+    fs::path real, broken;
+    ~Restore() {
+      store.SetRoot(real);
+      store.ClearCache();
+      fs::remove_all(broken);
+    }
+  } restore{store, real, broken};
+
+  SaveReached(65);
   GameMapUi* map = OpenMap();
-  map->OnClickNormalBtn1(missing <= 30 ? 100 : missing <= 40 ? 101 : missing <= 60 ? 102 : 103);
+  map->OnClickNormalBtn1(103);
   Frames(2);
-  Card(map, missing)->GetComponent<GameMapItem>()->OnClickBtn();
+  Card(map, 65)->GetComponent<GameMapItem>()->OnClickBtn();
   Frames(3);
-  TapNode(At(map, "background/mask/content/startBtn"));
-  EXPECT_EQ(Tips(), std::vector<std::string>{"第" + std::to_string(missing) + "关 即将开放"});
+  {
+    testsupport::ExpectErrorLog missing("its course \"Maps/65\" is missing");
+    TapNode(At(map, "background/mask/content/startBtn"));
+  }
+  EXPECT_TRUE(Tips().empty()) << "no coming-soon tip: every level has its course";
   EXPECT_EQ(GameMineModel::Ins().Strength, 100);
   EXPECT_EQ(GameModel::Ins().LevelCurrent, 1) << "no level id is set";
   EXPECT_TRUE(uiRoot->GetComponentsInChildren<LoadingWindow>().empty());
+}
+
+TEST_F(LevelCard, TheLastLevelWithACourseOfEachChapterStartsFromItsCardOnItsChaptersTab) {
+  struct Chapter {
+    int first, last, tab;
+  };
+  for (const Chapter& c : {Chapter{1, 30, 100}, Chapter{31, 40, 101}, Chapter{41, 60, 102}, Chapter{61, 65, 103}}) {
+    int level = 0;
+    for (int l = c.last; l >= c.first && level == 0; --l)
+      if (engine::ResourceStore::Instance().Exists("Maps/" + std::to_string(l))) level = l;
+    if (level == 0) continue;  // no course of this chapter yet
+    SCOPED_TRACE(level);
+    GameMineModel::Ins().Strength = 100;
+    SaveReached(level);
+    const size_t loadingBefore = uiRoot->GetComponentsInChildren<LoadingWindow>().size();
+    GameMapUi* map = OpenMap();
+    map->OnClickNormalBtn1(c.tab);
+    Frames(2);
+    Card(map, level)->GetComponent<GameMapItem>()->OnClickBtn();
+    Frames(3);
+    TapNode(At(map, "background/mask/content/startBtn"));
+    EXPECT_TRUE(Tips().empty()) << "no coming-soon or strength tip";
+    EXPECT_EQ(GameModel::Ins().LevelCurrent, level);
+    EXPECT_EQ(uiRoot->GetComponentsInChildren<LoadingWindow>().size(), loadingBefore + 1);
+    ClearTips();
+    Frames(1);
+  }
 }
 
 TEST_F(LevelCard, ACardNotNamedByItsLevelIdCannotBeBuilt) {
