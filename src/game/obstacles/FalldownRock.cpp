@@ -17,7 +17,6 @@ void FalldownRock::VisitFields(engine::FieldVisitor& v) {
 
 void FalldownRock::Start() {
   _invite = Delay;
-  _pool.PrewarmFor(Balls, Parent.Get() ? Parent.Get() : GetNode(), 12.0f, Invite, DestroyTime);
 }
 
 void FalldownRock::Update() {
@@ -29,5 +28,5 @@ void FalldownRock::Update() {
   if (Balls.empty()) return;
   engine::Node* parent = Parent.Get() ? Parent.Get() : GetNode();
   const auto index = static_cast<size_t>(ObstacleSpawn::ChooseIndex(static_cast<int>(Balls.size())));
-  _pool.Take(Balls[index], parent, 12.0f, DestroyTime);
+  ObstacleSpawn::Spawn(Balls[index], parent, 12.0f, DestroyTime);
 }

@@ -8,7 +8,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
-#include "game/obstacles/SpawnPool.h"
 
 class FalldownRock : public engine::Behaviour {
  public:
@@ -27,5 +26,4 @@ class FalldownRock : public engine::Behaviour {
 
  private:
   float _invite = 0.0f;
-  SpawnPool _pool;
 };

@@ -12,7 +12,7 @@ void GameDestroyBall::VisitFields(engine::FieldVisitor& v) {
 void GameDestroyBall::Update() {
   if (Time <= 0) {
     GetNode()->SetActive(false);
-    if (!Keep) engine::Node::Destroy(GetNode());
+    engine::Node::Destroy(GetNode());
   } else {
     Time -= engine::Time::DeltaTime();
   }
