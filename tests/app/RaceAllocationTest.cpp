@@ -75,7 +75,7 @@ class RaceAllocations : public GameSession {
   RaceAllocations() : GameSession("race-allocations", 7) {}
 };
 
-constexpr long kCeiling = 300;  // measured 300
+constexpr long kCeiling = 296;  // measured 296
 
 TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceStayUnderTheAllocationCeiling) {
 #if defined(__SANITIZE_ADDRESS__)
