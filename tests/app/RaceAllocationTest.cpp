@@ -1,12 +1,19 @@
 // What a running race allocates per frame: after the start and its first second, 300 frames of level 10's
 // race (18 runners, obstacles, HUD, physics, AI) are counted by a counting global allocator. The aim is
-// none; what is left is the obstacles that switch their colliders off and on (a new Bullet shape and object
-// each time), objects instantiated during the race (thrown balls) and first-time loads of sounds. The
-// ceiling only comes down: it holds what has been won (about 208 per frame before pair tracking, event
-// delivery, probes, the transform journal, tween callbacks and sequence frames stopped allocating).
+// none; what is left is the falling rocks made during the race (a new copy per rock; reused copies changed
+// seeded races past the playability gate), the physics layer registering colliders again when obstacles
+// switch them on, contact points of busy frames, the countdown's last steps and the components the round
+// adds at its "go". The ceiling only comes down: it holds what has been won (about 208 per frame before pair
+// tracking, event delivery, probes, the transform journal, tween callbacks and sequence frames stopped
+// allocating; 410 in 300 frames before the race music was decoded with the level).
 #include <gtest/gtest.h>
 
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -16,6 +23,33 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> g_allocations{0};
+
+// QV_ALLOC_TRACE=<file> writes the call stack of every counted allocation there, to find what is left.
+// The stacks go to fixed storage: recording one must not allocate.
+constexpr int kTraceDepth = 24;
+constexpr int kTraceCapacity = 8192;
+void* g_traceFrames[kTraceCapacity][kTraceDepth];
+int g_traceDepths[kTraceCapacity];
+std::atomic<int> g_traceCount{0};
+std::atomic<bool> g_tracing{false};
+
+[[maybe_unused]] void TraceAllocation() {
+  if (!g_tracing.load(std::memory_order_relaxed)) return;
+  const int slot = g_traceCount.fetch_add(1);
+  if (slot < kTraceCapacity) g_traceDepths[slot] = backtrace(g_traceFrames[slot], kTraceDepth);
+}
+
+void WriteTrace(const char* path) {
+  FILE* out = std::fopen(path, "w");
+  if (!out) return;
+  const int count = std::min(g_traceCount.load(), kTraceCapacity);
+  for (int i = 0; i < count; ++i) {
+    std::fprintf(out, "allocation %d\n", i);
+    std::fflush(out);
+    backtrace_symbols_fd(g_traceFrames[i], g_traceDepths[i], fileno(out));
+  }
+  std::fclose(out);
+}
 }  // namespace
 
 // Every allocation of the test program goes through here; only the difference over a window is read. The
@@ -23,6 +57,7 @@ std::atomic<long> g_allocations{0};
 #if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -40,7 +75,7 @@ class RaceAllocations : public GameSession {
   RaceAllocations() : GameSession("race-allocations", 7) {}
 };
 
-constexpr long kCeiling = 410;  // measured 400
+constexpr long kCeiling = 296;  // measured 296
 
 TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceStayUnderTheAllocationCeiling) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,9 +84,17 @@ TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceStayUnderTheAllocationCe
   // The countdown (about 4 s) and the race's first second: pools and buffers grow to their size there.
   Console("level 10; wait 6.5", 2);
   ASSERT_EQ(GameRoot::LastOutcome(), "running");
+  const char* tracePath = std::getenv("QV_ALLOC_TRACE");
+  if (tracePath) {
+    void* warm[1];
+    backtrace(warm, 1);  // loads the unwinder now, outside the window
+  }
   const long before = g_allocations.load();
+  g_tracing = tracePath != nullptr;
   for (int i = 0; i < 300; ++i) game->GetScene().RunFrame(1.0f / 60.0f);
+  g_tracing = false;
   const long during = g_allocations.load() - before;
+  if (tracePath) WriteTrace(tracePath);
   ASSERT_EQ(GameRoot::LastOutcome(), "running") << "the race must still run while it is counted";
   EXPECT_LE(during, kCeiling) << during / 300.0 << " allocations per frame";
   RecordProperty("allocations", std::to_string(during));

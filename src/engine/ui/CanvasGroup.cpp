@@ -1,7 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include <vector>
-
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Node.h"
 #include "engine/ui/UiRoles.h"
@@ -22,11 +20,9 @@ CanvasGroup::State CanvasGroup::Apply(const Node& node, State parent) {
 }
 
 CanvasGroup::State CanvasGroup::Combined(const Node& node) {
-  std::vector<const Node*> chain;
-  for (const Node* n = &node; n && !n->IsRoot(); n = n->Parent()) chain.push_back(n);
-  State s;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = Apply(**it, s);
-  return s;
+  // Outermost group first, without a list of the chain: buttons ask this when they switch on mid-race.
+  if (node.IsRoot()) return State{};
+  return Apply(node, node.Parent() ? Combined(*node.Parent()) : State{});
 }
 
 void CanvasGroup::VisitFields(FieldVisitor& v) {

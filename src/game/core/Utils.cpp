@@ -1,5 +1,8 @@
 #include "game/core/Utils.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/resources/Templates.h"
 
 engine::Node* Utils::InstantiateObj(std::string_view templatePath, engine::Node* parent) {
@@ -23,7 +26,14 @@ std::string Utils::AudioPath(std::string_view name, bool music) {
 }
 
 std::shared_ptr<const engine::AudioClip> Utils::LoadAudio(std::string_view name, bool music) {
-  return engine::AudioClip::Load(AudioPath(name, music));
+  // Sounds play during a race: a clip already loaded is found without building a string on the heap.
+  constexpr std::string_view kMusic = "Audios/Music/", kAudio = "Audios/Audio/";
+  const std::string_view folder = music ? kMusic : kAudio;
+  std::array<char, 128> path;
+  if (folder.size() + name.size() > path.size()) return engine::AudioClip::Load(AudioPath(name, music));
+  std::copy(folder.begin(), folder.end(), path.begin());
+  std::copy(name.begin(), name.end(), path.begin() + static_cast<std::ptrdiff_t>(folder.size()));
+  return engine::AudioClip::Load(std::string_view(path.data(), folder.size() + name.size()));
 }
 
 void Utils::ClearChild(engine::Node* node) {

@@ -20,6 +20,7 @@
 #include "game/match/DynamicComponent.h"
 #include "game/match/GameAiModel.h"
 #include "game/match/GameModel.h"
+#include "game/match/GameWindowUi.h"
 #include "game/match/LoadingWindow.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLanguageModel.h"
@@ -197,6 +198,7 @@ void GameRoot::OnGameStart(const MsgArgs& args) {
     Utils::LoadMap(level, GameScene.Get());
     LoadRoleAndCamera();
     LoadAi();
+    Utils::LoadAudio(GameWindowUi::RaceMusic(level), true);  // decoded now, not on the round's "go"
   } catch (const std::exception& e) {
     AbandonUnloadableLevel(level, e.what());
     return;

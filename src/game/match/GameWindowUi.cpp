@@ -286,6 +286,10 @@ void GameWindowUi::PlaceMarker() {
   if (ghost) mine->GetTransform().SetLocalScale(engine::Vec3(0.06f));
 }
 
+std::string_view GameWindowUi::RaceMusic(int level) {
+  return LevelRules::IsModeRound(level, LevelKind::Ghost) ? "GhostMusic" : "Gaming2";
+}
+
 void GameWindowUi::OnBeginTimeCount(const MsgArgs&) {
   SetActive(_mine, true);
   _tagFollow = true;
@@ -308,7 +312,7 @@ void GameWindowUi::OnBeginTimeCount(const MsgArgs&) {
     if (m.IsBeeLevel || ghost) self->ExecuteMsg(MSG::OnBeeLevelStart);
     m.EveryGameStartTime = engine::Clock::Now();
     SetActive(self->_setBtn, level != 0);
-    if (GameAudioPlayer::Ins) GameAudioPlayer::Ins->PlayMusic(ghost ? "GhostMusic" : "Gaming2");
+    if (GameAudioPlayer::Ins) GameAudioPlayer::Ins->PlayMusic(RaceMusic(level));
     co_await engine::WaitSeconds(1.0);
     SetActive(self->_steps[3], false);
     if (self->_timeCount && self->_noticeLeft <= 0.0f) self->_timeCount->SetText("");

@@ -7,6 +7,7 @@
 //
 // The countdown is a timed sequence on scaled time: one step per second, so pausing the game pauses it.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Node.h"
 #include "game/core/ViewBase.h"
@@ -26,6 +27,8 @@ class GameWindowUi : public ViewBase {
   static std::string CounterText();
   /// The localised difficulty word of special level `level` ("简单", "普通", "困难").
   static std::string DifficultyWord(int level);
+  /// The music a round of `level` plays from its "go" on.
+  static std::string_view RaceMusic(int level);
   /// The countdown step now shown: 3, 2, 1, 0 for "go", -1 when none.
   int CountdownShown() const;
 
