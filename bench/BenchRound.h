@@ -47,7 +47,9 @@ inline double Percentile(std::vector<double> v, double q) {
   return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
 
-inline double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+inline double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
 
 /// Frames played, their wall times (s) and the game time they covered.
 struct Played {

@@ -32,7 +32,8 @@ void BM_CreateAndDestroyTree(benchmark::State& state) {
     engine::Node* root = scene.CreateNode("root");
     for (int i = 0; i < 100; ++i) {
       engine::Node* row = root->CreateChild("row");
-      for (int j = 0; j < 9; ++j) row->CreateChild("cell")->GetTransform().SetLocalPosition({float(j), 0, float(i)});
+      for (int j = 0; j < 9; ++j)
+        row->CreateChild("cell")->GetTransform().SetLocalPosition({float(j), 0, float(i)});
     }
     engine::Node::Destroy(root);
     scene.FlushDestroyed();

@@ -1,5 +1,6 @@
 // The race AI's cost on level 1 with 23 computer runners running the course (the player's runner standing).
-//   BM_AllThinkOneFrame     one frame's worth of AI work when all 23 runners think in the same frame: the think
+//   BM_AllThinkOneFrame     one frame's worth of AI work when all 23 runners think in the same frame: the
+//   think
 //                           step's probes plus the behaviour, the block probes and the ground probe of each
 //                           (the worst frame; runners think every 0.1-0.5 s, so a typical frame has a fifth
 //                           of them thinking). Aim: well under 0.3 ms.
@@ -49,7 +50,8 @@ void Prepare() {
   engine::Log::SetLevel(engine::LogLevel::Warn);
   const char* assets = std::getenv("QV_ASSETS");
   engine::ResourceStore::Instance().SetRoot(assets && *assets ? assets : "assets");
-  engine::Layers::Load((engine::ResourceStore::Instance().Root() / "Settings" / "TagsAndLayers.json").string());
+  engine::Layers::Load(
+      (engine::ResourceStore::Instance().Root() / "Settings" / "TagsAndLayers.json").string());
   engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory());
   engine::Clock::SetSource(std::make_shared<engine::ManualClock>());
   engine::RegisterPhysicsComponents();
@@ -103,7 +105,8 @@ void BM_AllThinkOneFrame(benchmark::State& state) {
   engine::PhysicsWorld& world = *race.scene->GetSystem<engine::PhysicsWorld>();
   const Node* goal = race.scene->FindNode("win");
   std::vector<RaceAiView> views;
-  for (GameAiFool* ai : race.runners) views.push_back(RaceAiView{ai->GetNode(), ai->Centre(), ai->Speed, ai->AddSpeed()});
+  for (GameAiFool* ai : race.runners)
+    views.push_back(RaceAiView{ai->GetNode(), ai->Centre(), ai->Speed, ai->AddSpeed()});
   for (auto _ : state) {
     for (size_t i = 0; i < race.runners.size(); ++i) {
       GameAiFool& ai = *race.runners[i];

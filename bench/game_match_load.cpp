@@ -43,14 +43,15 @@ std::string Course() {
   std::ostringstream o;
   o << R"({"name": "Level", "children": [{"name": "cAndR", "children": [)";
   for (int r = 0; r < 4; ++r)
-    o << (r ? "," : "") << R"({"name": ")" << r << R"(", "transform": {"position": [-28, 278.47, )" << 60 + 4 * r
-      << "]}}";
+    o << (r ? "," : "") << R"({"name": ")" << r << R"(", "transform": {"position": [-28, 278.47, )"
+      << 60 + 4 * r << "]}}";
   o << R"(]}, {"name": "win", "transform": {"position": [-28, 1, -300]}, "components": [
         {"type": "BoxCollider", "isTrigger": true, "size": [40, 4, 2]}, {"type": "GameWinItem"}]},
         {"name": "Floor", "layer": "Floor", "children": [)";
   for (int i = 0; i < 217; ++i) {
-    o << (i ? "," : "") << R"({"name": "p)" << i << R"(", "transform": {"position": [)" << -28 + (i % 7) * 3 - 9
-      << ", 0, " << 50 - i * 1.6 << R"(], "scale": [3, 0.5, 1.6]}, "components": [{"type": "MeshRenderer", "Mesh": "box"})";
+    o << (i ? "," : "") << R"({"name": "p)" << i << R"(", "transform": {"position": [)"
+      << -28 + (i % 7) * 3 - 9 << ", 0, " << 50 - i * 1.6
+      << R"(], "scale": [3, 0.5, 1.6]}, "components": [{"type": "MeshRenderer", "Mesh": "box"})";
     if (i % 9 == 0) o << R"(, {"type": "BoxCollider", "size": [1, 1, 1]})";
     o << "]}";
   }
@@ -128,7 +129,8 @@ void BM_LevelLoadToCameraMove(benchmark::State& state) {
   Round round;
   int moves = 0;
   const int key = 0;
-  MsgManager::Ins().AddMsgListen(MSG::OnBeginCameraEffect, CallBack(&key, 0, [&moves](const MsgArgs&) { ++moves; }));
+  MsgManager::Ins().AddMsgListen(MSG::OnBeginCameraEffect,
+                                 CallBack(&key, 0, [&moves](const MsgArgs&) { ++moves; }));
   for (auto _ : state) {
     const int before = moves;
     Utils::InstantiateObj("Prefab/Ui/GameWindowUi", round.uiRoot);

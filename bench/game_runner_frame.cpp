@@ -56,7 +56,8 @@ void Prepare() {
   engine::Log::SetLevel(engine::LogLevel::Warn);
   const char* assets = std::getenv("QV_ASSETS");
   engine::ResourceStore::Instance().SetRoot(assets && *assets ? assets : "assets");
-  engine::Layers::Load((engine::ResourceStore::Instance().Root() / "Settings" / "TagsAndLayers.json").string());
+  engine::Layers::Load(
+      (engine::ResourceStore::Instance().Root() / "Settings" / "TagsAndLayers.json").string());
   engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory());
   engine::Clock::SetSource(std::make_shared<engine::ManualClock>());
   engine::Random::Seed(1);

@@ -9,8 +9,8 @@
 //       is mirrored into the plain world with its pose, velocities, flags and activation, and the plain world
 //       takes the same step with no engine layer. Counters: race_per_wall (the game alone: its frames minus
 //       the replay), bare_per_wall (the plain world's steps alone), race_vs_bare (the race's rate as a share
-//       of the bare rate; aim >= 0.40), bare_step_us, awake_bodies (dynamic bodies awake per step, on average:
-//       the replay steps moving runners, not a sleeping world).
+//       of the bare rate; aim >= 0.40), bare_step_us, awake_bodies (dynamic bodies awake per step, on
+//       average: the replay steps moving runners, not a sleeping world).
 // Run: build/release/bench/bench_race_level10   (each benchmark runs one race)
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -39,7 +39,8 @@ using benchround::Percentile;
 using benchround::Seconds;
 
 std::unique_ptr<app::QuorvaleApp> StartAtGo(int level, std::ostringstream& out) {
-  return benchround::StartHeadless("wait 0.2; level " + std::to_string(level) + "; wait 6.5", 7, "quorvale-bench-race", out);
+  return benchround::StartHeadless("wait 0.2; level " + std::to_string(level) + "; wait 6.5", 7,
+                                   "quorvale-bench-race", out);
 }
 
 // A plain Bullet world that mirrors the game's Bullet objects step by step.
@@ -104,8 +105,10 @@ class BareReplay {
   struct Filter : btOverlapFilterCallback {
     const engine::PhysicsSettings* settings = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-      const auto* a = static_cast<const engine::PhysicsObjectInfo*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-      const auto* b = static_cast<const engine::PhysicsObjectInfo*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+      const auto* a = static_cast<const engine::PhysicsObjectInfo*>(
+          static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+      const auto* b = static_cast<const engine::PhysicsObjectInfo*>(
+          static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
       if (!a || !b) return false;
       if (a->body && a->body == b->body) return false;
       if (!settings->LayersCollide(a->layer, b->layer)) return false;
@@ -253,10 +256,14 @@ void RaceBenchmark(benchmark::State& state, int level) {
   }
 }
 
-void BM_RaceLevel10(benchmark::State& state) { RaceBenchmark(state, 10); }
+void BM_RaceLevel10(benchmark::State& state) {
+  RaceBenchmark(state, 10);
+}
 BENCHMARK(BM_RaceLevel10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_RaceLevel20(benchmark::State& state) { RaceBenchmark(state, 20); }
+void BM_RaceLevel20(benchmark::State& state) {
+  RaceBenchmark(state, 20);
+}
 BENCHMARK(BM_RaceLevel20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RaceLevel10BareReplay(benchmark::State& state) {

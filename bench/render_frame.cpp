@@ -61,12 +61,20 @@ void GlCase(benchmark::State& state, GlPart part) {
   glFinish();
   state.counters["drawCalls"] = rs.LastStats().drawCalls;
   state.counters["instances"] = rs.LastStats().instances;
-  if (finish) state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  if (finish)
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_RenderBuildFrame(benchmark::State& state) { GlCase(state, GlPart::Build); }
-void BM_RenderSubmission(benchmark::State& state) { GlCase(state, GlPart::Submit); }
-void BM_RenderFrameFinished(benchmark::State& state) { GlCase(state, GlPart::Finish); }
+void BM_RenderBuildFrame(benchmark::State& state) {
+  GlCase(state, GlPart::Build);
+}
+void BM_RenderSubmission(benchmark::State& state) {
+  GlCase(state, GlPart::Submit);
+}
+void BM_RenderFrameFinished(benchmark::State& state) {
+  GlCase(state, GlPart::Finish);
+}
 BENCHMARK(BM_RenderBuildFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSubmission)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameFinished)->Unit(benchmark::kMillisecond)->UseRealTime();

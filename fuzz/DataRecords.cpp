@@ -1,4 +1,5 @@
-// The computer runners' records ("Configs/data") on any text: a record set or a ConfigLoadError, nothing else.
+// The computer runners' records ("Configs/data") on any text: a record set or a ConfigLoadError, nothing
+// else.
 #include <cstdint>
 #include <string>
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -19,10 +19,13 @@
 namespace {
 
 std::filesystem::path MakeRoot() {
-  const auto root = std::filesystem::temp_directory_path() / ("qv-fuzz-templates-" + std::to_string(::getpid()));
+  const auto root =
+      std::filesystem::temp_directory_path() / ("qv-fuzz-templates-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "Prefab" / "Fuzz");
-  std::ofstream(root / "Prefab/Fuzz/Leaf.json") << R"({"name": "leaf", "components": [{"type": "RectTransform"}]})";
-  std::ofstream(root / "Prefab/Fuzz/Self.json") << R"({"name": "self", "children": [{"template": "Prefab/Fuzz/Self"}]})";
+  std::ofstream(root / "Prefab/Fuzz/Leaf.json")
+      << R"({"name": "leaf", "components": [{"type": "RectTransform"}]})";
+  std::ofstream(root / "Prefab/Fuzz/Self.json")
+      << R"({"name": "self", "children": [{"template": "Prefab/Fuzz/Self"}]})";
   std::ofstream(root / "Prefab/Fuzz/Pair.json")
       << R"({"name": "pair", "children": [{"template": "Prefab/Fuzz/Leaf"}, {"template": "Prefab/Fuzz/Leaf", "name": "b"}]})";
   return root;

@@ -31,14 +31,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_text.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
     switch (data[0] % 8) {
-      case 0: LevelLockConfig::ParseConfig(); break;
-      case 1: LevelRewardConfig::ParseConfig(); break;
-      case 2: LevelStarBoxReward::ParseConfig(); break;
-      case 3: RolePropConfig::ParseConfig(); break;
-      case 4: RolePropUpUseConfig::ParseConfig(); break;
-      case 5: SevenDayActivityConfig::ParseConfig(); break;
-      case 6: TryUseRewardConfig::ParseConfig(); break;
-      default: WatchAdActivityConfig::ParseConfig(); break;
+      case 0:
+        LevelLockConfig::ParseConfig();
+        break;
+      case 1:
+        LevelRewardConfig::ParseConfig();
+        break;
+      case 2:
+        LevelStarBoxReward::ParseConfig();
+        break;
+      case 3:
+        RolePropConfig::ParseConfig();
+        break;
+      case 4:
+        RolePropUpUseConfig::ParseConfig();
+        break;
+      case 5:
+        SevenDayActivityConfig::ParseConfig();
+        break;
+      case 6:
+        TryUseRewardConfig::ParseConfig();
+        break;
+      default:
+        WatchAdActivityConfig::ParseConfig();
+        break;
     }
   } catch (const ConfigLoadError&) {
   }

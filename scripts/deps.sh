@@ -10,7 +10,7 @@ QUORVALE_PACKAGES=(
   libbullet-dev librecast-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev
   libfreetype-dev fonts-wqy-microhei libstb-dev libcli11-dev libspdlog-dev libfmt-dev
   xvfb xauth libgl1-mesa-dri
-  python3-matplotlib
+  python3-matplotlib clang-format-14
 )
 
 quorvale_missing_packages() {

@@ -19,7 +19,7 @@ struct AppOptions {
   std::string screenshot;  // write a PNG after `screenshotFrames` frames, then quit
   int screenshotFrames = 60;
   int width = 1280, height = 720;
-  bool gles = false;  // draw through OpenGL ES 3.0 instead of desktop OpenGL 3.3
+  bool gles = false;   // draw through OpenGL ES 3.0 instead of desktop OpenGL 3.3
   std::string replay;  // play this replay back, then quit
   bool readStdin = false;
   // Scripted runs (tests) fail on a warning or error log line the script did not declare with expect-log.

@@ -14,35 +14,35 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Console.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Console.h"
 #include "engine/platform/PadConsole.h"
 #include "engine/platform/SceneDump.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/resources/Templates.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/resources/ResourceStore.h"
 #include "game/core/MSG.h"
-#include "game/core/ViewBase.h"
-#include "game/ui/common/BackAction.h"
-#include "game/ui/menus/ComingSoon.h"
 #include "game/core/MsgManager.h"
+#include "game/core/ViewBase.h"
+#include "game/match/GameModel.h"
+#include "game/match/GameRoot.h"
+#include "game/match/MatchConsole.h"
+#include "game/modes/GhostConsole.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/ProfileConsole.h"
 #include "game/profile/SaveTransaction.h"
-#include "game/match/GameModel.h"
-#include "game/match/GameRoot.h"
-#include "game/match/MatchConsole.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/runner/GameRoleContorll.h"
-#include "game/modes/GhostConsole.h"
 #include "game/runner/RunnerConsole.h"
 #include "game/services/AdsConsole.h"
+#include "game/ui/common/BackAction.h"
+#include "game/ui/menus/ComingSoon.h"
 
 namespace app {
 
@@ -122,7 +122,8 @@ engine::Text& UiText(QuorvaleApp& app, const std::string& path) {
 }
 
 void DumpUi(const engine::Node& node, int depth, std::ostream& out) {
-  out << std::string(static_cast<size_t>(depth) * 2, ' ') << node.Name() << (node.ActiveSelf() ? "" : " [inactive]");
+  out << std::string(static_cast<size_t>(depth) * 2, ' ') << node.Name()
+      << (node.ActiveSelf() ? "" : " [inactive]");
   if (auto* text = node.GetComponent<engine::Text>()) out << " \"" << text->text << "\"";
   out << "\n";
   for (size_t i = 0; i < node.ChildCount(); ++i) DumpUi(*node.Child(i), depth + 1, out);
@@ -144,14 +145,16 @@ void TapAt(Console* c, engine::Vec2 p) {
 void ReplayCommand(Console& c, QuorvaleApp& app, const Args& args) {
   if (args.size() == 1 && args[0] == "cost") {
     const auto& rec = ReplayRecorder::Ins();
-    const double perFrame = rec.FramesSeen() ? rec.SecondsSpent() / static_cast<double>(rec.FramesSeen()) : 0.0;
+    const double perFrame =
+        rec.FramesSeen() ? rec.SecondsSpent() / static_cast<double>(rec.FramesSeen()) : 0.0;
     c.Out() << fmt::format("replay cost: {} recorded frames, {:.3f} us per frame ({:.4f} % of {:.2f} ms)\n",
                            rec.FramesSeen(), perFrame * 1e6, perFrame / app.FrameTime() * 100.0,
                            app.FrameTime() * 1000.0)
             << std::flush;
     return;
   }
-  if (args.size() != 2 || (args[0] != "save" && args[0] != "play")) throw ConsoleError("expected: replay save FILE | play FILE | cost");
+  if (args.size() != 2 || (args[0] != "save" && args[0] != "play"))
+    throw ConsoleError("expected: replay save FILE | play FILE | cost");
   if (args[0] == "save") {
     const ReplayFile* last = ReplayRecorder::Ins().LastRound();
     if (!last) throw ConsoleError("no round has ended yet: nothing to save", 1);
@@ -160,7 +163,8 @@ void ReplayCommand(Console& c, QuorvaleApp& app, const Args& args) {
     } catch (const ReplayError& e) {
       throw ConsoleError(e.what(), 1);
     }
-    c.Out() << "replay: saved level " << last->level << ", " << last->frames.size() << " frames to " << args[1] << "\n"
+    c.Out() << "replay: saved level " << last->level << ", " << last->frames.size() << " frames to "
+            << args[1] << "\n"
             << std::flush;
     return;
   }
@@ -222,20 +226,24 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
   QuorvaleApp* a = &app;
   std::vector<Console::Command> table = {
       {"help", "", "List the commands",
-       [c](const Args&) { c->Out() << "commands:\n" << c->HelpText() << std::flush; }},
+       [c](const Args&) { c->Out() << "commands:\n"
+                                   << c->HelpText() << std::flush; }},
       {"wait", "SECONDS", "Let the game run for this many seconds of frames",
        [c, a](const Args& args) {
          ExpectArgs(args, 1, 1, "wait SECONDS");
          float s = ParseFloat(args[0], "SECONDS");
          if (s < 0 || s > kMaxWaitSeconds)
-           throw ConsoleError("SECONDS must be from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" + args[0] + "'");
+           throw ConsoleError("SECONDS must be from 0 to " +
+                              std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" + args[0] + "'");
          if (s > 0) c->HoldFrames(FramesFor(*a, s));
        }},
       {"frames", "N", "Let the game run N frames",
        [c](const Args& args) {
          ExpectArgs(args, 1, 1, "frames N");
          int n = ParseInt(args[0], "N");
-         if (n < 0 || n > kMaxFrames) throw ConsoleError("N must be from 0 to " + std::to_string(kMaxFrames) + ", got '" + args[0] + "'");
+         if (n < 0 || n > kMaxFrames)
+           throw ConsoleError("N must be from 0 to " + std::to_string(kMaxFrames) + ", got '" + args[0] +
+                              "'");
          if (n > 0) c->HoldFrames(n);
        }},
       {"tap", "X Y", "Touch and release at window pixel (X, Y) from the top-left corner",
@@ -257,7 +265,8 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          engine::Node* root = a->UiRoot();
          if (!root) throw ConsoleError("there is no UI root");
          for (size_t i = 0; i < root->ChildCount(); ++i)
-           if (root->Child(i)->ActiveSelf() && !root->Child(i)->IsDestroying()) DumpUi(*root->Child(i), 0, c->Out());
+           if (root->Child(i)->ActiveSelf() && !root->Child(i)->IsDestroying())
+             DumpUi(*root->Child(i), 0, c->Out());
          c->Out() << std::flush;
        }},
       {"text", "UIPATH", "Print the text of the label at UIPATH",
@@ -285,23 +294,30 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
            n = a->GetScene().FindPath(std::string_view(args[0]).substr(1));
          else
            n = root ? root->Find(args[0]) : nullptr;
-         std::string state = !n || n->IsDestroying() ? "absent" : n->ActiveInHierarchy() ? "active" : "inactive";
+         std::string state = !n || n->IsDestroying()  ? "absent"
+                             : n->ActiveInHierarchy() ? "active"
+                                                      : "inactive";
          if (state != want) throw ConsoleError("'" + args[0] + "' is " + state + ", expected " + want, 3);
        }},
       {"open", "WINDOW", "Open the window template Prefab/Ui/WINDOW under the UI root",
        [c, a](const Args& args) {
          ExpectArgs(args, 1, 1, "open WINDOW");
-         if (args[0].find('/') != std::string::npos) throw ConsoleError("WINDOW is a template name under Prefab/Ui/, without '/'");
+         if (args[0].find('/') != std::string::npos)
+           throw ConsoleError("WINDOW is a template name under Prefab/Ui/, without '/'");
          engine::Node* root = a->UiRoot();
          if (!root) throw ConsoleError("there is no UI root in the scene");
          const std::string path = "Prefab/Ui/" + args[0];
          if (const ComingSoon::Feature* f = ComingSoon::Find(path)) {
            ComingSoon::Open(path, root);
-           c->Out() << args[0] << " is not built yet; its buttons show the tip \"" << ComingSoon::TipText(*f) << "\"\n" << std::flush;
+           c->Out() << args[0] << " is not built yet; its buttons show the tip \"" << ComingSoon::TipText(*f)
+                    << "\"\n"
+                    << std::flush;
            return;
          }
-         if (!engine::ResourceStore::Instance().Exists(path)) throw ConsoleError("no window template " + path);
-         // Menu windows read the profile; a script that opens one without passing the title screen gets it loaded.
+         if (!engine::ResourceStore::Instance().Exists(path))
+           throw ConsoleError("no window template " + path);
+         // Menu windows read the profile; a script that opens one without passing the title screen gets it
+         // loaded.
          if (!GameMineModel::Ins().Initialised()) GameMineModel::Ins().InitData();
          engine::Node* n = engine::Templates::Instantiate(path, root);
          c->Out() << "opened " << n->Path() << "\n" << std::flush;
@@ -314,10 +330,12 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
       {"screenshot", "FILE", "Write a PNG of the next drawn frame (needs the window)",
        [a](const Args& args) {
          ExpectArgs(args, 1, 1, "screenshot FILE");
-         if (a->Options().headless) throw ConsoleError("headless runs draw nothing: run with a window (xvfb-run)");
+         if (a->Options().headless)
+           throw ConsoleError("headless runs draw nothing: run with a window (xvfb-run)");
          a->RequestScreenshot(args[0]);
        }},
-      {"wheel", "X Y NOTCHES", "Turn the mouse wheel over (X, Y): NOTCHES > 0 away from the user (scrolls up)",
+      {"wheel", "X Y NOTCHES",
+       "Turn the mouse wheel over (X, Y): NOTCHES > 0 away from the user (scrolls up)",
        [](const Args& args) {
          ExpectArgs(args, 3, 3, "wheel X Y NOTCHES");
          engine::Input::InjectScroll(ToScreen(ParseFloat(args[0], "X"), ParseFloat(args[1], "Y")),
@@ -330,7 +348,8 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          engine::Vec2 to = ToScreen(ParseFloat(args[2], "X2"), ParseFloat(args[3], "Y2"));
          float seconds = ParseFloat(args[4], "SECONDS");
          if (seconds < 0 || seconds > kMaxWaitSeconds)
-           throw ConsoleError("SECONDS must be from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" + args[4] + "'");
+           throw ConsoleError("SECONDS must be from 0 to " +
+                              std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" + args[4] + "'");
          int steps = std::max(1, FramesFor(*a, seconds));
          engine::Input::InjectTouchDown(0, from);
          auto i = std::make_shared<int>(0);
@@ -361,12 +380,15 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        }},
       {"instantiate", "TEMPLATE [X Y Z]", "Create the template at the top level of the scene (at X Y Z)",
        [c, a](const Args& args) {
-         if (args.size() != 1 && args.size() != 4) throw ConsoleError("expected: instantiate TEMPLATE [X Y Z]");
+         if (args.size() != 1 && args.size() != 4)
+           throw ConsoleError("expected: instantiate TEMPLATE [X Y Z]");
          engine::Vec3 at{};
-         if (args.size() == 4) at = {ParseFloat(args[1], "X"), ParseFloat(args[2], "Y"), ParseFloat(args[3], "Z")};
+         if (args.size() == 4)
+           at = {ParseFloat(args[1], "X"), ParseFloat(args[2], "Y"), ParseFloat(args[3], "Z")};
          engine::Node* n = nullptr;
          try {
-           if (!engine::ResourceStore::Instance().Exists(args[0])) throw ConsoleError("no template " + args[0]);
+           if (!engine::ResourceStore::Instance().Exists(args[0]))
+             throw ConsoleError("no template " + args[0]);
            n = engine::Templates::Instantiate(args[0], a->GetScene());
          } catch (const ConsoleError&) {
            throw;
@@ -380,19 +402,23 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
        [c, a](const Args& args) {
          ExpectArgs(args, 0, 0, "dump-physics");
          auto* world = a->GetScene().GetSystem<engine::PhysicsWorld>();
-         c->Out() << (world ? world->Describe() : std::string("no physics world in the scene")) << "\n" << std::flush;
+         c->Out() << (world ? world->Describe() : std::string("no physics world in the scene")) << "\n"
+                  << std::flush;
        }},
       {"dump-navmesh", "", "Print the navigation mesh: polygon and vertex counts, bounds",
        [c, a](const Args& args) {
          ExpectArgs(args, 0, 0, "dump-navmesh");
          auto* mesh = a->GetScene().GetSystem<engine::NavMesh>();
-         c->Out() << (mesh ? mesh->Describe() : std::string("no navigation mesh in the scene")) << "\n" << std::flush;
+         c->Out() << (mesh ? mesh->Describe() : std::string("no navigation mesh in the scene")) << "\n"
+                  << std::flush;
        }},
       {"timescale", "X", "Set the time scale (0 pauses scaled time)",
        [](const Args& args) {
          ExpectArgs(args, 1, 1, "timescale X");
          float x = ParseFloat(args[0], "X");
-         if (x < 0 || x > kMaxTimeScale) throw ConsoleError("X must be from 0 to " + std::to_string(static_cast<int>(kMaxTimeScale)) + ", got '" + args[0] + "'");
+         if (x < 0 || x > kMaxTimeScale)
+           throw ConsoleError("X must be from 0 to " + std::to_string(static_cast<int>(kMaxTimeScale)) +
+                              ", got '" + args[0] + "'");
          engine::Time::SetTimeScale(x);
        }},
       {"pref-get", "KEY", "Print a saved key as TYPE VALUE (int, float or string), or 'absent'",
@@ -410,7 +436,8 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
            c->Out() << "string " << store.GetString(args[0]) << "\n" << std::flush;
          }
        }},
-      {"expect-pref", "KEY int|float|string|absent [VALUE]", "Fail with exit code 3 unless the saved key holds that",
+      {"expect-pref", "KEY int|float|string|absent [VALUE]",
+       "Fail with exit code 3 unless the saved key holds that",
        [](const Args& args) {
          ExpectArgs(args, 1, 3, "expect-pref KEY int|float|string|absent [VALUE]");
          if (args.size() < 2 || (args[1] == "absent") != (args.size() == 2))
@@ -455,7 +482,8 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "profile");
          Report(c, [] { return ProfileConsole::Profile(); });
        }},
-      {"expect-profile", "NAME VALUE...", "Fail with exit code 3 unless the 'profile' line NAME reads VALUE (words joined by spaces)",
+      {"expect-profile", "NAME VALUE...",
+       "Fail with exit code 3 unless the 'profile' line NAME reads VALUE (words joined by spaces)",
        [](const Args& args) {
          if (args.size() < 2) throw ConsoleError("usage: expect-profile NAME VALUE...");
          std::string want;
@@ -465,7 +493,8 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          while (std::getline(lines, line)) {
            if (line.rfind(prefix, 0) != 0) continue;
            std::string value = line.substr(prefix.size());
-           if (value != want) throw ConsoleError("profile " + args[0] + " is \"" + value + "\", expected \"" + want + "\"", 3);
+           if (value != want)
+             throw ConsoleError("profile " + args[0] + " is \"" + value + "\", expected \"" + want + "\"", 3);
            return;
          }
          throw ConsoleError("the profile has no field '" + args[0] + "'");
@@ -475,14 +504,16 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 1, "use-strength [TIMES]");
          int times = args.empty() ? 1 : ParseInt(args[0], "TIMES");
          if (times < 1 || times > kMaxStrengthSpends)
-           throw ConsoleError("TIMES must be from 1 to " + std::to_string(kMaxStrengthSpends) + ", got '" + args[0] + "'");
+           throw ConsoleError("TIMES must be from 1 to " + std::to_string(kMaxStrengthSpends) + ", got '" +
+                              args[0] + "'");
          auto& model = GameMineModel::Ins();
          if (!model.Initialised()) model.InitData();
          SaveTransaction spends;  // the lot as one commit, not one sync per spend
          for (int i = 0; i < times; ++i) model.UseHp();
          c->Out() << "strength: " << model.Strength << "\n" << std::flush;
        }},
-      {"clock", "set ISO-8601 | advance SECONDS", "Set or advance the wall clock (day changes, strength recovery)",
+      {"clock", "set ISO-8601 | advance SECONDS",
+       "Set or advance the wall clock (day changes, strength recovery)",
        [c](const Args& args) {
          ExpectArgs(args, 2, 2, "clock set ISO-8601 | clock advance SECONDS");
          if (args[0] == "set")
@@ -525,7 +556,8 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
            return false;
          });
        }},
-      {"post", "MESSAGE [INT]", "Post a message on the bus (e.g. OnCloseMainUi), with an optional integer argument",
+      {"post", "MESSAGE [INT]",
+       "Post a message on the bus (e.g. OnCloseMainUi), with an optional integer argument",
        [c](const Args& args) {
          ExpectArgs(args, 1, 2, "post MESSAGE [INT]");
          const auto known = std::find(MSG::All.begin(), MSG::All.end(), args[0]);
@@ -540,7 +572,9 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          ExpectArgs(args, 0, 0, "round");
          Report(c, [] { return RoundText(); });
        }},
-      {"wait-round", "SECONDS", "Let the game run until the round under way (or about to load) is decided, at most SECONDS; exit code 3 if it is not",
+      {"wait-round", "SECONDS",
+       "Let the game run until the round under way (or about to load) is decided, at most SECONDS; exit code "
+       "3 if it is not",
        [c, a](const Args& args) {
          ExpectArgs(args, 1, 1, "wait-round SECONDS");
          const float s = ParseFloat(args[0], "SECONDS");
@@ -549,8 +583,10 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          auto running = std::make_shared<bool>(false);  // a round asked for just now has not loaded yet
          c->HoldWhile([left, running, s]() {
            const std::string& outcome = GameRoot::LastOutcome();
-           if (outcome == "running") *running = true;
-           else if (*running) return false;
+           if (outcome == "running")
+             *running = true;
+           else if (*running)
+             return false;
            if (--*left < 0) throw ConsoleError("the round was not decided within " + args_seconds(s), 3);
            return true;
          });
@@ -563,7 +599,9 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
          while (std::getline(lines, line)) {
            if (line.rfind(prefix, 0) != 0) continue;
            std::string value = line.substr(prefix.size());
-           if (value != args[1]) throw ConsoleError("round " + args[0] + " is \"" + value + "\", expected \"" + args[1] + "\"", 3);
+           if (value != args[1])
+             throw ConsoleError("round " + args[0] + " is \"" + value + "\", expected \"" + args[1] + "\"",
+                                3);
            return;
          }
          throw ConsoleError("the round has no field '" + args[0] + "'");
@@ -596,16 +634,18 @@ void RegisterConsoleCommands(Console& console, QuorvaleApp& app) {
       {"key", "NAME down|up", "Press or release a key (W A S D Up Down Left Right Space Escape Return F11)",
        [c](const Args& args) { Report(c, [&] { return RunnerConsole::Key(Joined(args)); }); }},
       {"pad", "connect|disconnect | button NAME down|up | tap NAME | axis NAME VALUE | focus | selectables",
-       "Play the game controller (south east start dpadup ...; leftx lefty rightx righty), or print its focus",
+       "Play the game controller (south east start dpadup ...; leftx lefty rightx righty), or print its "
+       "focus",
        [c, a](const Args& args) { Report(c, [&] { return engine::PadConsole::Run(a->GetScene(), args); }); }},
       {"autoplay", "on|off", "Let the player's runner steer itself toward the goal",
        [c](const Args& args) {
          Report(c, [&] { return RunnerConsole::Autoplay(Joined(args)); });
-         ReplayRecorder::Ins().NoteControl(
-             {GameRoleContorll::Autoplay() ? ReplayControl::Kind::AutoplayOn : ReplayControl::Kind::AutoplayOff});
+         ReplayRecorder::Ins().NoteControl({GameRoleContorll::Autoplay() ? ReplayControl::Kind::AutoplayOn
+                                                                         : ReplayControl::Kind::AutoplayOff});
        }},
       {"replay", "save FILE | play FILE | cost",
-       "Save the last finished round as a replay, play a replay back (holds until its round ends; exit code 3 "
+       "Save the last finished round as a replay, play a replay back (holds until its round ends; exit code "
+       "3 "
        "when it ends differently), or print what recording costs per frame",
        [c, a](const Args& args) { ReplayCommand(*c, *a, args); }},
       {"camera", "", "Print the active camera's pose",

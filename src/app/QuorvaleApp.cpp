@@ -5,46 +5,46 @@
 #include <stdexcept>
 
 #include "app/ConsoleCommands.h"
+#include "engine/animation/RegisterAnimationComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RegisterAudioComponents.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/animation/RegisterAnimationComponents.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/RegisterAudioComponents.h"
 #include "engine/navigation/RegisterNavigationComponents.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/SdlDisplay.h"
-#include "engine/render/UiPainter.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/UiPainter.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/Templates.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "game/ai/RegisterAiComponents.h"
 #include "game/core/GameCoreComponents.h"
 #include "game/match/RegisterMatchComponents.h"
-#include "game/ai/RegisterAiComponents.h"
+#include "game/modes/RegisterGhostComponents.h"
 #include "game/modes/RegisterHiveComponents.h"
 #include "game/modes/RegisterMemoryComponents.h"
 #include "game/obstacles/RegisterObstacleComponents.h"
-#include "game/modes/RegisterGhostComponents.h"
-#include "game/runner/RegisterRunnerComponents.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/runner/RegisterRunnerComponents.h"
+#include "game/services/AnalyticsSink.h"
 #include "game/ui/common/CommonWindows.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "game/ui/shop/RegisterShopComponents.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/DataFolderLock.h"
-#include "engine/storage/KeyValueStore.h"
-#include "game/replay/ReplayRecorder.h"
-#include "game/services/AnalyticsSink.h"
 
 #include <unistd.h>
 
@@ -74,13 +74,15 @@ float QuorvaleApp::FrameTime() const {
 void QuorvaleApp::SetUpDataFolder() {
   // A replay plays in a folder of its own: it must not touch the player's saves.
   if (!options_.replay.empty() && options_.dataDir.empty()) {
-    options_.dataDir = (fs::temp_directory_path() / ("quorvale-replay-" + std::to_string(::getpid()))).string();
+    options_.dataDir =
+        (fs::temp_directory_path() / ("quorvale-replay-" + std::to_string(::getpid()))).string();
     options_.freshData = true;
     replayDataDir_ = options_.dataDir;
   }
   dataDir_ = engine::DataFolder::Resolve(options_.dataDir);
   // Only ever on a folder named on the command line: a player's own saves are never wiped.
-  if (options_.freshData && options_.dataDir.empty()) throw std::runtime_error("--fresh-data needs --data-dir");
+  if (options_.freshData && options_.dataDir.empty())
+    throw std::runtime_error("--fresh-data needs --data-dir");
   // One process per folder, and the lock before anything is emptied: a second start never wipes a folder
   // that a running game writes to.
   folderLock_ = engine::DataFolderLock::Acquire(dataDir_);
@@ -124,7 +126,8 @@ void QuorvaleApp::SetUpAssets() {
   } else {
     assetsDir_ = QV_SOURCE_ASSETS;
   }
-  if (!fs::is_directory(assetsDir_)) throw std::runtime_error("the assets folder " + assetsDir_.string() + " does not exist");
+  if (!fs::is_directory(assetsDir_))
+    throw std::runtime_error("the assets folder " + assetsDir_.string() + " does not exist");
   engine::ResourceStore::Instance().SetRoot(assetsDir_);
   engine::Layers::Load((assetsDir_ / "Settings" / "TagsAndLayers.json").string());
   engine::PhysicsSettings::SetProject(
@@ -165,7 +168,9 @@ void RegisterAllComponents() {
   RegisterDailyComponents();
 }
 
-engine::Node* QuorvaleApp::UiRoot() const { return scene_ ? scene_->FindPath("Main/UiRoot") : nullptr; }
+engine::Node* QuorvaleApp::UiRoot() const {
+  return scene_ ? scene_->FindPath("Main/UiRoot") : nullptr;
+}
 
 void QuorvaleApp::SetUpScene() {
   scene_ = std::make_unique<engine::Scene>();
@@ -189,7 +194,8 @@ void QuorvaleApp::SetUpScene() {
   // more than the game itself.
   if (options_.headless) engine::UiPainter::InstallTextMeasurer();  // labels are sized as in a window
   if (!options_.headless) {
-    auto& render = scene_->AddSystem(engine::RenderSystem::Create(engine::RenderSystem::Backend::Gl, assetsDir_.string()));
+    auto& render = scene_->AddSystem(
+        engine::RenderSystem::Create(engine::RenderSystem::Backend::Gl, assetsDir_.string()));
     render.SetSurfaceSize(engine::Input::ScreenWidth(), engine::Input::ScreenHeight());
   }
 
@@ -244,7 +250,8 @@ void QuorvaleApp::Start() {
   for (const auto& s : options_.scripts) console_.QueueFile(s);
   if (!options_.replay.empty()) {
     if (options_.replay.find_first_of("; \n#") != std::string::npos)
-      throw std::runtime_error("--replay: the file name must not contain ';', '#', spaces or line breaks: " + options_.replay);
+      throw std::runtime_error("--replay: the file name must not contain ';', '#', spaces or line breaks: " +
+                               options_.replay);
     console_.Queue(options_.headless ? "replay play " + options_.replay + "; quit"
                                      : "replay play " + options_.replay + "; wait 3; quit",
                    "--replay");
@@ -257,8 +264,10 @@ int QuorvaleApp::Run() {
   if (!options_.strictLog) return code;
   const std::string report = logWatch_.Report();
   if (report.empty()) return code;
-  err_ << report << "error: the run wrote log lines it did not declare (expect-log warning|error TEXT), or "
-                    "declared ones it never wrote" << std::endl;
+  err_ << report
+       << "error: the run wrote log lines it did not declare (expect-log warning|error TEXT), or "
+          "declared ones it never wrote"
+       << std::endl;
   return code ? code : 3;
 }
 

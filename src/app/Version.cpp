@@ -1,5 +1,7 @@
 #include "app/Version.h"
 
 namespace app {
-std::string VersionString() { return std::string("quorvale ") + QV_VERSION; }
+std::string VersionString() {
+  return std::string("quorvale ") + QV_VERSION;
+}
 }  // namespace app

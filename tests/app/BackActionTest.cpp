@@ -34,7 +34,8 @@ std::vector<std::string> WindowTemplates() {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -50,16 +51,11 @@ struct Expectation {
 
 const std::map<std::string, Expectation>& Table() {
   static const std::map<std::string, Expectation> table = {
-      {"GameMainUi", {Over::Nothing, true}},
-      {"GameUiMenu", {Over::MainMenu, true}},
-      {"LoginWindow", {Over::Nothing, true}},
-      {"ShowLogo", {Over::Nothing, true}},
-      {"LoadingWindow", {Over::Nothing, true}},
-      {"GameWindowUi", {Over::Nothing, true}},
-      {"GameResultWindow", {Over::Nothing, false}},
-      {"GameDeadUi", {Over::Hud, true}},
-      {"GamingSetWindow", {Over::Hud, false}},
-      {"LevelUPwindow", {Over::ResultWindow, false}},
+      {"GameMainUi", {Over::Nothing, true}},        {"GameUiMenu", {Over::MainMenu, true}},
+      {"LoginWindow", {Over::Nothing, true}},       {"ShowLogo", {Over::Nothing, true}},
+      {"LoadingWindow", {Over::Nothing, true}},     {"GameWindowUi", {Over::Nothing, true}},
+      {"GameResultWindow", {Over::Nothing, false}}, {"GameDeadUi", {Over::Hud, true}},
+      {"GamingSetWindow", {Over::Hud, false}},      {"LevelUPwindow", {Over::ResultWindow, false}},
   };
   return table;
 }
@@ -100,10 +96,17 @@ TEST_P(BackAction, NeverLeavesThePlayerWithoutAWindowNorSpendsStrength) {
   Console("pref-set GetNewRolePlayKey int 1; pref-set FristOpen int 1; wait 4");
   CloseEverything();
   switch (expect.over) {
-    case Over::MainMenu: Console("open GameMainUi", 3); break;
-    case Over::Nothing: break;
-    case Over::Hud: Console("open GameWindowUi", 3); break;
-    case Over::ResultWindow: Console("open GameResultWindow", 3); break;
+    case Over::MainMenu:
+      Console("open GameMainUi", 3);
+      break;
+    case Over::Nothing:
+      break;
+    case Over::Hud:
+      Console("open GameWindowUi", 3);
+      break;
+    case Over::ResultWindow:
+      Console("open GameResultWindow", 3);
+      break;
   }
   if (!GameMineModel::Ins().Initialised()) GameMineModel::Ins().InitData();  // as the title screen's tap does
   const int strength = GameMineModel::Ins().Strength;
@@ -117,7 +120,8 @@ TEST_P(BackAction, NeverLeavesThePlayerWithoutAWindowNorSpendsStrength) {
     Console("back", 3);
     EXPECT_FALSE(OpenWindows().empty()) << "the back action left no window";
     if (press == 1 && it != Table().end()) {
-      EXPECT_EQ(IsOpen(name), expect.stays) << name << (expect.stays ? " must ignore the back action" : " must close");
+      EXPECT_EQ(IsOpen(name), expect.stays)
+          << name << (expect.stays ? " must ignore the back action" : " must close");
     }
   }
   EXPECT_EQ(GameMineModel::Ins().Strength, strength) << "strength spent without a round";
@@ -134,7 +138,9 @@ class BackActionMoments : public GameSession {
     int n = 0;
     engine::Node* root = game->UiRoot();
     for (size_t i = 0; root && i < root->ChildCount(); ++i)
-      if (root->Child(i)->GetComponent<T>() && root->Child(i)->ActiveInHierarchy() && !root->Child(i)->IsDestroying()) ++n;
+      if (root->Child(i)->GetComponent<T>() && root->Child(i)->ActiveInHierarchy() &&
+          !root->Child(i)->IsDestroying())
+        ++n;
     return n;
   }
 };

@@ -34,8 +34,9 @@ TEST_F(ConsoleLevel, ClosesTheMenusAndTheTitleAsACardStartDoesAndSpendsNothing) 
   };
   const Case cases[] = {
       {"from the splash and title screen", "frames 2"},
-      {"from the level map over the main menu", "pref-set GetNewRolePlayKey int 1; pref-set FristOpen int 1; wait 4; "
-                                                "open GameMainUi; frames 2; open GameMapUi"},
+      {"from the level map over the main menu",
+       "pref-set GetNewRolePlayKey int 1; pref-set FristOpen int 1; wait 4; "
+       "open GameMainUi; frames 2; open GameMapUi"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -87,8 +87,9 @@ TEST(ConsoleRefusal, OutOfRangeAndMalformedArgumentsEndWithCodeTwoAndTheReason) 
 }
 
 TEST(ConsoleRefusal, ArgumentsAtTheEdgesAreTakenAndRepeatedSpendsCommitOnce) {
-  for (const char* line : {"clock set 2024-02-29T23:59:59-12:00", "clock set 2199-12-31T00:00+14:00",
-                           "clock advance 3600", "wait 0.5", "frames 3", "timescale 100; frames 2", "timescale 0"}) {
+  for (const char* line :
+       {"clock set 2024-02-29T23:59:59-12:00", "clock set 2199-12-31T00:00+14:00", "clock advance 3600",
+        "wait 0.5", "frames 3", "timescale 100; frames 2", "timescale 0"}) {
     const Outcome r = RunLine(line);
     EXPECT_EQ(r.code, 0) << line << "\n" << r.err;
   }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/QuorvaleApp.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/core/Node.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/ResetRegistry.h"
 #include "game/match/GameRoot.h"
@@ -69,7 +69,8 @@ TEST(ContentFaultStart, ADamagedFileReadAtStartUpStopsTheStartNamingTheFileAndTh
     SCOPED_TRACE(c.replaced);
     app::AppOptions o;
     o.headless = true;
-    o.assetsDir = AssetsWith(base / "assets", c.replaced, kSource / "tests/app/content-faults" / c.fixture).string();
+    o.assetsDir =
+        AssetsWith(base / "assets", c.replaced, kSource / "tests/app/content-faults" / c.fixture).string();
     o.dataDir = (base / "data").string();
     o.freshData = true;
     o.seed = 1;
@@ -93,7 +94,9 @@ TEST(ContentFaultStart, ALevelThatCannotLoadGivesTheStrengthBackAndLeadsToTheMen
   const fs::path base = fs::temp_directory_path() / ("qv-levelfault-" + std::to_string(::getpid()));
   app::AppOptions o;
   o.headless = true;
-  o.assetsDir = AssetsWith(base / "assets", "Maps/1.json", kSource / "tests/app/content-faults/level-unknown-component.json").string();
+  o.assetsDir = AssetsWith(base / "assets", "Maps/1.json",
+                           kSource / "tests/app/content-faults/level-unknown-component.json")
+                    .string();
   o.dataDir = (base / "data").string();
   o.freshData = true;
   o.seed = 1;
@@ -104,11 +107,13 @@ TEST(ContentFaultStart, ALevelThatCannotLoadGivesTheStrengthBackAndLeadsToTheMen
     app::QuorvaleApp game(o, out, err);
     game.Start();
     // A player past the tutorial (a brand-new one is sent into it by the menu).
-    game.GetConsole().Queue("pref-set GetNewRolePlayKey int 1; profile; use-strength; level 1; wait 5", "test");
+    game.GetConsole().Queue("pref-set GetNewRolePlayKey int 1; profile; use-strength; level 1; wait 5",
+                            "test");
     for (int i = 0; i < 100000 && game.Shell().Step(); ++i) {
     }
     EXPECT_EQ(GameRoot::LastOutcome(), "load failed");
-    EXPECT_EQ(GameMineModel::Ins().Strength, GameMineModel::Ins().StrengthMax) << "the strength was not given back";
+    EXPECT_EQ(GameMineModel::Ins().Strength, GameMineModel::Ins().StrengthMax)
+        << "the strength was not given back";
     EXPECT_EQ(GameLocalSave::GetStrength(), GameMineModel::Ins().StrengthMax);
     engine::Node* ui = game.UiRoot();
     ASSERT_NE(ui, nullptr);

@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -17,7 +18,6 @@
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/menus/GamingSetWindow.h"
 #include "game/ui/menus/SetUi.h"
-#include "engine/storage/KeyValueStore.h"
 #include "support/ExpectErrorLog.h"
 
 namespace {
@@ -31,7 +31,9 @@ class ControlsSettings : public GameSession {
   void SetUp() override {
     Input::ResetBindings();
     GameSession::SetUp();
-    Console("pref-set GetNewRolePlayKey int 1; pref-set FristOpen int 1; click LoginWindow/background/startRoot", 60);
+    Console(
+        "pref-set GetNewRolePlayKey int 1; pref-set FristOpen int 1; click LoginWindow/background/startRoot",
+        60);
   }
   void TearDown() override {
     Input::InjectPadConnected(false);
@@ -110,7 +112,8 @@ TEST_F(ControlsSettings, AReboundKeyIsSavedReadBackAndConflictsAreRefused) {
 }
 
 TEST(ControlKeysText, AGarbledSaveKeepsTheDefaultsOfWhatItCannotRead) {
-  testsupport::ExpectErrorLog skipped("save key ControlKeysKey: skipped", 3), unknown("unknown key \"Nope\" for MoveLeft");
+  testsupport::ExpectErrorLog skipped("save key ControlKeysKey: skipped", 3),
+      unknown("unknown key \"Nope\" for MoveLeft");
   engine::Input::ResetBindings();
   GamePlayerSettings::DecodeKeys("Jump=J;Fly=F;MoveLeft=Nope;TurnLeft=Z,Q;;=;Cancel");
   EXPECT_EQ(Input::BoundKeys("Jump"), std::vector<Key>{Key::J});
@@ -167,7 +170,8 @@ TEST_F(ControlsSettings, TheGhostSwitchShowsTheSavedSettingAndSavesItsChange) {
 
 TEST_F(ControlsSettings, ThePadTurnsTheViewOpensTheRoundSettingsAndLetsGoWhenPulledOut) {
   Console("level 1", 2);
-  ASSERT_TRUE(StepUntil([] { return GameRoot::LastOutcome() == "running" && GameModel::Ins().RoleControl; }, 900));
+  ASSERT_TRUE(
+      StepUntil([] { return GameRoot::LastOutcome() == "running" && GameModel::Ins().RoleControl; }, 900));
   Steps(30);
   engine::Node* pivot = GameModel::Ins().CameraRotate.Get();
   ASSERT_NE(pivot, nullptr);

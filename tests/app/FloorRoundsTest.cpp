@@ -1,14 +1,14 @@
 // Whole memory and hive-fall rounds in the real game, headless: each ends by its own rule within ten minutes
-// of game time, idle and on autopilot; on the easy memory round the autopilot is the last runner standing in at
-// least four of five seeds, and the hive's wins the easy hive as often; the computer runners still in only ever
-// fall, across the memory sub-rounds and over the hive's time.
+// of game time, idle and on autopilot; on the easy memory round the autopilot is the last runner standing in
+// at least four of five seeds, and the hive's wins the easy hive as often; the computer runners still in only
+// ever fall, across the memory sub-rounds and over the hive's time.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/QuorvaleApp.h"
@@ -23,7 +23,8 @@ namespace {
 class Game {
  public:
   explicit Game(uint64_t seed) {
-    dir_ = std::filesystem::temp_directory_path() / ("qv-floor-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+    dir_ = std::filesystem::temp_directory_path() /
+           ("qv-floor-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
     app::AppOptions options;
     options.headless = true;
     options.freshData = true;
@@ -105,8 +106,8 @@ TEST(FloorRounds, OnTheEasyMemoryRoundTheAutopilotIsLastStandingInFourOfFiveSeed
 }
 
 // The hive's autopilot reads the tiles ahead and below, jumps short holes and drops on purpose: on the easy
-// hive it outlasts enough of the 23 computer runners to win its round (last standing, or it falls with nine or
-// fewer still in) in at least four of five seeds.
+// hive it outlasts enough of the 23 computer runners to win its round (last standing, or it falls with nine
+// or fewer still in) in at least four of five seeds.
 TEST(FloorRounds, OnTheEasyHiveRoundTheAutopilotWinsItsRoundInFourOfFiveSeeds) {
   int wins = 0;
   for (uint64_t seed = 1; seed <= 5; ++seed) {

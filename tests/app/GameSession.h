@@ -4,12 +4,12 @@
 // session would be.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/QuorvaleApp.h"
 #include "engine/core/Node.h"

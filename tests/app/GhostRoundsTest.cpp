@@ -3,10 +3,10 @@
 // at a time, until the mode's own rule ends the round inside ten minutes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/QuorvaleApp.h"
 #include "engine/core/Log.h"
@@ -21,7 +21,8 @@ namespace {
 class GhostSession {
  public:
   GhostSession(uint64_t seed, const std::string& name) {
-    dataDir_ = std::filesystem::temp_directory_path() / ("qv-ghost-" + name + "-" + std::to_string(::getpid()));
+    dataDir_ =
+        std::filesystem::temp_directory_path() / ("qv-ghost-" + name + "-" + std::to_string(::getpid()));
     app::AppOptions options;
     options.headless = true;
     options.freshData = true;

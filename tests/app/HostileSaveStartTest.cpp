@@ -36,12 +36,13 @@ void WriteEverywhere(engine::KeyValueStore& store, int extreme, bool wrongKind) 
       put(std::string(r.key), r.kind);
       continue;
     }
-    for (int level : {0, 1, 2, 3, 10, 20, 65, 1000, 2000, 3000}) put(std::string(r.key) + std::to_string(level), r.kind);
+    for (int level : {0, 1, 2, 3, 10, 20, 65, 1000, 2000, 3000})
+      put(std::string(r.key) + std::to_string(level), r.kind);
   }
   for (int p = 0; p <= 4; ++p)
     for (int family = 1; family <= 8; ++family)
-      put(std::string(GameLocalSave::Key::RoleProp) + "_" + std::string(RolePropName(static_cast<RolePropEnum>(p))) +
-              "_" + std::to_string(family),
+      put(std::string(GameLocalSave::Key::RoleProp) + "_" +
+              std::string(RolePropName(static_cast<RolePropEnum>(p))) + "_" + std::to_string(family),
           Kind::Int);
 }
 
@@ -68,8 +69,8 @@ TEST(HostileSave, TheGameStartsPlaysAndSpendsOnASaveOfExtremes) {
       testsupport::ExpectErrorLog ghostRun("best-time run: ", 0);
       app::QuorvaleApp game(o, out, err);
       game.Start();
-      game.GetConsole().Queue("profile; open GameMapUi; frames 5; use-strength; level 1; autoplay on; wait 200; profile",
-                              "test");
+      game.GetConsole().Queue(
+          "profile; open GameMapUi; frames 5; use-strength; level 1; autoplay on; wait 200; profile", "test");
       for (int i = 0; i < 100000 && game.Shell().Step(); ++i) {
       }
       EXPECT_FALSE(game.GetConsole().QuitCode()) << err.str();
@@ -81,7 +82,8 @@ TEST(HostileSave, TheGameStartsPlaysAndSpendsOnASaveOfExtremes) {
       EXPECT_GE(m.CurrentLv, 1);
       EXPECT_LE(m.CurrentLv, m.LevelMax);
       if (!c.wrongKind && c.extreme == INT_MAX) {
-        EXPECT_GE(m.Coin, SaveKeyRanges::CurrencyCap - 100) << "a fortune out of range was reset, not clamped";
+        EXPECT_GE(m.Coin, SaveKeyRanges::CurrencyCap - 100)
+            << "a fortune out of range was reset, not clamped";
       }
       EXPECT_NE(out.str().find("Coin: "), std::string::npos) << out.str();
     }

@@ -4,13 +4,13 @@
 // Without a display the test skips: run it under xvfb-run -a -s "-screen 0 1280x720x24".
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/QuorvaleApp.h"
@@ -38,7 +38,8 @@ struct Phase {
 };
 
 const Phase kPhases[] = {
-    {"main menu", "pref-set GetNewRolePlayKey int 1; pref-set FristOpen int 1; open GameMainUi; wait 1", "GameMainUi"},
+    {"main menu", "pref-set GetNewRolePlayKey int 1; pref-set FristOpen int 1; open GameMainUi; wait 1",
+     "GameMainUi"},
     {"level map", "click GameMainUi/back/startBtn; wait 1", "GameMapUi"},
     {"round HUD", "level 1; wait 3", "GameWindowUi"},
 };
@@ -53,7 +54,8 @@ void Collect(const engine::Node& node, Snapshot& out) {
 class ScriptedRun {
  public:
   ScriptedRun(bool headless, const std::string& tag) {
-    dataDir_ = std::filesystem::temp_directory_path() / ("qv-parity-" + tag + "-" + std::to_string(::getpid()));
+    dataDir_ =
+        std::filesystem::temp_directory_path() / ("qv-parity-" + tag + "-" + std::to_string(::getpid()));
     app::AppOptions options;
     options.headless = headless;  // headless = false opens the real window
     options.fixedDt = 1.0f / 60.0f;
@@ -96,7 +98,8 @@ class ScriptedRun {
   }
   std::string Errors() const { return err_.str(); }
   engine::Vec2 ScreenSize() const {
-    return {static_cast<float>(engine::Input::ScreenWidth()), static_cast<float>(engine::Input::ScreenHeight())};
+    return {static_cast<float>(engine::Input::ScreenWidth()),
+            static_cast<float>(engine::Input::ScreenHeight())};
   }
 
  private:
@@ -112,7 +115,8 @@ std::string Describe(const Corners& c) {
 }
 
 TEST(LayoutParity, MenuMapAndHudWidgetsSitWhereTheWindowPutsThem) {
-  if (!engine::SdlDisplay::HasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+  if (!engine::SdlDisplay::HasDisplay())
+    GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
 
   std::vector<Snapshot> headless;
   std::vector<int64_t> frames;
@@ -121,8 +125,9 @@ TEST(LayoutParity, MenuMapAndHudWidgetsSitWhereTheWindowPutsThem) {
     for (const Phase& phase : kPhases) {
       headless.push_back(run.Play(phase, 0));
       frames.push_back(run.Frames());
-      ASSERT_TRUE(run.HasWindow(phase.window)) << phase.name << ": " << phase.window << " is not open headless\n"
-                                               << run.Errors();
+      ASSERT_TRUE(run.HasWindow(phase.window))
+          << phase.name << ": " << phase.window << " is not open headless\n"
+          << run.Errors();
     }
   }
 
@@ -132,7 +137,8 @@ TEST(LayoutParity, MenuMapAndHudWidgetsSitWhereTheWindowPutsThem) {
     const Phase& phase = kPhases[p];
     const Snapshot drawn = windowed.Play(phase, frames[p]);
     ASSERT_EQ(windowed.Frames(), frames[p]) << phase.name;
-    ASSERT_TRUE(windowed.HasWindow(phase.window)) << phase.name << ": " << phase.window << " is not open in the window";
+    ASSERT_TRUE(windowed.HasWindow(phase.window))
+        << phase.name << ": " << phase.window << " is not open in the window";
     const Snapshot& bare = headless[p];
     EXPECT_GT(bare.size(), 20u) << phase.name << ": too few widgets to compare";
 
@@ -146,15 +152,17 @@ TEST(LayoutParity, MenuMapAndHudWidgetsSitWhereTheWindowPutsThem) {
       }
       bool same = true;
       for (int k = 0; k < 4; ++k)
-        same = same && std::abs(corners[k].x - it->second[k].x) < 0.01f && std::abs(corners[k].y - it->second[k].y) < 0.01f;
+        same = same && std::abs(corners[k].x - it->second[k].x) < 0.01f &&
+               std::abs(corners[k].y - it->second[k].y) < 0.01f;
       if (!same) {
-        ADD_FAILURE() << phase.name << ": " << path << " is at " << Describe(corners) << " in the window but at "
-                      << Describe(it->second) << " headless";
+        ADD_FAILURE() << phase.name << ": " << path << " is at " << Describe(corners)
+                      << " in the window but at " << Describe(it->second) << " headless";
         if (++differences > 10) break;
       }
     }
     for (const auto& [path, corners] : bare)
-      if (!drawn.count(path) && ++differences <= 10) ADD_FAILURE() << phase.name << ": " << path << " is open headless only";
+      if (!drawn.count(path) && ++differences <= 10)
+        ADD_FAILURE() << phase.name << ": " << path << " is open headless only";
   }
 }
 

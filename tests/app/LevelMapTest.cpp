@@ -42,7 +42,8 @@ TEST_F(LevelMapGame, ALevelStartedFromItsCardLoadsTheRound) {
   Console("click GameMapUi/background/mask/content/startBtn", 6);
   // A look to try comes first (none is owned yet); declining it starts the round.
   ASSERT_NE(Find<TryUseWindow>(), nullptr);
-  EXPECT_EQ(GameMineModel::Ins().Strength, GameMineModel::Ins().StrengthMax) << "nothing is spent before the offer ends";
+  EXPECT_EQ(GameMineModel::Ins().Strength, GameMineModel::Ins().StrengthMax)
+      << "nothing is spent before the offer ends";
   Console("click TryUseWindow/mask/PopUp/close");
   EXPECT_EQ(GameMineModel::Ins().Strength, GameMineModel::Ins().StrengthMax - 10);
   EXPECT_EQ(GameModel::Ins().LevelCurrent, 1);

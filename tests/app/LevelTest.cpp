@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/QuorvaleApp.h"
-#include "game/runner/RunnerFixture.h"
 #include "game/match/GameWinItem.h"
 #include "game/runner/GameCameraFollow.h"
 #include "game/runner/GameJoin.h"
@@ -11,6 +10,7 @@
 #include "game/runner/GameReduceSpeedEffect.h"
 #include "game/runner/GameRelifePoint.h"
 #include "game/runner/GameRelifeWall.h"
+#include "game/runner/RunnerFixture.h"
 
 namespace runnertest {
 namespace {
@@ -56,8 +56,9 @@ TEST_F(Levels, BothLevelsFollowTheCourseConventions) {
     // Every start slot stands on the floor; the course has a gap between the start and the goal.
     Node* rows = level->Find("cAndR");
     for (int s = 0; s < 24; ++s) {
-      const Vec3 slot = rows->Find(std::to_string(s / 6))->GetTransform().TransformPoint(
-          Vec3((s % 6) * 5.0f - 12.0f, -278.47f, 0));
+      const Vec3 slot = rows->Find(std::to_string(s / 6))
+                            ->GetTransform()
+                            .TransformPoint(Vec3((s % 6) * 5.0f - 12.0f, -278.47f, 0));
       EXPECT_TRUE(FloorBelow(slot)) << "slot " << s;
       EXPECT_NEAR(slot.y, 0.0f, 0.05f) << "slot " << s;
       EXPECT_NEAR(slot.x, -28.0f, 13.0f) << "slot " << s;

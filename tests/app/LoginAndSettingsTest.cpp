@@ -42,7 +42,8 @@ class LoginAndSettings : public ::testing::Test {
     o.clock = clock;
     o.seed = 7;
     app.reset();
-    // The profile is a process-wide singleton: each start begins from an unloaded one, as a new process would.
+    // The profile is a process-wide singleton: each start begins from an unloaded one, as a new process
+    // would.
     ResetRegistry::ResetAll();
     app = std::make_unique<app::QuorvaleApp>(o, out, err);
     app->Start();

@@ -59,7 +59,10 @@ TEST_F(MainMenuGame, StartButtonOpensTheLevelMapAboveTheMenu) {
 }
 
 TEST_F(MainMenuGame, LevelUpToTwoLeadsThroughANewMenuToTheMap) {
-  Console("pref-set GetNewRolePlayKey int 1; pref-set FristOpen int 1; pref-set RoleLevelKey int 2; open LevelUPwindow", 3);
+  Console(
+      "pref-set GetNewRolePlayKey int 1; pref-set FristOpen int 1; pref-set RoleLevelKey int 2; open "
+      "LevelUPwindow",
+      3);
   ASSERT_NE(Find<LevelUpWindow>(), nullptr);
   Console("expect-text LevelUPwindow/Mask/Tipe/NextLevel Lv.2; click LevelUPwindow/Mask/newBtn", 3);
   EXPECT_FALSE(game->GetConsole().QuitCode().has_value()) << err.str();

@@ -39,9 +39,15 @@ std::string Describe(const State& s) {
   for (const auto& [k, v] : s) {
     out += k + "=";
     switch (v.kind) {
-      case KeyValueStore::Kind::Int: out += std::to_string(v.integer); break;
-      case KeyValueStore::Kind::Float: out += std::to_string(v.real); break;
-      case KeyValueStore::Kind::Text: out += "\"" + v.text + "\""; break;
+      case KeyValueStore::Kind::Int:
+        out += std::to_string(v.integer);
+        break;
+      case KeyValueStore::Kind::Float:
+        out += std::to_string(v.real);
+        break;
+      case KeyValueStore::Kind::Text:
+        out += "\"" + v.text + "\"";
+        break;
     }
     out += " ";
   }
@@ -55,7 +61,9 @@ struct Change {
 };
 
 constexpr int kOffset = 8 * 3600;
-engine::DateTime Noon() { return engine::DateTime::FromLocal(2026, 6, 15, 12, 0, 0, kOffset); }
+engine::DateTime Noon() {
+  return engine::DateTime::FromLocal(2026, 6, 15, 12, 0, 0, kOffset);
+}
 
 class SaveKill : public ::testing::Test {
  protected:
@@ -86,9 +94,10 @@ class SaveKill : public ::testing::Test {
     if (pid == 0) {
       Open();
       c.setUp();
-      KeyValueStore::Default().SetCommitHook([killAt, base = KeyValueStore::Default().CommitCount()](int64_t n) {
-        if (n - base == killAt) ::_exit(77);
-      });
+      KeyValueStore::Default().SetCommitHook(
+          [killAt, base = KeyValueStore::Default().CommitCount()](int64_t n) {
+            if (n - base == killAt) ::_exit(77);
+          });
       c.run();
       ::_exit(0);
     }
@@ -163,8 +172,7 @@ TEST_F(SaveKill, EveryChangeOfTheProfileIsOneCommitAndAKillLeavesItBeforeOrAfter
        [&] { ShareManager::OnShareSucceeded(nullptr); }},
       {"the first start of a profile (its stamps, its first look and role, the tables read)", [] {},
        [&] { m.InitData(); }},
-      {"a purchase paid in gems for a look",
-       [&] { GameLocalSave::SaveGem(300), m.Gem = 300; },
+      {"a purchase paid in gems for a look", [&] { GameLocalSave::SaveGem(300), m.Gem = 300; },
        [&] {
          SaveTransaction purchase;
          if (m.UseGem(200)) GameLocalSave::SetSkinBought(std::string(Key::HadSkin) + "2000002001", 1);
@@ -189,7 +197,8 @@ State Committed(const fs::path& file) {
     v.kind = static_cast<KeyValueStore::Kind>(sqlite3_column_int(st, 1));
     if (v.kind == KeyValueStore::Kind::Int) v.integer = sqlite3_column_int64(st, 2);
     if (v.kind == KeyValueStore::Kind::Float) v.real = sqlite3_column_double(st, 2);
-    if (v.kind == KeyValueStore::Kind::Text) v.text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+    if (v.kind == KeyValueStore::Kind::Text)
+      v.text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
     s.emplace(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), v);
   }
   sqlite3_finalize(st);
@@ -219,9 +228,12 @@ TEST_F(RoundEndKill, AKillAtAnyCommitOfAWonRoundLeavesTheRoundUnpaidOrWhollyPaid
   };
   // The round's own keys: after the win they have all moved, and at every commit point all or none had.
   const std::vector<std::pair<std::string, int64_t>> roundKeys = {
-      {std::string(Key::GameLevelStar) + "1", -1}, {std::string(Key::GameLevelWinNum) + "1", 0},
-      {std::string(Key::GameLevelWinTime) + "1", 999}, {std::string(Key::GameLevelClearMax), 1},
-      {std::string(Key::Coin), 0}, {std::string(Key::RoleExp), 0}};
+      {std::string(Key::GameLevelStar) + "1", -1},
+      {std::string(Key::GameLevelWinNum) + "1", 0},
+      {std::string(Key::GameLevelWinTime) + "1", 999},
+      {std::string(Key::GameLevelClearMax), 1},
+      {std::string(Key::Coin), 0},
+      {std::string(Key::RoleExp), 0}};
   for (const auto& [k, absent] : roundKeys)
     ASSERT_NE(Int(start, k, absent), Int(end, k, absent)) << k << " did not change: the round was not won";
   for (size_t i = 0; i < atCommits.size(); ++i) {

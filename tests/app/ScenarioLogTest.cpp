@@ -92,7 +92,8 @@ TEST_F(ScenarioLog, TheRoundResultScenarioFailsOnAResultWindowWithoutItsWinPanel
   const fs::path assets = AssetsWithoutWinPanel(base_ / "assets");
   const int code = RunScript(Source() / "tests/scenarios/round_result.qvs", assets);
   EXPECT_EQ(code, 3) << err.str();
-  EXPECT_NE(err.str().find("unexpected log line: [warning] GameResultWindow: no \"back/win\""), std::string::npos)
+  EXPECT_NE(err.str().find("unexpected log line: [warning] GameResultWindow: no \"back/win\""),
+            std::string::npos)
       << err.str();
 }
 
@@ -105,11 +106,13 @@ TEST_F(ScenarioLog, ExpectLogDeclaresTheLinesAScriptProvokesAndIsItselfChecked) 
     const char* says;  // in the error output ("" for nothing)
   };
   const Case cases[] = {
-      {"declared", "expect-log warning \"GameResultWindow: no\"\nexpect-log warning \"result windows: no label\"\n"
-                   "open GameResultWindow\nwait 0.5\nquit\n",
+      {"declared",
+       "expect-log warning \"GameResultWindow: no\"\nexpect-log warning \"result windows: no label\"\n"
+       "open GameResultWindow\nwait 0.5\nquit\n",
        0, ""},
-      {"one kind left undeclared", "expect-log warning \"GameResultWindow: no\"\nopen GameResultWindow\nwait 0.5\nquit\n",
-       3, "unexpected log line: [warning] result windows: no label"},
+      {"one kind left undeclared",
+       "expect-log warning \"GameResultWindow: no\"\nopen GameResultWindow\nwait 0.5\nquit\n", 3,
+       "unexpected log line: [warning] result windows: no label"},
       {"declared but never written", "expect-log error \"no such line\"\nwait 0.1\nquit\n", 3,
        "expected log line never written: [error] \"no such line\""},
       {"a bad level", "expect-log notice \"x\"\nquit\n", 2, "the level must be 'warning' or 'error'"},

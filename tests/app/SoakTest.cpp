@@ -1,13 +1,13 @@
-// Fifty rounds raced to the end in one process: the memory the process holds and the processor time a round costs stay
-// flat once the first rounds have filled the caches. A leak of a few kilobytes a round, or work that grows
-// with the rounds played (listeners, tweens, nodes that are never freed), shows here.
+// Fifty rounds raced to the end in one process: the memory the process holds and the processor time a round
+// costs stay flat once the first rounds have filled the caches. A leak of a few kilobytes a round, or work
+// that grows with the rounds played (listeners, tweens, nodes that are never freed), shows here.
 #include <gtest/gtest.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,11 +58,13 @@ TEST_F(Soak, FiftyRoundsKeepMemoryAndRoundCostFlat) {
     const int64_t previousStart = GameModel::Ins().EveryGameStartTime.unixMillis;
     Console("clock advance 600; " + again + "; frames 5", 2);
     // A round start may offer a look to try first: declined, the round starts in the player's own look.
-    if (game->UiRoot() && game->UiRoot()->Find("TryUseWindow")) Console("click TryUseWindow/mask/PopUp/close; frames 5", 2);
+    if (game->UiRoot() && game->UiRoot()->Find("TryUseWindow"))
+      Console("click TryUseWindow/mask/PopUp/close; frames 5", 2);
     Console("autoplay on; wait 200", 2);
     ASSERT_FALSE(game->GetConsole().QuitCode()) << "round " << round << ":\n" << err.str();
     ASSERT_NE(GameModel::Ins().EveryGameStartTime.unixMillis, previousStart)
-        << "round " << round << " never started after \"" << again << "\"; the outcome is " << GameRoot::LastOutcome();
+        << "round " << round << " never started after \"" << again << "\"; the outcome is "
+        << GameRoot::LastOutcome();
     cost.push_back(CpuSeconds() - start);
     memory.push_back(ResidentKiB());
     // Outrun now and then by the computer runners: a lost round is a finished round too.
@@ -71,9 +73,10 @@ TEST_F(Soak, FiftyRoundsKeepMemoryAndRoundCostFlat) {
   }
   const long settled = memory[kWarmUp - 1];
   const long peakAfter = *std::max_element(memory.begin() + kWarmUp, memory.end());
-  std::printf("soak: resident %ld KiB after round %d, %ld KiB at most after it, %ld KiB after round %d\n", settled,
-              kWarmUp, peakAfter, memory.back(), kRounds);
-  EXPECT_LE(peakAfter, settled + settled / 25) << "memory grew by more than 4 % over " << kRounds - kWarmUp << " rounds";
+  std::printf("soak: resident %ld KiB after round %d, %ld KiB at most after it, %ld KiB after round %d\n",
+              settled, kWarmUp, peakAfter, memory.back(), kRounds);
+  EXPECT_LE(peakAfter, settled + settled / 25)
+      << "memory grew by more than 4 % over " << kRounds - kWarmUp << " rounds";
 
   // Medians of ten rounds: one round slowed by a busy machine does not move them.
   const auto median = [&](int from, int to) {
@@ -82,8 +85,8 @@ TEST_F(Soak, FiftyRoundsKeepMemoryAndRoundCostFlat) {
     return v[v.size() / 2];
   };
   const double early = median(kWarmUp, kWarmUp + 10), late = median(kRounds - 10, kRounds);
-  std::printf("soak: %.1f ms of processor time a round (median) in rounds %d-%d, %.1f ms in rounds %d-%d\n", early * 1e3,
-              kWarmUp + 1, kWarmUp + 10, late * 1e3, kRounds - 9, kRounds);
+  std::printf("soak: %.1f ms of processor time a round (median) in rounds %d-%d, %.1f ms in rounds %d-%d\n",
+              early * 1e3, kWarmUp + 1, kWarmUp + 10, late * 1e3, kRounds - 9, kRounds);
   EXPECT_LE(late, early * 1.5) << "a round costs more the more rounds were played";
 }
 

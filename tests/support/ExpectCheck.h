@@ -8,12 +8,11 @@
 #include "support/ExpectErrorLog.h"
 
 #ifdef NDEBUG
-#define EXPECT_CHECK_FAILS(statement, text)                                    \
-  do {                                                                         \
-    ::testsupport::ExpectErrorLog qvCheckLine("check failed (");               \
-    EXPECT_THROW(statement, ::engine::CheckFailure);                           \
-    for (const std::string& l : qvCheckLine.Lines())                           \
-      EXPECT_NE(l.find(text), std::string::npos) << l;                         \
+#define EXPECT_CHECK_FAILS(statement, text)                                                           \
+  do {                                                                                                \
+    ::testsupport::ExpectErrorLog qvCheckLine("check failed (");                                      \
+    EXPECT_THROW(statement, ::engine::CheckFailure);                                                  \
+    for (const std::string& l : qvCheckLine.Lines()) EXPECT_NE(l.find(text), std::string::npos) << l; \
   } while (false)
 #else
 #define EXPECT_CHECK_FAILS(statement, text) EXPECT_DEATH(statement, text)

@@ -30,8 +30,8 @@ ExpectErrorLog::~ExpectErrorLog() {
     std::erase(Active(), this);
   }
   if (static_cast<int>(lines_.size()) < atLeast_)
-    ADD_FAILURE() << "expected an error log line containing \"" << text_ << "\" (" << atLeast_ << " at least), got "
-                  << lines_.size();
+    ADD_FAILURE() << "expected an error log line containing \"" << text_ << "\" (" << atLeast_
+                  << " at least), got " << lines_.size();
 }
 
 bool ExpectErrorLog::Claim(const std::string& line) {

@@ -37,7 +37,9 @@ struct Canvas {
   }
 };
 
-float Smooth(float edge) { return std::clamp(0.5f - edge, 0.0f, 1.0f); }
+float Smooth(float edge) {
+  return std::clamp(0.5f - edge, 0.0f, 1.0f);
+}
 
 // Signed distance to a rounded rectangle centred at (cx, cy).
 float RoundRect(float x, float y, float cx, float cy, float hw, float hh, float r) {
@@ -60,8 +62,8 @@ void Fill(Canvas& c, Sdf sdf, Color color) {
     }
 }
 
-void DrawText(Canvas& c, FT_Face face, const std::u32string& text, int pixelSize, int centerX, int baseline, Rgba fill,
-              Rgba outline, int outlinePx) {
+void DrawText(Canvas& c, FT_Face face, const std::u32string& text, int pixelSize, int centerX, int baseline,
+              Rgba fill, Rgba outline, int outlinePx) {
   FT_Set_Pixel_Sizes(face, 0, pixelSize);
   int width = 0;
   for (char32_t ch : text) {
@@ -108,36 +110,66 @@ int main(int argc, char** argv) {
   }
   Canvas c;
   // Drop shadow, then the badge with a vertical candy gradient and a glossy top.
-  Fill(c, [](float x, float y) { return RoundRect(x, y, 512, 270, 470, 200, 110); },
-       [](int, int) { return Rgba{0.1f, 0.05f, 0.25f, 0.35f}; });
-  Fill(c, [](float x, float y) { return RoundRect(x, y, 512, 256, 470, 200, 110); },
-       [](int, int y) {
-         float t = static_cast<float>(y - 56) / 400.0f;
-         return Rgba{1.0f, 0.55f + 0.25f * (1 - t), 0.15f + 0.2f * t, 1.0f};
-       });
-  Fill(c, [](float x, float y) { return RoundRect(x, y, 512, 256, 450, 180, 95); },
-       [](int, int y) {
-         float t = static_cast<float>(y - 76) / 360.0f;
-         return Rgba{0.27f + 0.2f * t, 0.62f - 0.2f * t, 1.0f, 1.0f};
-       });
-  Fill(c, [](float x, float y) { return RoundRect(x, y, 512, 130, 420, 40, 40); },
-       [](int, int) { return Rgba{1, 1, 1, 0.22f}; });
+  Fill(
+      c, [](float x, float y) { return RoundRect(x, y, 512, 270, 470, 200, 110); },
+      [](int, int) {
+        return Rgba{0.1f, 0.05f, 0.25f, 0.35f};
+      });
+  Fill(
+      c, [](float x, float y) { return RoundRect(x, y, 512, 256, 470, 200, 110); },
+      [](int, int y) {
+        float t = static_cast<float>(y - 56) / 400.0f;
+        return Rgba{1.0f, 0.55f + 0.25f * (1 - t), 0.15f + 0.2f * t, 1.0f};
+      });
+  Fill(
+      c, [](float x, float y) { return RoundRect(x, y, 512, 256, 450, 180, 95); },
+      [](int, int y) {
+        float t = static_cast<float>(y - 76) / 360.0f;
+        return Rgba{0.27f + 0.2f * t, 0.62f - 0.2f * t, 1.0f, 1.0f};
+      });
+  Fill(
+      c, [](float x, float y) { return RoundRect(x, y, 512, 130, 420, 40, 40); },
+      [](int, int) {
+        return Rgba{1, 1, 1, 0.22f};
+      });
   // The bean mascot on the left: body, belly shine, two big eyes.
-  Fill(c, [](float x, float y) { return Ellipse(x, y, 190, 265, 95, 130); }, [](int, int) { return Rgba{1.0f, 0.86f, 0.2f, 1}; });
-  Fill(c, [](float x, float y) { return Ellipse(x, y, 165, 215, 30, 45); }, [](int, int) { return Rgba{1, 1, 1, 0.35f}; });
+  Fill(
+      c, [](float x, float y) { return Ellipse(x, y, 190, 265, 95, 130); },
+      [](int, int) {
+        return Rgba{1.0f, 0.86f, 0.2f, 1};
+      });
+  Fill(
+      c, [](float x, float y) { return Ellipse(x, y, 165, 215, 30, 45); },
+      [](int, int) {
+        return Rgba{1, 1, 1, 0.35f};
+      });
   for (float ex : {160.0f, 222.0f}) {
-    Fill(c, [ex](float x, float y) { return Ellipse(x, y, ex, 230, 24, 30); }, [](int, int) { return Rgba{1, 1, 1, 1}; });
-    Fill(c, [ex](float x, float y) { return Ellipse(x, y, ex + 5, 236, 12, 16); },
-         [](int, int) { return Rgba{0.1f, 0.1f, 0.2f, 1}; });
-    Fill(c, [ex](float x, float y) { return Ellipse(x, y, ex + 9, 229, 4, 5); }, [](int, int) { return Rgba{1, 1, 1, 1}; });
+    Fill(
+        c, [ex](float x, float y) { return Ellipse(x, y, ex, 230, 24, 30); },
+        [](int, int) {
+          return Rgba{1, 1, 1, 1};
+        });
+    Fill(
+        c, [ex](float x, float y) { return Ellipse(x, y, ex + 5, 236, 12, 16); },
+        [](int, int) {
+          return Rgba{0.1f, 0.1f, 0.2f, 1};
+        });
+    Fill(
+        c, [ex](float x, float y) { return Ellipse(x, y, ex + 9, 229, 4, 5); },
+        [](int, int) {
+          return Rgba{1, 1, 1, 1};
+        });
   }
   // A smile: the lower half of a thick ring.
-  Fill(c,
-       [](float x, float y) {
-         float ring = std::abs(std::hypot(x - 192, y - 282) - 30) - 6;
-         return y < 285 ? std::max(ring, 285 - y) : ring;
-       },
-       [](int, int) { return Rgba{0.55f, 0.2f, 0.1f, 1}; });
+  Fill(
+      c,
+      [](float x, float y) {
+        float ring = std::abs(std::hypot(x - 192, y - 282) - 30) - 6;
+        return y < 285 ? std::max(ring, 285 - y) : ring;
+      },
+      [](int, int) {
+        return Rgba{0.55f, 0.2f, 0.1f, 1};
+      });
   // Name and title.
   DrawText(c, face, U"Quorvale", 150, 640, 265, Rgba{1, 1, 1, 1}, Rgba{0.12f, 0.15f, 0.45f, 1}, 9);
   DrawText(c, face, U"豆豆大冲关", 88, 640, 390, Rgba{1.0f, 0.93f, 0.35f, 1}, Rgba{0.55f, 0.2f, 0.05f, 1}, 7);

@@ -31,7 +31,9 @@ struct Lcg {
   }
 };
 
-double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double Midi(double note) {
+  return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
@@ -62,17 +64,32 @@ void AddNote(Buffer& buf, double start, double length, const Voice& v, uint32_t 
     phase -= std::floor(phase);
     double x = 0;
     switch (v.wave) {
-      case Wave::Sine: x = std::sin(2 * kPi * phase); break;
-      case Wave::Square: x = phase < v.duty ? 0.7 : -0.7; break;
-      case Wave::Triangle: x = 4.0 * std::abs(phase - 0.5) - 1.0; break;
-      case Wave::Saw: x = 2.0 * phase - 1.0; break;
-      case Wave::Noise: lp += (rng.Next() - lp) * std::min(1.0, f / kRate * 6.0); x = lp * 1.5; break;
+      case Wave::Sine:
+        x = std::sin(2 * kPi * phase);
+        break;
+      case Wave::Square:
+        x = phase < v.duty ? 0.7 : -0.7;
+        break;
+      case Wave::Triangle:
+        x = 4.0 * std::abs(phase - 0.5) - 1.0;
+        break;
+      case Wave::Saw:
+        x = 2.0 * phase - 1.0;
+        break;
+      case Wave::Noise:
+        lp += (rng.Next() - lp) * std::min(1.0, f / kRate * 6.0);
+        x = lp * 1.5;
+        break;
     }
     double env;
-    if (t < v.attack) env = t / v.attack;
-    else if (t < v.attack + v.decay) env = 1.0 - (1.0 - v.sustain) * (t - v.attack) / v.decay;
-    else if (t < length) env = v.sustain;
-    else env = v.sustain * std::max(0.0, 1.0 - (t - length) / std::max(v.release, 1e-6));
+    if (t < v.attack)
+      env = t / v.attack;
+    else if (t < v.attack + v.decay)
+      env = 1.0 - (1.0 - v.sustain) * (t - v.attack) / v.decay;
+    else if (t < length)
+      env = v.sustain;
+    else
+      env = v.sustain * std::max(0.0, 1.0 - (t - length) / std::max(v.release, 1e-6));
     if (v.tremoloDepth > 0) env *= 1.0 - v.tremoloDepth * (0.5 + 0.5 * std::sin(2 * kPi * v.tremoloHz * t));
     int idx = s0 + i;
     if (wrap) idx %= static_cast<int>(buf.size());
@@ -84,7 +101,8 @@ void Echo(Buffer& buf, double delay, double feedback, bool wrap = false) {
   const int d = static_cast<int>(delay * kRate);
   if (wrap) {
     for (int pass = 0; pass < 2; ++pass)
-      for (size_t i = 0; i < buf.size(); ++i) buf[(i + d) % buf.size()] += buf[i] * feedback * (pass == 0 ? 1.0 : 0.0);
+      for (size_t i = 0; i < buf.size(); ++i)
+        buf[(i + d) % buf.size()] += buf[i] * feedback * (pass == 0 ? 1.0 : 0.0);
     return;
   }
   for (size_t i = d; i < buf.size(); ++i) buf[i] += buf[i - d] * feedback;
@@ -126,7 +144,9 @@ void WriteWav(const std::filesystem::path& path, Buffer buf, double peak = 0.85)
   std::printf("%s (%.2f s)\n", path.string().c_str(), static_cast<double>(pcm.size()) / kRate);
 }
 
-Buffer Seconds(double s) { return Buffer(static_cast<size_t>(s * kRate), 0.0); }
+Buffer Seconds(double s) {
+  return Buffer(static_cast<size_t>(s * kRate), 0.0);
+}
 
 // ---- effects ----
 
@@ -185,8 +205,10 @@ Buffer WinJingle() {
   Buffer b = Seconds(1.5);
   const double seq[][2] = {{72, 0.0}, {76, 0.12}, {79, 0.24}, {84, 0.36}, {79, 0.56}, {84, 0.68}};
   for (auto& n : seq) {
-    AddNote(b, n[1], n[0] == 84 && n[1] > 0.6 ? 0.6 : 0.12, Voice{Wave::Square, Midi(n[0]), Midi(n[0]), 0.005, 0.05, 0.6, 0.1, 0.25, 0, 0, 0.5});
-    AddNote(b, n[1], 0.12, Voice{Wave::Triangle, Midi(n[0] - 12), Midi(n[0] - 12), 0.005, 0.05, 0.7, 0.1, 0.35});
+    AddNote(b, n[1], n[0] == 84 && n[1] > 0.6 ? 0.6 : 0.12,
+            Voice{Wave::Square, Midi(n[0]), Midi(n[0]), 0.005, 0.05, 0.6, 0.1, 0.25, 0, 0, 0.5});
+    AddNote(b, n[1], 0.12,
+            Voice{Wave::Triangle, Midi(n[0] - 12), Midi(n[0] - 12), 0.005, 0.05, 0.7, 0.1, 0.35});
   }
   Echo(b, 0.12, 0.25);
   return b;
@@ -234,9 +256,9 @@ Buffer Coin() {
 
 struct Song {
   double bpm;
-  int root;                      // MIDI note of the key
+  int root;                              // MIDI note of the key
   std::vector<std::vector<int>> chords;  // per bar: chord tones as semitones above the root
-  std::vector<int> scale;        // melody scale degrees (semitones)
+  std::vector<int> scale;                // melody scale degrees (semitones)
   Wave lead;
   double swing;
   bool spooky;
@@ -254,7 +276,8 @@ Buffer Music(const Song& s) {
     // Bass: root on the beat, fifth on the off-beat.
     for (int q = 0; q < 8; ++q) {
       const int note = s.root - 24 + ch[0] + (q % 2 ? 7 : 0);
-      AddNote(b, t0 + q * beat / 2, beat * 0.4, Voice{Wave::Triangle, Midi(note), Midi(note), 0.005, 0.05, 0.8, 0.04, 0.5}, 1, true);
+      AddNote(b, t0 + q * beat / 2, beat * 0.4,
+              Voice{Wave::Triangle, Midi(note), Midi(note), 0.005, 0.05, 0.8, 0.04, 0.5}, 1, true);
     }
     // Chord stabs on 2 and 4 (or a tremolo pad for the ghost tune).
     if (s.spooky) {
@@ -267,12 +290,18 @@ Buffer Music(const Song& s) {
     } else {
       for (int q : {1, 3})
         for (int tone : ch)
-          AddNote(b, t0 + q * beat, beat * 0.3, Voice{Wave::Square, Midi(s.root + tone), Midi(s.root + tone), 0.004, 0.06, 0.4, 0.05, 0.06, 0, 0, 0.25}, 1, true);
+          AddNote(b, t0 + q * beat, beat * 0.3,
+                  Voice{Wave::Square, Midi(s.root + tone), Midi(s.root + tone), 0.004, 0.06, 0.4, 0.05, 0.06,
+                        0, 0, 0.25},
+                  1, true);
     }
     // Drums: kick on 1 and 3, snare (noise) on 2 and 4, hats on eighths.
     for (int q = 0; q < 4; ++q) {
-      if (q % 2 == 0) AddNote(b, t0 + q * beat, 0.12, Voice{Wave::Sine, 140, 45, 0.001, 0.08, 0.3, 0.05, 0.7}, 1, true);
-      else AddNote(b, t0 + q * beat, 0.08, Voice{Wave::Noise, 3000, 1800, 0.001, 0.06, 0.2, 0.05, 0.35}, 5 + q, true);
+      if (q % 2 == 0)
+        AddNote(b, t0 + q * beat, 0.12, Voice{Wave::Sine, 140, 45, 0.001, 0.08, 0.3, 0.05, 0.7}, 1, true);
+      else
+        AddNote(b, t0 + q * beat, 0.08, Voice{Wave::Noise, 3000, 1800, 0.001, 0.06, 0.2, 0.05, 0.35}, 5 + q,
+                true);
       for (int e = 0; e < 2; ++e)
         AddNote(b, t0 + q * beat + e * beat / 2 + (e ? s.swing * beat : 0), 0.02,
                 Voice{Wave::Noise, 9000, 9000, 0.0005, 0.015, 0.1, 0.01, 0.12}, 17 + e, true);
@@ -282,8 +311,11 @@ Buffer Music(const Song& s) {
     for (int step = 0; step < 8; ++step) {
       if (rng.Next() < -0.55 && step % 2) continue;
       int note;
-      if (step % 2 == 0) note = ch[static_cast<size_t>(std::abs(static_cast<int>(rng.Next() * 3))) % ch.size()] + 12;
-      else note = s.scale[static_cast<size_t>(std::abs(static_cast<int>(rng.Next() * 100))) % s.scale.size()] + 12;
+      if (step % 2 == 0)
+        note = ch[static_cast<size_t>(std::abs(static_cast<int>(rng.Next() * 3))) % ch.size()] + 12;
+      else
+        note =
+            s.scale[static_cast<size_t>(std::abs(static_cast<int>(rng.Next() * 100))) % s.scale.size()] + 12;
       if (std::abs(note - prev) > 7) note -= 12 * ((note > prev) ? 1 : -1) * (std::abs(note - prev) > 9);
       prev = note;
       const double len = step == 7 ? beat * 0.9 : beat * 0.42;
@@ -315,10 +347,13 @@ int main(int argc, char** argv) {
   const std::vector<int> major = {0, 2, 4, 7, 9, 12}, minor = {0, 3, 5, 7, 10, 12};
   const std::vector<int> I = {0, 4, 7}, vi = {9, 12, 16}, IV = {5, 9, 12}, V = {7, 11, 14}, ii = {2, 5, 9};
   const std::vector<int> i = {0, 3, 7}, VI = {8, 12, 15}, III = {3, 7, 10}, VII = {10, 14, 17};
-  WriteWav(mu / "GameMain.wav", Music({120, 60, {I, vi, IV, V, I, vi, ii, V}, major, Wave::Square, 0.08, false, 11}), 0.7);
+  WriteWav(mu / "GameMain.wav",
+           Music({120, 60, {I, vi, IV, V, I, vi, ii, V}, major, Wave::Square, 0.08, false, 11}), 0.7);
   WriteWav(mu / "Gaming.wav", Music({140, 62, {I, IV, V, I}, major, Wave::Square, 0.0, false, 23}), 0.7);
-  WriteWav(mu / "Gaming2.wav", Music({150, 65, {I, V, vi, IV, I, V, IV, V}, major, Wave::Saw, 0.0, false, 37}), 0.7);
-  WriteWav(mu / "GhostMusic.wav", Music({108, 57, {i, VI, III, VII, i, VI, VII, VII}, minor, Wave::Triangle, 0.1, true, 41}), 0.7);
+  WriteWav(mu / "Gaming2.wav",
+           Music({150, 65, {I, V, vi, IV, I, V, IV, V}, major, Wave::Saw, 0.0, false, 37}), 0.7);
+  WriteWav(mu / "GhostMusic.wav",
+           Music({108, 57, {i, VI, III, VII, i, VI, VII, VII}, minor, Wave::Triangle, 0.1, true, 41}), 0.7);
   WriteWav(mu / "GameWin.wav", Music({128, 67, {I, IV, V, I}, major, Wave::Square, 0.05, false, 53}), 0.7);
   return 0;
 }

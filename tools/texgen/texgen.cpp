@@ -11,7 +11,8 @@
 // <out>/Texture/SpecialTex/Hive/tile<0-4>.png, crack<0-4>.png (hive tiles, whole and cracked).
 //
 // Atlases: <out>/Atlas/<atlas>.png with <out>/Atlas/<atlas>.json:
-//   { "size": [w, h], "sprites": { "<name>": { "rect": [x, y, w, h], "border": [left, bottom, right, top] } } }
+//   { "size": [w, h], "sprites": { "<name>": { "rect": [x, y, w, h], "border": [left, bottom, right, top] } }
+//   }
 // rect in pixels from the image's top-left; border (nine-slice insets, pixels) may be omitted.
 #include <stb/stb_image_write.h>
 
@@ -30,8 +31,12 @@ namespace {
 struct Rgb {
   float r, g, b;
 };
-Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb Hex(uint32_t h) { return {((h >> 16) & 255) / 255.0f, ((h >> 8) & 255) / 255.0f, (h & 255) / 255.0f}; }
+Rgb Mix(Rgb a, Rgb b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb Hex(uint32_t h) {
+  return {((h >> 16) & 255) / 255.0f, ((h >> 8) & 255) / 255.0f, (h & 255) / 255.0f};
+}
 
 struct Canvas {
   int w, h;
@@ -44,7 +49,8 @@ struct Canvas {
     const float oa = a + da * (1 - a);
     auto blend = [&](uint8_t& d, float s) {
       const float dv = d / 255.0f;
-      d = static_cast<uint8_t>(std::lround(std::clamp(oa > 0 ? (s * a + dv * da * (1 - a)) / oa : 0.0f, 0.0f, 1.0f) * 255));
+      d = static_cast<uint8_t>(
+          std::lround(std::clamp(oa > 0 ? (s * a + dv * da * (1 - a)) / oa : 0.0f, 0.0f, 1.0f) * 255));
     };
     blend(p[0], c.r);
     blend(p[1], c.g);
@@ -155,14 +161,15 @@ float RoundRectDist(float px, float py, float w, float h, float r) {
 void Panel(Canvas& c, int x0, int y0, int w, int h, int r, Rgb top, Rgb bottom, Rgb edge, int lip) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const float d = RoundRectDist(x + 0.5f, y + 0.5f, static_cast<float>(w), static_cast<float>(h), static_cast<float>(r));
+      const float d = RoundRectDist(x + 0.5f, y + 0.5f, static_cast<float>(w), static_cast<float>(h),
+                                    static_cast<float>(r));
       const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
       if (a <= 0) continue;
       const float t = static_cast<float>(y) / h;
       Rgb col = Mix(top, bottom, t);
       if (y > h - lip) col = edge;
-      const float inner = RoundRectDist(x + 0.5f, y + 0.5f, static_cast<float>(w), static_cast<float>(h - lip),
-                                        static_cast<float>(std::max(r - 2, 1)));
+      const float inner = RoundRectDist(x + 0.5f, y + 0.5f, static_cast<float>(w),
+                                        static_cast<float>(h - lip), static_cast<float>(std::max(r - 2, 1)));
       if (inner > -2.0f && y <= h - lip) col = Mix(col, edge, 0.5f);
       c.Set(x0 + x, y0 + y, col, a);
     }
@@ -207,16 +214,23 @@ void Diamond(Canvas& c, int x0, int y0, int size, Rgb col, Rgb rim) {
     }
 }
 
-
 // ---------- vector shapes for icons ----------
 // Signed distances in a glyph's own square, x right and y up, both in [-1, 1]; negative inside.
 struct V2 {
   float x, y;
 };
-V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
-float Len(V2 a) { return std::sqrt(Dot(a, a)); }
-float SdCircle(V2 p, V2 c, float r) { return Len(p - c) - r; }
+V2 operator-(V2 a, V2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+float Dot(V2 a, V2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+float Len(V2 a) {
+  return std::sqrt(Dot(a, a));
+}
+float SdCircle(V2 p, V2 c, float r) {
+  return Len(p - c) - r;
+}
 float SdBox(V2 p, V2 c, V2 half, float r = 0) {
   const float qx = std::abs(p.x - c.x) - half.x + r, qy = std::abs(p.y - c.y) - half.y + r;
   return Len({std::max(qx, 0.0f), std::max(qy, 0.0f)}) + std::min(std::max(qx, qy), 0.0f) - r;
@@ -234,15 +248,23 @@ float SdPolygon(V2 p, const std::vector<V2>& v) {
     const float h = std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
     const V2 b{w.x - e.x * h, w.y - e.y * h};
     d = std::min(d, Dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
   }
   return sign * std::sqrt(d);
 }
-float SdRing(V2 p, V2 c, float r, float halfWidth) { return std::abs(Len(p - c) - r) - halfWidth; }
-float Union(float a, float b) { return std::min(a, b); }
-float Cut(float a, float b) { return std::max(a, -b); }
-float Inter(float a, float b) { return std::max(a, b); }
+float SdRing(V2 p, V2 c, float r, float halfWidth) {
+  return std::abs(Len(p - c) - r) - halfWidth;
+}
+float Union(float a, float b) {
+  return std::min(a, b);
+}
+float Cut(float a, float b) {
+  return std::max(a, -b);
+}
+float Inter(float a, float b) {
+  return std::max(a, b);
+}
 
 // Fills the shape `dist` (glyph square [-1, 1]² mapped onto size × size pixels at x0, y0) with `col`.
 template <class F>
@@ -263,24 +285,37 @@ float GlyphSettings(V2 p) {
 }
 float GlyphMail(V2 p) {
   const float body = SdBox(p, {0, 0}, {0.85f, 0.6f}, 0.12f);
-  const float flap = Union(SdSegment(p, {-0.72f, 0.48f}, {0, -0.08f}, 0.07f), SdSegment(p, {0.72f, 0.48f}, {0, -0.08f}, 0.07f));
+  const float flap = Union(SdSegment(p, {-0.72f, 0.48f}, {0, -0.08f}, 0.07f),
+                           SdSegment(p, {0.72f, 0.48f}, {0, -0.08f}, 0.07f));
   return Cut(body, flap);
 }
 float GlyphLock(V2 p) {
   const float body = SdBox(p, {0, -0.3f}, {0.62f, 0.5f}, 0.14f);
   const float shackle = Inter(SdRing(p, {0, 0.22f}, 0.38f, 0.11f), p.y > 0.1f ? -1.0f : 1.0f);
-  const float legs = Union(SdBox(p, {-0.38f, 0.12f}, {0.11f, 0.12f}), SdBox(p, {0.38f, 0.12f}, {0.11f, 0.12f}));
+  const float legs =
+      Union(SdBox(p, {-0.38f, 0.12f}, {0.11f, 0.12f}), SdBox(p, {0.38f, 0.12f}, {0.11f, 0.12f}));
   const float hole = Union(SdCircle(p, {0, -0.22f}, 0.12f), SdBox(p, {0, -0.42f}, {0.05f, 0.16f}));
   return Cut(Union(body, Union(shackle, legs)), hole);
 }
 float GlyphStrength(V2 p) {
-  return SdPolygon(p, {{0.32f, 0.95f}, {-0.62f, -0.12f}, {-0.04f, -0.12f}, {-0.3f, -0.95f}, {0.64f, 0.16f}, {0.06f, 0.16f}}) - 0.05f;
+  return SdPolygon(p, {{0.32f, 0.95f},
+                       {-0.62f, -0.12f},
+                       {-0.04f, -0.12f},
+                       {-0.3f, -0.95f},
+                       {0.64f, 0.16f},
+                       {0.06f, 0.16f}}) -
+         0.05f;
 }
-float GlyphPlus(V2 p) { return Union(SdBox(p, {0, 0}, {0.7f, 0.18f}, 0.08f), SdBox(p, {0, 0}, {0.18f, 0.7f}, 0.08f)); }
+float GlyphPlus(V2 p) {
+  return Union(SdBox(p, {0, 0}, {0.7f, 0.18f}, 0.08f), SdBox(p, {0, 0}, {0.18f, 0.7f}, 0.08f));
+}
 float GlyphClose(V2 p) {
-  return Union(SdSegment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.15f), SdSegment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.15f));
+  return Union(SdSegment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.15f),
+               SdSegment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.15f));
 }
-float GlyphPlay(V2 p) { return SdPolygon(p, {{-0.5f, 0.75f}, {-0.5f, -0.75f}, {0.75f, 0}}) - 0.06f; }
+float GlyphPlay(V2 p) {
+  return SdPolygon(p, {{-0.5f, 0.75f}, {-0.5f, -0.75f}, {0.75f, 0}}) - 0.06f;
+}
 float GlyphMusic(V2 p) {
   float d = Union(SdCircle(p, {-0.38f, -0.52f}, 0.26f), SdCircle(p, {0.42f, -0.36f}, 0.26f));
   d = Union(d, SdSegment(p, {-0.14f, -0.5f}, {-0.14f, 0.62f}, 0.08f));
@@ -288,7 +323,9 @@ float GlyphMusic(V2 p) {
   return Union(d, SdSegment(p, {-0.14f, 0.62f}, {0.66f, 0.78f}, 0.13f));
 }
 float GlyphSound(V2 p) {
-  float d = SdPolygon(p, {{-0.85f, 0.28f}, {-0.45f, 0.28f}, {0.02f, 0.7f}, {0.02f, -0.7f}, {-0.45f, -0.28f}, {-0.85f, -0.28f}});
+  float d = SdPolygon(
+      p,
+      {{-0.85f, 0.28f}, {-0.45f, 0.28f}, {0.02f, 0.7f}, {0.02f, -0.7f}, {-0.45f, -0.28f}, {-0.85f, -0.28f}});
   const float arcs = Union(SdRing(p, {0.02f, 0}, 0.38f, 0.07f), SdRing(p, {0.02f, 0}, 0.72f, 0.07f));
   const float wedge = std::max(std::abs(p.y) - p.x * 1.1f, 0.22f - p.x);
   return Union(d, Inter(arcs, wedge));
@@ -299,8 +336,17 @@ float GlyphStore(V2 p) {
   return Union(bag, handle);
 }
 float GlyphWardrobe(V2 p) {
-  const float shirt = SdPolygon(p, {{-0.32f, 0.78f}, {-0.9f, 0.45f}, {-0.68f, 0.05f}, {-0.48f, 0.16f}, {-0.48f, -0.85f},
-                                   {0.48f, -0.85f}, {0.48f, 0.16f}, {0.68f, 0.05f}, {0.9f, 0.45f}, {0.32f, 0.78f}}) - 0.04f;
+  const float shirt = SdPolygon(p, {{-0.32f, 0.78f},
+                                    {-0.9f, 0.45f},
+                                    {-0.68f, 0.05f},
+                                    {-0.48f, 0.16f},
+                                    {-0.48f, -0.85f},
+                                    {0.48f, -0.85f},
+                                    {0.48f, 0.16f},
+                                    {0.68f, 0.05f},
+                                    {0.9f, 0.45f},
+                                    {0.32f, 0.78f}}) -
+                      0.04f;
   return Cut(shirt, SdCircle(p, {0, 0.8f}, 0.24f));
 }
 float GlyphHome(V2 p) {
@@ -309,12 +355,22 @@ float GlyphHome(V2 p) {
   return Cut(Union(roof, body), SdBox(p, {0, -0.6f}, {0.17f, 0.32f}, 0.05f));
 }
 float GlyphFoster(V2 p) {
-  return SdPolygon(p, {{0, 0.92f}, {-0.78f, 0.08f}, {-0.3f, 0.08f}, {-0.3f, -0.85f}, {0.3f, -0.85f}, {0.3f, 0.08f}, {0.78f, 0.08f}}) - 0.05f;
+  return SdPolygon(p, {{0, 0.92f},
+                       {-0.78f, 0.08f},
+                       {-0.3f, 0.08f},
+                       {-0.3f, -0.85f},
+                       {0.3f, -0.85f},
+                       {0.3f, 0.08f},
+                       {0.78f, 0.08f}}) -
+         0.05f;
 }
 float GlyphFriends(V2 p) {
-  const float a = Union(SdCircle(p, {-0.3f, 0.28f}, 0.28f), Inter(SdCircle(p, {-0.3f, -0.72f}, 0.56f), -0.85f - p.y));
-  const float b = Union(SdCircle(p, {0.4f, 0.34f}, 0.23f), Inter(SdCircle(p, {0.4f, -0.62f}, 0.47f), -0.85f - p.y));
-  const float bOutline = Union(SdCircle(p, {0.4f, 0.34f}, 0.31f), Inter(SdCircle(p, {0.4f, -0.62f}, 0.55f), -0.85f - p.y));
+  const float a =
+      Union(SdCircle(p, {-0.3f, 0.28f}, 0.28f), Inter(SdCircle(p, {-0.3f, -0.72f}, 0.56f), -0.85f - p.y));
+  const float b =
+      Union(SdCircle(p, {0.4f, 0.34f}, 0.23f), Inter(SdCircle(p, {0.4f, -0.62f}, 0.47f), -0.85f - p.y));
+  const float bOutline =
+      Union(SdCircle(p, {0.4f, 0.34f}, 0.31f), Inter(SdCircle(p, {0.4f, -0.62f}, 0.55f), -0.85f - p.y));
   return Union(Cut(a, bOutline), b);
 }
 float GlyphGift(V2 p) {
@@ -326,11 +382,14 @@ float GlyphGift(V2 p) {
 float GlyphCalendar(V2 p) {
   float d = Cut(SdBox(p, {0, -0.1f}, {0.82f, 0.75f}, 0.14f), SdBox(p, {0, -0.28f}, {0.66f, 0.45f}, 0.06f));
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 2; ++j) d = Union(d, SdBox(p, {-0.4f + 0.4f * i, -0.1f - 0.36f * j}, {0.12f, 0.11f}, 0.03f));
-  return Union(d, Union(SdSegment(p, {-0.42f, 0.55f}, {-0.42f, 0.88f}, 0.09f), SdSegment(p, {0.42f, 0.55f}, {0.42f, 0.88f}, 0.09f)));
+    for (int j = 0; j < 2; ++j)
+      d = Union(d, SdBox(p, {-0.4f + 0.4f * i, -0.1f - 0.36f * j}, {0.12f, 0.11f}, 0.03f));
+  return Union(d, Union(SdSegment(p, {-0.42f, 0.55f}, {-0.42f, 0.88f}, 0.09f),
+                        SdSegment(p, {0.42f, 0.55f}, {0.42f, 0.88f}, 0.09f)));
 }
 float GlyphVideo(V2 p) {
-  const float cam = Union(SdBox(p, {-0.2f, 0}, {0.62f, 0.5f}, 0.14f), SdPolygon(p, {{0.38f, 0.05f}, {0.9f, 0.42f}, {0.9f, -0.42f}, {0.38f, -0.05f}}));
+  const float cam = Union(SdBox(p, {-0.2f, 0}, {0.62f, 0.5f}, 0.14f),
+                          SdPolygon(p, {{0.38f, 0.05f}, {0.9f, 0.42f}, {0.9f, -0.42f}, {0.38f, -0.05f}}));
   return Cut(cam, SdPolygon(p, {{-0.42f, 0.26f}, {-0.42f, -0.26f}, {0.0f, 0}}));
 }
 float GlyphHand(V2 p) {
@@ -340,10 +399,15 @@ float GlyphHand(V2 p) {
   d = Union(d, SdSegment(p, {0.46f, -0.06f}, {0.46f, 0.1f}, 0.13f));
   return Union(d, SdSegment(p, {-0.3f, -0.3f}, {-0.62f, -0.04f}, 0.13f));  // thumb
 }
-float GlyphArrow(V2 p) { return Union(SdSegment(p, {-0.3f, 0.62f}, {0.32f, 0}, 0.16f), SdSegment(p, {-0.3f, -0.62f}, {0.32f, 0}, 0.16f)); }
+float GlyphArrow(V2 p) {
+  return Union(SdSegment(p, {-0.3f, 0.62f}, {0.32f, 0}, 0.16f),
+               SdSegment(p, {-0.3f, -0.62f}, {0.32f, 0}, 0.16f));
+}
 float GlyphShare(V2 p) {
-  float d = Union(SdCircle(p, {0.5f, 0.55f}, 0.24f), Union(SdCircle(p, {0.5f, -0.55f}, 0.24f), SdCircle(p, {-0.5f, 0}, 0.24f)));
-  return Union(d, Union(SdSegment(p, {-0.5f, 0}, {0.5f, 0.55f}, 0.08f), SdSegment(p, {-0.5f, 0}, {0.5f, -0.55f}, 0.08f)));
+  float d = Union(SdCircle(p, {0.5f, 0.55f}, 0.24f),
+                  Union(SdCircle(p, {0.5f, -0.55f}, 0.24f), SdCircle(p, {-0.5f, 0}, 0.24f)));
+  return Union(d, Union(SdSegment(p, {-0.5f, 0}, {0.5f, 0.55f}, 0.08f),
+                        SdSegment(p, {-0.5f, 0}, {0.5f, -0.55f}, 0.08f)));
 }
 float GlyphHex(V2 p) {
   std::vector<V2> v;
@@ -361,10 +425,10 @@ float GlyphGhost(V2 p) {
 float GlyphMemory(V2 p) {
   float d = 1e9f;
   for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) d = Union(d, SdBox(p, {-0.36f + 0.72f * i, 0.36f - 0.72f * j}, {0.28f, 0.28f}, 0.08f));
+    for (int j = 0; j < 2; ++j)
+      d = Union(d, SdBox(p, {-0.36f + 0.72f * i, 0.36f - 0.72f * j}, {0.28f, 0.28f}, 0.08f));
   return d;
 }
-
 
 // A treasure chest in glyph space: `open` lifts the lid and shows the coins, `glow` puts a halo behind it.
 void Chest(Canvas& c, int x0, int y0, int size, Rgb wood, Rgb metal, bool open, bool glow) {
@@ -372,32 +436,89 @@ void Chest(Canvas& c, int x0, int y0, int size, Rgb wood, Rgb metal, bool open, 
   const Rgb light = Mix(wood, Rgb{1, 1, 1}, 0.25f);
   if (glow)
     for (int i = 0; i < 10; ++i)
-      Shape(c, x0, y0, size, [&](V2 p) { return SdCircle(p, {0, 0}, 0.98f - i * 0.07f); }, Rgb{1.0f, 0.93f, 0.45f}, 0.07f);
+      Shape(
+          c, x0, y0, size,
+          [&](V2 p) {
+            return SdCircle(p, {0, 0}, 0.98f - i * 0.07f);
+          },
+          Rgb{1.0f, 0.93f, 0.45f}, 0.07f);
   auto body = [](V2 p) { return SdBox(p, {0, -0.38f}, {0.78f, 0.42f}, 0.1f); };
-  Shape(c, x0, y0, size, [&](V2 p) { return SdBox(p, {0, -0.42f}, {0.8f, 0.44f}, 0.12f); }, dark);
+  Shape(
+      c, x0, y0, size,
+      [&](V2 p) {
+        return SdBox(p, {0, -0.42f}, {0.8f, 0.44f}, 0.12f);
+      },
+      dark);
   Shape(c, x0, y0, size, body, wood);
-  Shape(c, x0, y0, size, [&](V2 p) { return Inter(body(p), SdBox(p, {0, -0.12f}, {0.8f, 0.1f})); }, light);
+  Shape(
+      c, x0, y0, size,
+      [&](V2 p) {
+        return Inter(body(p), SdBox(p, {0, -0.12f}, {0.8f, 0.1f}));
+      },
+      light);
   if (open) {
-    Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, 0.06f}, {0.72f, 0.1f}, 0.05f); }, Rgb{0.2f, 0.1f, 0.08f});
+    Shape(
+        c, x0, y0, size,
+        [](V2 p) {
+          return SdBox(p, {0, 0.06f}, {0.72f, 0.1f}, 0.05f);
+        },
+        Rgb{0.2f, 0.1f, 0.08f});
     for (int i = 0; i < 4; ++i)
-      Shape(c, x0, y0, size, [i](V2 p) { return SdCircle(p, {-0.45f + 0.3f * i, 0.12f + 0.05f * (i % 2)}, 0.16f); },
-            Hex(0xffd54f));
-    Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, 0.62f}, {0.8f, 0.22f}, 0.14f); }, dark);
-    Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, 0.64f}, {0.76f, 0.18f}, 0.12f); }, light);
+      Shape(
+          c, x0, y0, size,
+          [i](V2 p) {
+            return SdCircle(p, {-0.45f + 0.3f * i, 0.12f + 0.05f * (i % 2)}, 0.16f);
+          },
+          Hex(0xffd54f));
+    Shape(
+        c, x0, y0, size,
+        [](V2 p) {
+          return SdBox(p, {0, 0.62f}, {0.8f, 0.22f}, 0.14f);
+        },
+        dark);
+    Shape(
+        c, x0, y0, size,
+        [](V2 p) {
+          return SdBox(p, {0, 0.64f}, {0.76f, 0.18f}, 0.12f);
+        },
+        light);
   } else {
-    Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, 0.2f}, {0.82f, 0.3f}, 0.22f); }, dark);
-    Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, 0.22f}, {0.78f, 0.26f}, 0.2f); }, light);
+    Shape(
+        c, x0, y0, size,
+        [](V2 p) {
+          return SdBox(p, {0, 0.2f}, {0.82f, 0.3f}, 0.22f);
+        },
+        dark);
+    Shape(
+        c, x0, y0, size,
+        [](V2 p) {
+          return SdBox(p, {0, 0.22f}, {0.78f, 0.26f}, 0.2f);
+        },
+        light);
   }
   const float lidTop = open ? 0.84f : 0.5f;
   for (float bx : {-0.5f, 0.5f})
-    Shape(c, x0, y0, size, [&](V2 p) {
-      const float lower = SdBox(p, {bx, -0.38f}, {0.09f, 0.42f});
-      const float upper = open ? SdBox(p, {bx, 0.62f}, {0.09f, 0.22f}) : SdBox(p, {bx, 0.2f}, {0.09f, lidTop - 0.2f});
-      return Union(lower, upper);
-    }, metal);
-  Shape(c, x0, y0, size, [](V2 p) { return SdBox(p, {0, -0.08f}, {0.17f, 0.2f}, 0.05f); }, metal);
-  Shape(c, x0, y0, size, [](V2 p) { return Union(SdCircle(p, {0, -0.04f}, 0.06f), SdBox(p, {0, -0.14f}, {0.025f, 0.08f})); },
-        Rgb{0.15f, 0.1f, 0.1f});
+    Shape(
+        c, x0, y0, size,
+        [&](V2 p) {
+          const float lower = SdBox(p, {bx, -0.38f}, {0.09f, 0.42f});
+          const float upper =
+              open ? SdBox(p, {bx, 0.62f}, {0.09f, 0.22f}) : SdBox(p, {bx, 0.2f}, {0.09f, lidTop - 0.2f});
+          return Union(lower, upper);
+        },
+        metal);
+  Shape(
+      c, x0, y0, size,
+      [](V2 p) {
+        return SdBox(p, {0, -0.08f}, {0.17f, 0.2f}, 0.05f);
+      },
+      metal);
+  Shape(
+      c, x0, y0, size,
+      [](V2 p) {
+        return Union(SdCircle(p, {0, -0.04f}, 0.06f), SdBox(p, {0, -0.14f}, {0.025f, 0.08f}));
+      },
+      Rgb{0.15f, 0.1f, 0.1f});
 }
 
 // A round feature badge: a coloured disc with a white glyph.
@@ -419,9 +540,11 @@ void WriteAtlas(const std::filesystem::path& root, const std::string& name, cons
   js << "{\n  \"size\": [" << c.w << ", " << c.h << "],\n  \"sprites\": {\n";
   for (size_t i = 0; i < sprites.size(); ++i) {
     const Sprite& s = sprites[i];
-    js << "    \"" << s.name << "\": { \"rect\": [" << s.x << ", " << s.y << ", " << s.w << ", " << s.h << "]";
+    js << "    \"" << s.name << "\": { \"rect\": [" << s.x << ", " << s.y << ", " << s.w << ", " << s.h
+       << "]";
     if (s.border[0] || s.border[1] || s.border[2] || s.border[3])
-      js << ", \"border\": [" << s.border[0] << ", " << s.border[1] << ", " << s.border[2] << ", " << s.border[3] << "]";
+      js << ", \"border\": [" << s.border[0] << ", " << s.border[1] << ", " << s.border[2] << ", "
+         << s.border[3] << "]";
     js << " }" << (i + 1 < sprites.size() ? "," : "") << "\n";
   }
   js << "  }\n}\n";
@@ -431,7 +554,8 @@ void WriteAtlas(const std::filesystem::path& root, const std::string& name, cons
 void CommonAtlas(const std::filesystem::path& root) {
   Canvas c(1024, 1024);
   std::vector<Sprite> s;
-  auto panel = [&](const std::string& n, int x, int y, int w, int h, int r, uint32_t t, uint32_t b, uint32_t e, int lip) {
+  auto panel = [&](const std::string& n, int x, int y, int w, int h, int r, uint32_t t, uint32_t b,
+                   uint32_t e, int lip) {
     Panel(c, x, y, w, h, r, Hex(t), Hex(b), Hex(e), lip);
     s.push_back({n, x, y, w, h, {r + 2, r + lip, r + 2, r + 2}});
   };
@@ -496,26 +620,38 @@ void CommonAtlas(const std::filesystem::path& root) {
   Badge(c, 120, 840, 112, Hex(0x4cbb3a), GlyphFoster);
   Badge(c, 240, 840, 112, Hex(0xffa000), GlyphHex);
   Badge(c, 360, 840, 112, Hex(0x3f51b5), GlyphGhost);
-  for (int j = 0; j < 4; ++j) s.push_back({"lockTo0" + std::to_string(j + 2), j * 120, 840, 112, 112, {0, 0, 0, 0}});
+  for (int j = 0; j < 4; ++j)
+    s.push_back({"lockTo0" + std::to_string(j + 2), j * 120, 840, 112, 112, {0, 0, 0, 0}});
   Shape(c, 480, 848, 96, GlyphHex, Hex(0xffc107));
-  Shape(c, 480, 848, 96, [](V2 p) { return GlyphHex({p.x * 1.25f, p.y * 1.25f}); }, Hex(0xffe082));
+  Shape(
+      c, 480, 848, 96,
+      [](V2 p) {
+        return GlyphHex({p.x * 1.25f, p.y * 1.25f});
+      },
+      Hex(0xffe082));
   s.push_back({"hex", 480, 848, 96, 96, {0, 0, 0, 0}});
   Shape(c, 580, 848, 96, GlyphGhost, Rgb{1, 1, 1});
-  Shape(c, 580, 848, 96, [](V2 p) { return Union(SdCircle(p, {-0.22f, 0.25f}, 0.13f), SdCircle(p, {0.22f, 0.25f}, 0.13f)); },
-        Hex(0x283593));
+  Shape(
+      c, 580, 848, 96,
+      [](V2 p) {
+        return Union(SdCircle(p, {-0.22f, 0.25f}, 0.13f), SdCircle(p, {0.22f, 0.25f}, 0.13f));
+      },
+      Hex(0x283593));
   s.push_back({"ghost", 580, 848, 96, 96, {0, 0, 0, 0}});
   // Sun-ray burst behind the title (white, soft towards the rim; tinted by the UI).
-  Shape(c, 520, 0, 256, [](V2 p) {
-    const float ang = std::atan2(p.y, p.x);
-    const float ray = std::abs(std::sin(ang * 8.0f)) - 0.55f;
-    return Union(Inter(-ray * 0.3f, Len(p) - 0.98f), SdCircle(p, {0, 0}, 0.22f));
-  }, Rgb{1, 1, 1}, 0.55f);
+  Shape(
+      c, 520, 0, 256,
+      [](V2 p) {
+        const float ang = std::atan2(p.y, p.x);
+        const float ray = std::abs(std::sin(ang * 8.0f)) - 0.55f;
+        return Union(Inter(-ray * 0.3f, Len(p) - 0.98f), SdCircle(p, {0, 0}, 0.22f));
+      },
+      Rgb{1, 1, 1}, 0.55f);
   s.push_back({"fan", 520, 0, 256, 256, {0, 0, 0, 0}});
   // A ribbon banner for titles: nine-sliced, the folded ends in the borders.
   panel("title_banner", 520, 264, 384, 96, 20, 0xff6f91, 0xe84a78, 0xa8234f, 10);
   WriteAtlas(root, "commonAtlas", c, s);
 }
-
 
 // ---------- look portraits ----------
 
@@ -533,12 +669,19 @@ void Portrait(Canvas& c, int x0, int y0, int size, int role, int skin, int colou
     switch (family) {
       case 2:  // cat ears
         return Union(SdPolygon(p, {{-0.52f, 0.5f}, {-0.2f, 0.66f}, {-0.46f, 0.92f}}),
-                     SdPolygon(p, {{0.52f, 0.5f}, {0.46f, 0.92f}, {0.2f, 0.66f}})) - 0.03f;
+                     SdPolygon(p, {{0.52f, 0.5f}, {0.46f, 0.92f}, {0.2f, 0.66f}})) -
+               0.03f;
       case 3:  // round bear ears
         return Union(SdCircle(p, {-0.4f, 0.66f}, 0.17f), SdCircle(p, {0.4f, 0.66f}, 0.17f));
       case 4:  // a little crown
-        return SdPolygon(p, {{-0.3f, 0.6f}, {0.3f, 0.6f}, {0.34f, 0.9f}, {0.15f, 0.75f}, {0.0f, 0.94f},
-                             {-0.15f, 0.75f}, {-0.34f, 0.9f}}) - 0.02f;
+        return SdPolygon(p, {{-0.3f, 0.6f},
+                             {0.3f, 0.6f},
+                             {0.34f, 0.9f},
+                             {0.15f, 0.75f},
+                             {0.0f, 0.94f},
+                             {-0.15f, 0.75f},
+                             {-0.34f, 0.9f}}) -
+               0.02f;
       case 5:  // unicorn horn
         return SdPolygon(p, {{-0.1f, 0.6f}, {0.1f, 0.6f}, {0.0f, 0.98f}}) - 0.02f;
       case 6:  // chick tuft
@@ -551,7 +694,8 @@ void Portrait(Canvas& c, int x0, int y0, int size, int role, int skin, int colou
         if (role == 1001) return SdSegment(p, {0.0f, 0.6f}, {0.18f, 0.82f}, 0.07f);
         if (role == 1002)
           return Union(SdPolygon(p, {{0.0f, 0.66f}, {-0.24f, 0.8f}, {-0.24f, 0.54f}}),
-                       SdPolygon(p, {{0.0f, 0.66f}, {0.24f, 0.54f}, {0.24f, 0.8f}})) - 0.02f;
+                       SdPolygon(p, {{0.0f, 0.66f}, {0.24f, 0.54f}, {0.24f, 0.8f}})) -
+                 0.02f;
         return 10.0f;
     }
   };
@@ -578,8 +722,12 @@ void Portrait(Canvas& c, int x0, int y0, int size, int role, int skin, int colou
         const float rim = std::clamp((std::sqrt(bx * bx + by * by) - 0.7f) * 1.2f, 0.0f, 0.35f);
         col = Mix(col, deep, rim);
       } else {
-        col = family == 4 ? Hex(0xffd54f) : family == 5 ? Hex(0xfff59d) : family == 6 ? Hex(0xffb74d)
-            : family == 8 ? Hex(0x90a4ae) : family == 1 ? Hex(role == 1001 ? 0x66bb6a : 0xff5c8a) : base;
+        col = family == 4   ? Hex(0xffd54f)
+              : family == 5 ? Hex(0xfff59d)
+              : family == 6 ? Hex(0xffb74d)
+              : family == 8 ? Hex(0x90a4ae)
+              : family == 1 ? Hex(role == 1001 ? 0x66bb6a : 0xff5c8a)
+                            : base;
       }
       c.Set(x0 + x, y0 + y, col, a);
     }
@@ -597,9 +745,11 @@ void Portrait(Canvas& c, int x0, int y0, int size, int role, int skin, int colou
       const float ey = family == 7 ? 0.56f : 0.3f;
       const float white = Union(SdCircle(p, {-0.2f, ey}, 0.15f), SdCircle(p, {0.2f, ey}, 0.15f));
       if (const float a = cover(white); a > 0) c.Set(x0 + x, y0 + y, Rgb{1, 1, 1}, a);
-      const float pupil = Union(SdCircle(p, {-0.17f, ey - 0.02f}, 0.08f), SdCircle(p, {0.23f, ey - 0.02f}, 0.08f));
+      const float pupil =
+          Union(SdCircle(p, {-0.17f, ey - 0.02f}, 0.08f), SdCircle(p, {0.23f, ey - 0.02f}, 0.08f));
       if (const float a = cover(pupil); a > 0) c.Set(x0 + x, y0 + y, Hex(0x1b1740), a);
-      const float shine = Union(SdCircle(p, {-0.14f, ey + 0.02f}, 0.03f), SdCircle(p, {0.26f, ey + 0.02f}, 0.03f));
+      const float shine =
+          Union(SdCircle(p, {-0.14f, ey + 0.02f}, 0.03f), SdCircle(p, {0.26f, ey + 0.02f}, 0.03f));
       if (const float a = cover(shine); a > 0) c.Set(x0 + x, y0 + y, Rgb{1, 1, 1}, a);
     }
 }
@@ -672,9 +822,12 @@ float PicHeart(V2 p) {
   const float lobes = Union(SdCircle(p, {-0.3f, 0.22f}, 0.36f), SdCircle(p, {0.3f, 0.22f}, 0.36f));
   return Union(lobes, SdPolygon(p, {{-0.63f, 0.08f}, {0.63f, 0.08f}, {0, -0.75f}}));
 }
-float PicMoon(V2 p) { return Cut(SdCircle(p, {0, 0}, 0.72f), SdCircle(p, {0.36f, 0.22f}, 0.6f)); }
+float PicMoon(V2 p) {
+  return Cut(SdCircle(p, {0, 0}, 0.72f), SdCircle(p, {0.36f, 0.22f}, 0.6f));
+}
 float PicBolt(V2 p) {
-  return SdPolygon(p, {{0.18f, 0.85f}, {-0.5f, -0.05f}, {-0.05f, -0.05f}, {-0.22f, -0.85f}, {0.5f, 0.1f}, {0.05f, 0.1f}});
+  return SdPolygon(
+      p, {{0.18f, 0.85f}, {-0.5f, -0.05f}, {-0.05f, -0.05f}, {-0.22f, -0.85f}, {0.5f, 0.1f}, {0.05f, 0.1f}});
 }
 float PicDrop(V2 p) {
   return Union(SdCircle(p, {0, -0.22f}, 0.5f), SdPolygon(p, {{-0.43f, -0.05f}, {0.43f, -0.05f}, {0, 0.85f}}));
@@ -688,30 +841,51 @@ float PicClover(V2 p) {
   return d;
 }
 float PicArrow(V2 p) {
-  return SdPolygon(p, {{0, 0.82f}, {0.7f, 0.08f}, {0.25f, 0.08f}, {0.25f, -0.78f}, {-0.25f, -0.78f}, {-0.25f, 0.08f}, {-0.7f, 0.08f}});
+  return SdPolygon(p, {{0, 0.82f},
+                       {0.7f, 0.08f},
+                       {0.25f, 0.08f},
+                       {0.25f, -0.78f},
+                       {-0.25f, -0.78f},
+                       {-0.25f, 0.08f},
+                       {-0.7f, 0.08f}});
 }
 
 using PictureGlyph = float (*)(V2);
-float PicCircle(V2 p) { return SdCircle(p, {0, 0}, 0.7f); }
-float PicSquare(V2 p) { return SdBox(p, {0, 0}, {0.62f, 0.62f}, 0.06f); }
-float PicTriangle(V2 p) { return Regular(p, 3, 0.82f, 1.5707963f) - 0.02f; }
-float PicDiamond(V2 p) { return SdPolygon(p, {{0, 0.85f}, {0.55f, 0}, {0, -0.85f}, {-0.55f, 0}}); }
-float PicPlus(V2 p) { return GlyphPlus(V2{p.x * 0.85f, p.y * 0.85f}); }
-float PicRing(V2 p) { return SdRing(p, {0, 0}, 0.56f, 0.16f); }
-float PicHexagon(V2 p) { return Regular(p, 6, 0.78f, 0.0f); }
+float PicCircle(V2 p) {
+  return SdCircle(p, {0, 0}, 0.7f);
+}
+float PicSquare(V2 p) {
+  return SdBox(p, {0, 0}, {0.62f, 0.62f}, 0.06f);
+}
+float PicTriangle(V2 p) {
+  return Regular(p, 3, 0.82f, 1.5707963f) - 0.02f;
+}
+float PicDiamond(V2 p) {
+  return SdPolygon(p, {{0, 0.85f}, {0.55f, 0}, {0, -0.85f}, {-0.55f, 0}});
+}
+float PicPlus(V2 p) {
+  return GlyphPlus(V2{p.x * 0.85f, p.y * 0.85f});
+}
+float PicRing(V2 p) {
+  return SdRing(p, {0, 0}, 0.56f, 0.16f);
+}
+float PicHexagon(V2 p) {
+  return Regular(p, 6, 0.78f, 0.0f);
+}
 
 void GuessPictures(const std::filesystem::path& root) {
   const std::pair<PictureGlyph, uint32_t> pictures[14] = {
-      {PicCircle, 0xe53935},   {PicSquare, 0x1e88e5},  {PicTriangle, 0x43a047}, {PicStar, 0xfdd835},
-      {PicHeart, 0xd81b60},    {PicDiamond, 0x00acc1}, {PicPlus, 0x8e24aa},     {PicRing, 0xfb8c00},
-      {PicMoon, 0x3949ab},     {PicHexagon, 0x7cb342}, {PicArrow, 0x6d4c41},    {PicBolt, 0x546e7a},
-      {PicDrop, 0x26c6da},     {PicClover, 0xf06292}};
+      {PicCircle, 0xe53935}, {PicSquare, 0x1e88e5},  {PicTriangle, 0x43a047}, {PicStar, 0xfdd835},
+      {PicHeart, 0xd81b60},  {PicDiamond, 0x00acc1}, {PicPlus, 0x8e24aa},     {PicRing, 0xfb8c00},
+      {PicMoon, 0x3949ab},   {PicHexagon, 0x7cb342}, {PicArrow, 0x6d4c41},    {PicBolt, 0x546e7a},
+      {PicDrop, 0x26c6da},   {PicClover, 0xf06292}};
   for (int n = 0; n < 14; ++n) {
     Canvas c(128, 128);
     const Rgb base = Hex(pictures[n].second);
     Panel(c, 0, 0, 128, 128, 22, Mix(base, Rgb{1, 1, 1}, 0.15f), base, Mix(base, Rgb{0, 0, 0.1f}, 0.35f), 6);
     const PictureGlyph g = pictures[n].first;
-    Shape(c, 14, 12, 100, [g](V2 p) { return g(p) - 0.07f; }, Rgb{0.1f, 0.1f, 0.2f}, 0.85f);
+    Shape(
+        c, 14, 12, 100, [g](V2 p) { return g(p) - 0.07f; }, Rgb{0.1f, 0.1f, 0.2f}, 0.85f);
     Shape(c, 14, 12, 100, g, Rgb{1, 1, 1});
     const auto path = root / "Texture" / "SpecialTex" / "GuessLevel" / (std::to_string(n) + ".png");
     if (!c.Write(path)) {
@@ -724,8 +898,9 @@ void GuessPictures(const std::filesystem::path& root) {
 // Hive tiles: the top of a hexagonal tile in five looks ("Texture/SpecialTex/Hive/tile<k>"), and the same
 // cracked ("crack<k>"), shown from the first touch until the tile falls.
 float CrackLines(V2 p) {
-  const V2 pts[] = {{0.05f, 0.02f}, {0.45f, 0.35f}, {0.72f, 0.3f}, {0.05f, 0.02f}, {-0.2f, 0.5f}, {-0.15f, 0.85f},
-                    {0.05f, 0.02f}, {-0.55f, -0.1f}, {-0.8f, -0.35f}, {0.05f, 0.02f}, {0.25f, -0.5f}, {0.55f, -0.75f}};
+  const V2 pts[] = {{0.05f, 0.02f},  {0.45f, 0.35f},  {0.72f, 0.3f},  {0.05f, 0.02f},
+                    {-0.2f, 0.5f},   {-0.15f, 0.85f}, {0.05f, 0.02f}, {-0.55f, -0.1f},
+                    {-0.8f, -0.35f}, {0.05f, 0.02f},  {0.25f, -0.5f}, {0.55f, -0.75f}};
   float d = 1e9f;
   for (int i = 0; i < 12; i += 3) {
     d = Union(d, SdSegment(p, pts[i], pts[i + 1], 0.035f));
@@ -735,8 +910,11 @@ float CrackLines(V2 p) {
 }
 
 void HiveTiles(const std::filesystem::path& root) {
-  const uint32_t looks[5][2] = {{0xffc107, 0xffe082}, {0xff9800, 0xffcc80}, {0xffb300, 0xfff176},
-                                {0xf57c00, 0xffb74d}, {0xffca28, 0xfff59d}};
+  const uint32_t looks[5][2] = {{0xffc107, 0xffe082},
+                                {0xff9800, 0xffcc80},
+                                {0xffb300, 0xfff176},
+                                {0xf57c00, 0xffb74d},
+                                {0xffca28, 0xfff59d}};
   for (int k = 0; k < 5; ++k)
     for (int cracked = 0; cracked < 2; ++cracked) {
       Canvas c(128, 128);
@@ -744,14 +922,23 @@ void HiveTiles(const std::filesystem::path& root) {
       for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) c.Set(x, y, Mix(deep, Rgb{0.55f, 0.3f, 0.05f}, 0.25f));
       // The mesh maps the hexagon's corners onto a circle of the texture: fill it, then a honeycomb cell.
-      Shape(c, 0, 0, 128, [](V2 p) { return Regular(p, 6, 0.98f, 1.5707963f); }, deep);
-      Shape(c, 0, 0, 128, [](V2 p) { return Regular(p, 6, 0.8f, 1.5707963f); }, light);
-      Shape(c, 0, 0, 128, [k](V2 p) { return SdCircle(p, {-0.25f, 0.3f}, 0.12f + 0.02f * k); }, Rgb{1, 1, 0.9f}, 0.6f);
+      Shape(
+          c, 0, 0, 128, [](V2 p) { return Regular(p, 6, 0.98f, 1.5707963f); }, deep);
+      Shape(
+          c, 0, 0, 128, [](V2 p) { return Regular(p, 6, 0.8f, 1.5707963f); }, light);
+      Shape(
+          c, 0, 0, 128,
+          [k](V2 p) {
+            return SdCircle(p, {-0.25f, 0.3f}, 0.12f + 0.02f * k);
+          },
+          Rgb{1, 1, 0.9f}, 0.6f);
       if (cracked) {
-        Shape(c, 0, 0, 128, [](V2 p) { return CrackLines(p) - 0.03f; }, Rgb{1, 0.95f, 0.8f}, 0.5f);
+        Shape(
+            c, 0, 0, 128, [](V2 p) { return CrackLines(p) - 0.03f; }, Rgb{1, 0.95f, 0.8f}, 0.5f);
         Shape(c, 0, 0, 128, CrackLines, Rgb{0.25f, 0.12f, 0.02f});
       }
-      const auto path = root / "Texture" / "SpecialTex" / "Hive" / ((cracked ? "crack" : "tile") + std::to_string(k) + ".png");
+      const auto path = root / "Texture" / "SpecialTex" / "Hive" /
+                        ((cracked ? "crack" : "tile") + std::to_string(k) + ".png");
       if (!c.Write(path)) {
         std::fprintf(stderr, "texgen: cannot write %s\n", path.string().c_str());
         std::exit(1);

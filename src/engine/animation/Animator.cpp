@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Animator::Animator() : controller_(&AnimatorController::Runner()) { Reset(); }
+Animator::Animator() : controller_(&AnimatorController::Runner()) {
+  Reset();
+}
 
 void Animator::SetController(const AnimatorController& controller) {
   controller_ = &controller;
@@ -63,9 +65,13 @@ bool Animator::IsTriggerSet(std::string_view name) const {
   return it != triggers_.end() && it->second;
 }
 
-const AnimatorState& Animator::CurrentState() const { return controller_->States().at(static_cast<size_t>(current_)); }
+const AnimatorState& Animator::CurrentState() const {
+  return controller_->States().at(static_cast<size_t>(current_));
+}
 
-float Animator::NormalizedTime() const { return stateTime_ / CurrentState().length; }
+float Animator::NormalizedTime() const {
+  return stateTime_ / CurrentState().length;
+}
 
 const AnimatorState* Animator::PreviousState() const {
   return previous_ >= 0 ? &controller_->States()[static_cast<size_t>(previous_)] : nullptr;
@@ -135,7 +141,9 @@ void Animator::Play(std::string_view state) {
   Enter(i, 0.0f);
 }
 
-void Animator::Update() { Advance(Time::DeltaTime()); }
+void Animator::Update() {
+  Advance(Time::DeltaTime());
+}
 
 void Animator::VisitFields(FieldVisitor& v) {
   Behaviour::VisitFields(v);

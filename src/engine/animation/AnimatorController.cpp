@@ -42,7 +42,8 @@ AnimatorController AnimatorController::FromJson(std::string_view text, const std
       st.length = s.value("length", 1.0f);
       st.loop = s.value("loop", false);
       if (st.length <= 0.0f) Fail(source, "/states/" + std::to_string(i) + "/length", "must be above 0");
-      if (c.FindState(st.name) >= 0) Fail(source, "/states/" + std::to_string(i) + "/name", "duplicate state '" + st.name + "'");
+      if (c.FindState(st.name) >= 0)
+        Fail(source, "/states/" + std::to_string(i) + "/name", "duplicate state '" + st.name + "'");
       c.states_.push_back(st);
     }
     c.entry_ = j.value("entry", c.states_.empty() ? std::string() : c.states_.front().name);
@@ -55,7 +56,8 @@ AnimatorController AnimatorController::FromJson(std::string_view text, const std
         AnimatorTransition tr;
         tr.from = t.at("from").get<std::string>();
         tr.to = t.at("to").get<std::string>();
-        if (tr.from != "*" && c.FindState(tr.from) < 0) Fail(source, path + "/from", "unknown state '" + tr.from + "'");
+        if (tr.from != "*" && c.FindState(tr.from) < 0)
+          Fail(source, path + "/from", "unknown state '" + tr.from + "'");
         if (c.FindState(tr.to) < 0) Fail(source, path + "/to", "unknown state '" + tr.to + "'");
         tr.exitTime = t.value("exitTime", -1.0f);
         tr.blend = t.value("blend", 0.1f);
@@ -69,9 +71,11 @@ AnimatorController AnimatorController::FromJson(std::string_view text, const std
         for (const char* key : {"greater", "less"}) {
           if (!t.contains(key)) continue;
           for (auto& [p, v] : t.at(key).items()) {
-            if (!c.parameters_.count(p)) Fail(source, path + "/" + key + "/" + p, "unknown parameter '" + p + "'");
-            tr.conditions.push_back({key[0] == 'g' ? AnimatorCondition::Kind::Greater : AnimatorCondition::Kind::Less, p,
-                                     v.get<float>()});
+            if (!c.parameters_.count(p))
+              Fail(source, path + "/" + key + "/" + p, "unknown parameter '" + p + "'");
+            tr.conditions.push_back(
+                {key[0] == 'g' ? AnimatorCondition::Kind::Greater : AnimatorCondition::Kind::Less, p,
+                 v.get<float>()});
           }
         }
         if (tr.conditions.empty() && tr.exitTime < 0.0f)

@@ -22,8 +22,8 @@ namespace engine {
 
 struct AnimatorState {
   std::string name;
-  std::string pose;      // procedural pose name, read by the rig
-  float length = 1.0f;   // seconds for normalised time 1
+  std::string pose;     // procedural pose name, read by the rig
+  float length = 1.0f;  // seconds for normalised time 1
   bool loop = false;
 };
 

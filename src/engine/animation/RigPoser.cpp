@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void RigPoser::Owe(RunnerRig& rig) { owing_.emplace_back(&rig); }
+void RigPoser::Owe(RunnerRig& rig) {
+  owing_.emplace_back(&rig);
+}
 
 void RigPoser::PoseAll() {
   posing_.swap(owing_);

@@ -20,7 +20,8 @@ float Smooth(float x) {
   return x * x * (3 - 2 * x);
 }
 
-// Natural blinking: a short close every few seconds, phase from the clock so all runners do not blink at once.
+// Natural blinking: a short close every few seconds, phase from the clock so all runners do not blink at
+// once.
 float Blink(float t) {
   const float period = 3.7f;
   const float p = std::fmod(t, period);
@@ -81,7 +82,8 @@ RigPose RunnerRig::Evaluate(std::string_view pose, float t, float speed) {
     // Crouch, spring up stretched with arms high, tuck at the top, open for landing.
     const float crouch = t < 0.12f ? Smooth(t / 0.12f) : 1.0f - Smooth((t - 0.12f) / 0.1f);
     const float air = Smooth((t - 0.1f) / 0.2f) * (1.0f - Smooth((t - 0.6f) / 0.3f));
-    p.bodyScale = Vec3(1 + 0.12f * crouch - 0.05f * air, 1 - 0.18f * crouch + 0.1f * air, 1 + 0.12f * crouch - 0.05f * air);
+    p.bodyScale = Vec3(1 + 0.12f * crouch - 0.05f * air, 1 - 0.18f * crouch + 0.1f * air,
+                       1 + 0.12f * crouch - 0.05f * air);
     p.bodyEuler = Vec3(-8.0f * air, 0, 0);
     p.armL = Vec3(0, 0, 20 + 130 * air);
     p.armR = Vec3(0, 0, -20 - 130 * air);
@@ -177,7 +179,9 @@ void RunnerRig::Bind() {
   bound_ = true;
 }
 
-void RunnerRig::Start() { Bind(); }
+void RunnerRig::Start() {
+  Bind();
+}
 
 void RunnerRig::LateUpdate() {
   if (owed_) return;

@@ -12,8 +12,12 @@
 namespace engine {
 
 namespace {
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, std::vector<uint8_t> bytes) {
@@ -21,7 +25,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, std::vecto
   auto fail = [&label](const std::string& why) -> std::runtime_error {
     return std::runtime_error("audio clip '" + label + "': " + why);
   };
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     throw fail("not a RIFF/WAVE file");
   auto clip = std::make_shared<AudioClip>();
   clip->name_ = std::move(name);
@@ -39,7 +44,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, std::vecto
       clip->channels_ = U16(chunk + 10);
       clip->rate_ = static_cast<int>(U32(chunk + 12));
       bits = U16(chunk + 22);
-      if (clip->channels_ < 1 || clip->channels_ > 2) throw fail(std::to_string(clip->channels_) + " channels");
+      if (clip->channels_ < 1 || clip->channels_ > 2)
+        throw fail(std::to_string(clip->channels_) + " channels");
       if (bits != 8 && bits != 16) throw fail(std::to_string(bits) + "-bit samples");
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -48,7 +54,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, std::vecto
       const size_t count = bits == 16 ? size / 2 : size;
       clip->samples_.resize(count);
       for (size_t i = 0; i < count; ++i)
-        clip->samples_[i] = bits == 16 ? static_cast<int16_t>(U16(d + 2 * i)) : static_cast<int16_t>((d[i] - 128) << 8);
+        clip->samples_[i] =
+            bits == 16 ? static_cast<int16_t>(U16(d + 2 * i)) : static_cast<int16_t>((d[i] - 128) << 8);
       clip->frames_ = count / static_cast<size_t>(clip->channels_);
     }
     pos += 8 + size + (size & 1);
@@ -79,7 +86,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view resourcePath) 
   try {
     const auto file = ResourceStore::Instance().Resolve(resourcePath);
     if (!file)
-      Log::Warn("audio clip '{}' not found under '{}'", resourcePath, ResourceStore::Instance().Root().string());
+      Log::Warn("audio clip '{}' not found under '{}'", resourcePath,
+                ResourceStore::Instance().Root().string());
     else
       clip = FromWav(std::string(resourcePath), ResourceStore::Instance().ReadBytes(resourcePath));
   } catch (const std::exception& e) {
@@ -89,6 +97,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view resourcePath) 
   return clip;
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+  Cache().clear();
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@ std::vector<AudioListener*>& Listeners() {
 }
 }  // namespace
 
-AudioListener::~AudioListener() { std::erase(Listeners(), this); }
+AudioListener::~AudioListener() {
+  std::erase(Listeners(), this);
+}
 
 float AudioListener::MasterVolume(const Scene& scene) {
   for (const AudioListener* l : Listeners())
@@ -29,8 +31,11 @@ void AudioListener::VisitFields(FieldVisitor& v) {
 }
 
 void AudioListener::OnEnable() {
-  if (std::find(Listeners().begin(), Listeners().end(), this) == Listeners().end()) Listeners().push_back(this);
+  if (std::find(Listeners().begin(), Listeners().end(), this) == Listeners().end())
+    Listeners().push_back(this);
 }
-void AudioListener::OnDisable() { std::erase(Listeners(), this); }
+void AudioListener::OnDisable() {
+  std::erase(Listeners(), this);
+}
 
 }  // namespace engine

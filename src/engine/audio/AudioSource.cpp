@@ -26,7 +26,9 @@ void AudioSource::SetClipPath(const std::string& resourcePath) {
   clipPath_ = resourcePath;
 }
 
-void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
 float AudioSource::EffectiveVolume() const {
   if (mute) return 0.0f;
@@ -66,7 +68,9 @@ void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);

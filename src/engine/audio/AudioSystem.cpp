@@ -38,7 +38,9 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(Mode mode) {
   return std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>());
 }
 
-bool AudioSystem::IsSilent() const { return backend_->Name() == "silent"; }
+bool AudioSystem::IsSilent() const {
+  return backend_->Name() == "silent";
+}
 
 AudioSystem* AudioSystem::Of(const Scene& scene) {
   for (auto& [s, sys] : Systems())

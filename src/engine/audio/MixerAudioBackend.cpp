@@ -29,7 +29,8 @@ struct MixerAudioBackend::Impl {
     }
     SDL_RWops* rw = SDL_RWFromConstMem(clip->WavBytes().data(), static_cast<int>(clip->WavBytes().size()));
     Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
-    if (!c) throw std::runtime_error("audio clip '" + clip->Name() + "': mixer cannot load it: " + Mix_GetError());
+    if (!c)
+      throw std::runtime_error("audio clip '" + clip->Name() + "': mixer cannot load it: " + Mix_GetError());
     chunks[clip.get()] = Chunk{clip, c};
     return c;
   }
@@ -41,7 +42,8 @@ struct MixerAudioBackend::Impl {
 };
 
 MixerAudioBackend::MixerAudioBackend() : impl_(std::make_unique<Impl>()) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(std::string("SDL audio: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    throw std::runtime_error(std::string("SDL audio: ") + SDL_GetError());
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     const std::string why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -31,7 +31,8 @@ class Behaviour : public Component {
 
   // Delayed calls by name, on scaled time.
   void Invoke(const std::string& name, float delaySeconds, std::function<void()> call);
-  void InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds, std::function<void()> call);
+  void InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds,
+                       std::function<void()> call);
   void CancelInvoke(const std::string& name);
   void CancelInvoke();
   bool IsInvoking(const std::string& name) const;

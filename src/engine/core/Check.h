@@ -1,7 +1,8 @@
 #pragma once
-// QV_CHECK(condition, message...): an invariant the code itself guarantees, so a failure is a programmer error
-// (a node parented under itself, a name registered for two types), not bad data. Data that can be wrong (files,
-// saves, console input) is refused with an exception or a log line that names the file and place instead.
+// QV_CHECK(condition, message...): an invariant the code itself guarantees, so a failure is a programmer
+// error (a node parented under itself, a name registered for two types), not bad data. Data that can be wrong
+// (files, saves, console input) is refused with an exception or a log line that names the file and place
+// instead.
 //
 // A failed check writes an error log line "FILE:LINE: check failed (CONDITION): MESSAGE" and then
 //  - in debug and sanitizer builds (NDEBUG not defined): aborts on the spot, so the debugger, the sanitizer's
@@ -29,8 +30,8 @@ bool ChecksAbort();
 
 }  // namespace engine
 
-#define QV_CHECK(condition, ...)                                                                 \
-  do {                                                                                           \
-    if (!(condition)) [[unlikely]]                                                               \
-      ::engine::CheckFailed(__FILE__, __LINE__, #condition, ::fmt::format(__VA_ARGS__));         \
+#define QV_CHECK(condition, ...)                                                         \
+  do {                                                                                   \
+    if (!(condition)) [[unlikely]]                                                       \
+      ::engine::CheckFailed(__FILE__, __LINE__, #condition, ::fmt::format(__VA_ARGS__)); \
   } while (false)

@@ -30,7 +30,9 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yy + (m <= 2));
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 std::shared_ptr<ClockSource>& SourceSlot() {
   static std::shared_ptr<ClockSource> source = std::make_shared<SystemClock>();
@@ -56,13 +58,16 @@ DateTime DateTime::FromUnixMillis(int64_t unixMillis, int offsetSeconds) {
   return t;
 }
 
-DateTime DateTime::FromLocal(int year, int month, int day, int hour, int minute, int second, int offsetSeconds) {
+DateTime DateTime::FromLocal(int year, int month, int day, int hour, int minute, int second,
+                             int offsetSeconds) {
   int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   int64_t localSec = days * 86400 + hour * 3600 + minute * 60 + second;
   return FromUnixMillis((localSec - offsetSeconds) * 1000, offsetSeconds);
 }
 
-int64_t DateTime::UnixSeconds() const { return FloorDiv(unixMillis, 1000); }
+int64_t DateTime::UnixSeconds() const {
+  return FloorDiv(unixMillis, 1000);
+}
 
 namespace {
 // Exactly `count` decimal digits at `c` (no sign, no space): the fixed-width fields of ISO-8601.
@@ -132,14 +137,20 @@ DateTime Clock::Now() {
   return DateTime::FromUnixMillis(ms, s.OffsetSecondsAt(ms));
 }
 
-int64_t Clock::NowUnixMillis() { return Source().NowUnixMillis(); }
+int64_t Clock::NowUnixMillis() {
+  return Source().NowUnixMillis();
+}
 
 void Clock::SetSource(std::shared_ptr<ClockSource> source) {
   SourceSlot() = source ? std::move(source) : std::make_shared<SystemClock>();
 }
 
-ClockSource& Clock::Source() { return *SourceSlot(); }
+ClockSource& Clock::Source() {
+  return *SourceSlot();
+}
 
-ManualClock* Clock::Manual() { return dynamic_cast<ManualClock*>(SourceSlot().get()); }
+ManualClock* Clock::Manual() {
+  return dynamic_cast<ManualClock*>(SourceSlot().get());
+}
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 namespace engine {
 
 struct DateTime {
-  int64_t unixMillis = 0;   // milliseconds since 1970-01-01 00:00 UTC
-  int offsetSeconds = 0;    // local time minus UTC
+  int64_t unixMillis = 0;  // milliseconds since 1970-01-01 00:00 UTC
+  int offsetSeconds = 0;   // local time minus UTC
   int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
   int dayOfYear = 1;  // 1..366
   int dayOfWeek = 4;  // 0 Sunday .. 6 Saturday
@@ -18,7 +18,8 @@ struct DateTime {
   /// Calendar parts of the instant `unixMillis` seen in a zone `offsetSeconds` east of UTC.
   static DateTime FromUnixMillis(int64_t unixMillis, int offsetSeconds);
   /// The instant of a local calendar time in a zone; month 1..12.
-  static DateTime FromLocal(int year, int month, int day, int hour, int minute, int second, int offsetSeconds);
+  static DateTime FromLocal(int year, int month, int day, int hour, int minute, int second,
+                            int offsetSeconds);
   /// Parses ISO-8601 "YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM|-HH:MM]" (no zone: `defaultOffset`). False on error.
   static bool ParseIso8601(const std::string& text, int defaultOffsetSeconds, DateTime& out);
   std::string ToIso8601() const;

@@ -14,14 +14,20 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return node_->GetTransform(); }
-Scene& Component::GetScene() const { return node_->GetScene(); }
+Transform& Component::GetTransform() const {
+  return node_->GetTransform();
+}
+Scene& Component::GetScene() const {
+  return node_->GetScene();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return node_ && enabled_ && awake_ && !removed_ && node_->ActiveInHierarchy();
 }
 
-bool Component::IsDestroying() const { return destroying_ || (node_ && node_->IsDestroying()); }
+bool Component::IsDestroying() const {
+  return destroying_ || (node_ && node_->IsDestroying());
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

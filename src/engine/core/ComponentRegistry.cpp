@@ -25,7 +25,8 @@ void ComponentRegistry::Add(TypeInfo info) {
   auto it = t.byName.find(info.name);
   if (it != t.byName.end()) {
     // Registering twice is harmless; one name for two types would make templates build the wrong one.
-    QV_CHECK(it->second->type == info.type, "component type name '{}' registered for two different types", info.name);
+    QV_CHECK(it->second->type == info.type, "component type name '{}' registered for two different types",
+             info.name);
     return;
   }
   auto owned = std::make_unique<TypeInfo>(std::move(info));

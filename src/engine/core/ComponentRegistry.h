@@ -21,7 +21,8 @@ class ComponentRegistry {
 
   template <class T>
   static void Register(std::string name) {
-    Add(TypeInfo{std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); }});
+    Add(TypeInfo{std::move(name), std::type_index(typeid(T)),
+                 [] { return std::unique_ptr<Component>(new T()); }});
   }
   /// Registering the same name twice with another type is a programming error (throws).
   static void Add(TypeInfo info);

@@ -50,7 +50,7 @@ class FieldVisitor {
   virtual void VisitRef(std::string_view name, RefSlot& slot) = 0;
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Visit(std::string_view name, E& value) {
     int i = static_cast<int>(value);
     Visit(name, i);

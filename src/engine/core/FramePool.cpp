@@ -44,7 +44,9 @@ FreeLists& Lists() {
   return lists;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + FramePool::kGranule - 1) / FramePool::kGranule - 1; }
+std::size_t ClassOf(std::size_t size) {
+  return (size + FramePool::kGranule - 1) / FramePool::kGranule - 1;
+}
 
 }  // namespace
 

@@ -90,17 +90,31 @@ void Enqueue(const RawEvent& e) {
 }
 }  // namespace
 
-void Input::InjectTouchDown(int fingerId, Vec2 position) { Enqueue({RawEvent::Kind::Down, fingerId, position}); }
-void Input::InjectTouchMove(int fingerId, Vec2 position) { Enqueue({RawEvent::Kind::Move, fingerId, position}); }
-void Input::InjectTouchUp(int fingerId, Vec2 position) { Enqueue({RawEvent::Kind::Up, fingerId, position}); }
-void Input::InjectKey(Key key, bool down) { Enqueue({RawEvent::Kind::Key, 0, {}, key, down}); }
+void Input::InjectTouchDown(int fingerId, Vec2 position) {
+  Enqueue({RawEvent::Kind::Down, fingerId, position});
+}
+void Input::InjectTouchMove(int fingerId, Vec2 position) {
+  Enqueue({RawEvent::Kind::Move, fingerId, position});
+}
+void Input::InjectTouchUp(int fingerId, Vec2 position) {
+  Enqueue({RawEvent::Kind::Up, fingerId, position});
+}
+void Input::InjectKey(Key key, bool down) {
+  Enqueue({RawEvent::Kind::Key, 0, {}, key, down});
+}
 void Input::InjectScroll(Vec2 position, Vec2 delta) {
   Enqueue({RawEvent::Kind::Scroll, 0, position, Key::Space, false, delta});
 }
 
-void Input::SetFrameTap(std::function<void(const std::vector<InputEvent>&)> tap) { S().tap = std::move(tap); }
-void Input::SetSourcesClosed(bool closed) { S().sourcesClosed = closed; }
-void Input::InjectRecorded(const InputEvent& event) { S().queue.push_back(event); }
+void Input::SetFrameTap(std::function<void(const std::vector<InputEvent>&)> tap) {
+  S().tap = std::move(tap);
+}
+void Input::SetSourcesClosed(bool closed) {
+  S().sourcesClosed = closed;
+}
+void Input::InjectRecorded(const InputEvent& event) {
+  S().queue.push_back(event);
+}
 Input::HeldState Input::Held() {
   const InputState& s = S();
   return {s.held, s.padConnected, s.padHeld, s.padAxis};
@@ -154,7 +168,9 @@ void Input::Reset() {
 void Input::BeginFrame() {
   InputState& s = S();
   // Touches that ended last frame are gone; the others start the frame as stationary.
-  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(s.touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (auto& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0);
@@ -234,14 +250,30 @@ void Input::BeginFrame() {
   s.queue.clear();
 }
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
-const Touch& Input::GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }
-const std::vector<Touch>& Input::Touches() { return S().touches; }
-bool Input::GetKey(Key key) { return S().held[static_cast<size_t>(key)]; }
-bool Input::GetKeyDown(Key key) { return S().pressed[static_cast<size_t>(key)]; }
-bool Input::GetKeyUp(Key key) { return S().released[static_cast<size_t>(key)]; }
-Vec2 Input::ScrollDelta() { return S().scrollDelta; }
-Vec2 Input::ScrollPosition() { return S().scrollPosition; }
+int Input::TouchCount() {
+  return static_cast<int>(S().touches.size());
+}
+const Touch& Input::GetTouch(int index) {
+  return S().touches.at(static_cast<size_t>(index));
+}
+const std::vector<Touch>& Input::Touches() {
+  return S().touches;
+}
+bool Input::GetKey(Key key) {
+  return S().held[static_cast<size_t>(key)];
+}
+bool Input::GetKeyDown(Key key) {
+  return S().pressed[static_cast<size_t>(key)];
+}
+bool Input::GetKeyUp(Key key) {
+  return S().released[static_cast<size_t>(key)];
+}
+Vec2 Input::ScrollDelta() {
+  return S().scrollDelta;
+}
+Vec2 Input::ScrollPosition() {
+  return S().scrollPosition;
+}
 
 float Input::GetAxisRaw(std::string_view axis) {
   auto held = [](std::string_view action) { return Input::GetButton(action) ? 1.0f : 0.0f; };
@@ -254,18 +286,30 @@ float Input::GetAxisRaw(std::string_view axis) {
   return 0.0f;
 }
 
-bool Input::PadConnected() { return S().padConnected; }
-bool Input::GetPadButton(PadButton button) { return S().padHeld[static_cast<size_t>(button)]; }
-bool Input::GetPadButtonDown(PadButton button) { return S().padPressed[static_cast<size_t>(button)]; }
-bool Input::GetPadButtonUp(PadButton button) { return S().padReleased[static_cast<size_t>(button)]; }
+bool Input::PadConnected() {
+  return S().padConnected;
+}
+bool Input::GetPadButton(PadButton button) {
+  return S().padHeld[static_cast<size_t>(button)];
+}
+bool Input::GetPadButtonDown(PadButton button) {
+  return S().padPressed[static_cast<size_t>(button)];
+}
+bool Input::GetPadButtonUp(PadButton button) {
+  return S().padReleased[static_cast<size_t>(button)];
+}
 float Input::GetPadAxis(PadAxis axis) {
   const float v = S().padAxis[static_cast<size_t>(axis)];
   const float a = std::fabs(v);
   if (a <= kPadDeadZone) return 0.0f;
   return std::copysign(std::min(1.0f, (a - kPadDeadZone) / (1.0f - kPadDeadZone)), v);
 }
-bool Input::PadUsedThisFrame() { return S().padUsed; }
-bool Input::PointerOrKeyUsedThisFrame() { return S().pointerOrKeyUsed; }
+bool Input::PadUsedThisFrame() {
+  return S().padUsed;
+}
+bool Input::PointerOrKeyUsedThisFrame() {
+  return S().pointerOrKeyUsed;
+}
 
 const std::vector<std::string_view>& Input::ActionNames() {
   static const std::vector<std::string_view> names = [] {
@@ -281,8 +325,12 @@ void Input::BindKeys(std::string_view action, std::vector<Key> keys) {
       throw std::invalid_argument("input: key out of range for action \"" + std::string(action) + "\"");
   B().keys[ActionIndex(action)] = std::move(keys);
 }
-const std::vector<Key>& Input::BoundKeys(std::string_view action) { return B().keys[ActionIndex(action)]; }
-void Input::ResetBindings() { B().keys = DefaultBindings(); }
+const std::vector<Key>& Input::BoundKeys(std::string_view action) {
+  return B().keys[ActionIndex(action)];
+}
+void Input::ResetBindings() {
+  B().keys = DefaultBindings();
+}
 bool Input::GetButton(std::string_view action) {
   const size_t i = ActionIndex(action);
   for (Key k : B().keys[i])
@@ -300,20 +348,23 @@ bool Input::GetButtonDown(std::string_view action) {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames{
-    "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape", "Return", "F11", "Tab", "Backspace",
-    "B", "C", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "T", "U", "V", "X", "Y", "Z",
-    "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
-    "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt",
-    "Comma", "Period", "Slash", "Semicolon", "Minus", "Equals"};
+    "W",      "A",         "S",          "D",        "Up",        "Down",    "Left",     "Right", "Space",
+    "Escape", "Return",    "F11",        "Tab",      "Backspace", "B",       "C",        "E",     "F",
+    "G",      "H",         "I",          "J",        "K",         "L",       "M",        "N",     "O",
+    "P",      "Q",         "R",          "T",        "U",         "V",       "X",        "Y",     "Z",
+    "Num0",   "Num1",      "Num2",       "Num3",     "Num4",      "Num5",    "Num6",     "Num7",  "Num8",
+    "Num9",   "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "Comma", "Period",
+    "Slash",  "Semicolon", "Minus",      "Equals"};
 constexpr std::array<std::string_view, kPadButtons> kPadButtonNames{
-    "south", "east", "west", "north", "back", "start", "leftshoulder", "rightshoulder", "leftstick", "rightstick",
-    "dpadup", "dpaddown", "dpadleft", "dpadright"};
-constexpr std::array<std::string_view, kPadAxes> kPadAxisNames{"leftx", "lefty", "rightx", "righty", "lefttrigger",
-                                                               "righttrigger"};
+    "south",         "east",      "west",       "north",  "back",     "start",    "leftshoulder",
+    "rightshoulder", "leftstick", "rightstick", "dpadup", "dpaddown", "dpadleft", "dpadright"};
+constexpr std::array<std::string_view, kPadAxes> kPadAxisNames{"leftx",  "lefty",       "rightx",
+                                                               "righty", "lefttrigger", "righttrigger"};
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 template <class E, size_t N>
@@ -331,19 +382,29 @@ std::string_view Input::KeyName(Key key) {
   const size_t i = static_cast<size_t>(key);
   return i < kKeyNames.size() ? kKeyNames[i] : std::string_view("?");
 }
-bool Input::KeyFromName(std::string_view name, Key& out) { return FromName(kKeyNames, name, out); }
+bool Input::KeyFromName(std::string_view name, Key& out) {
+  return FromName(kKeyNames, name, out);
+}
 std::string_view Input::PadButtonName(PadButton button) {
   const size_t i = static_cast<size_t>(button);
   return i < kPadButtonNames.size() ? kPadButtonNames[i] : std::string_view("?");
 }
-bool Input::PadButtonFromName(std::string_view name, PadButton& out) { return FromName(kPadButtonNames, name, out); }
+bool Input::PadButtonFromName(std::string_view name, PadButton& out) {
+  return FromName(kPadButtonNames, name, out);
+}
 std::string_view Input::PadAxisName(PadAxis axis) {
   const size_t i = static_cast<size_t>(axis);
   return i < kPadAxisNames.size() ? kPadAxisNames[i] : std::string_view("?");
 }
-bool Input::PadAxisFromName(std::string_view name, PadAxis& out) { return FromName(kPadAxisNames, name, out); }
+bool Input::PadAxisFromName(std::string_view name, PadAxis& out) {
+  return FromName(kPadAxisNames, name, out);
+}
 
-int Input::ScreenWidth() { return S().width; }
-int Input::ScreenHeight() { return S().height; }
+int Input::ScreenWidth() {
+  return S().width;
+}
+int Input::ScreenHeight() {
+  return S().height;
+}
 
 }  // namespace engine

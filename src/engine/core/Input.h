@@ -1,10 +1,11 @@
 #pragma once
 // Input: touches (the mouse is touch 0), keys and the two movement axes, for one frame at a time.
-// Platform-independent state: sources (the SDL window, the automation console, tests) inject raw events; BeginFrame() turns them into
-// this frame's state. A game controller (one pad: its buttons and axes) is injected the same way, so
-// everything a player did passes through the inject functions. Actions ("MoveLeft", "Jump", "Cancel", ...)
-// name the keys bound to them; the bindings can be changed at run time and survive Reset(). Screen positions are in window pixels with (0, 0) at the bottom-left corner, like
-// the UI's screen space.
+// Platform-independent state: sources (the SDL window, the automation console, tests) inject raw events;
+// BeginFrame() turns them into this frame's state. A game controller (one pad: its buttons and axes) is
+// injected the same way, so everything a player did passes through the inject functions. Actions ("MoveLeft",
+// "Jump", "Cancel", ...) name the keys bound to them; the bindings can be changed at run time and survive
+// Reset(). Screen positions are in window pixels with (0, 0) at the bottom-left corner, like the UI's screen
+// space.
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -26,18 +27,83 @@ struct Touch {
 
 // New keys go at the end (before Count): stored bindings and recorded input keep the numbers.
 enum class Key {
-  W, A, S, D, Up, Down, Left, Right, Space, Escape, Return, F11, Tab, Backspace,
-  B, C, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, T, U, V, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
-  Comma, Period, Slash, Semicolon, Minus, Equals,
+  W,
+  A,
+  S,
+  D,
+  Up,
+  Down,
+  Left,
+  Right,
+  Space,
+  Escape,
+  Return,
+  F11,
+  Tab,
+  Backspace,
+  B,
+  C,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  T,
+  U,
+  V,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  LeftShift,
+  RightShift,
+  LeftCtrl,
+  RightCtrl,
+  LeftAlt,
+  RightAlt,
+  Comma,
+  Period,
+  Slash,
+  Semicolon,
+  Minus,
+  Equals,
   Count
 };
 
 /// Game-controller buttons by position (south is A on an Xbox pad, cross on a PlayStation one).
 enum class PadButton {
-  South, East, West, North, Back, Start, LeftShoulder, RightShoulder, LeftStick, RightStick,
-  DpadUp, DpadDown, DpadLeft, DpadRight,
+  South,
+  East,
+  West,
+  North,
+  Back,
+  Start,
+  LeftShoulder,
+  RightShoulder,
+  LeftStick,
+  RightStick,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
   Count
 };
 

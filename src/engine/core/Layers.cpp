@@ -11,11 +11,12 @@ struct LayerTable {
   std::array<std::string, Layers::kCount> names{};
   std::vector<std::string> tags;
   LayerTable() {
-    const char* builtIn[] = {"Default", "TransparentFX", "Ignore Raycast", "Floor", "Water", "UI", "Fall", "Gear",
-                             "BallGear", "Ignore2", "Wood", "Ladder", "StaticDoor", "FalseWall", "MoveFloor", "Ai"};
+    const char* builtIn[] = {"Default",    "TransparentFX", "Ignore Raycast", "Floor",   "Water", "UI",
+                             "Fall",       "Gear",          "BallGear",       "Ignore2", "Wood",  "Ladder",
+                             "StaticDoor", "FalseWall",     "MoveFloor",      "Ai"};
     for (size_t i = 0; i < std::size(builtIn); ++i) names[i] = builtIn[i];
-    tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController",
-            "Main",     "Ai",      "GhostPoint", "Point"};
+    tags = {"Untagged",       "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
+            "GameController", "Main",    "Ai",     "GhostPoint", "Point"};
   }
 };
 LayerTable& Table() {
@@ -49,7 +50,9 @@ unsigned Layers::GetMask(std::initializer_list<std::string_view> names) {
   return mask;
 }
 
-const std::vector<std::string>& Layers::Tags() { return Table().tags; }
+const std::vector<std::string>& Layers::Tags() {
+  return Table().tags;
+}
 
 bool Layers::IsTag(std::string_view tag) {
   for (auto& t : Table().tags)

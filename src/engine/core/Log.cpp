@@ -15,7 +15,8 @@ struct LogState {
   int nextId = 1;
   int warnings = 0;
   LogState() {
-    logger = std::make_shared<spdlog::logger>("quorvale", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    logger =
+        std::make_shared<spdlog::logger>("quorvale", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     logger->set_pattern("[%l] %v");
     logger->set_level(spdlog::level::info);
   }
@@ -26,10 +27,14 @@ LogState& State() {
 }
 spdlog::level::level_enum ToSpd(LogLevel l) {
   switch (l) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warn: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Debug:
+      return spdlog::level::debug;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warn:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
   }
   return spdlog::level::info;
 }
@@ -46,7 +51,9 @@ void Log::Write(LogLevel level, std::string_view message) {
   }
 }
 
-void Log::SetLevel(LogLevel level) { State().logger->set_level(ToSpd(level)); }
+void Log::SetLevel(LogLevel level) {
+  State().logger->set_level(ToSpd(level));
+}
 
 bool Log::OpenFile(const std::string& path) {
   try {
@@ -67,8 +74,12 @@ int Log::AddListener(Listener listener) {
   return id;
 }
 
-void Log::RemoveListener(int id) { State().listeners.erase(id); }
+void Log::RemoveListener(int id) {
+  State().listeners.erase(id);
+}
 
-int Log::WarningCount() { return State().warnings; }
+int Log::WarningCount() {
+  return State().warnings;
+}
 
 }  // namespace engine

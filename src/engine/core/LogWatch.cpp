@@ -16,9 +16,13 @@ LogWatch::LogWatch(LogLevel lowest) : lowest_(lowest) {
   });
 }
 
-LogWatch::~LogWatch() { Log::RemoveListener(listener_); }
+LogWatch::~LogWatch() {
+  Log::RemoveListener(listener_);
+}
 
-void LogWatch::Expect(LogLevel level, std::string text) { expected_.push_back({level, std::move(text), 0}); }
+void LogWatch::Expect(LogLevel level, std::string text) {
+  expected_.push_back({level, std::move(text), 0});
+}
 
 std::vector<LogWatch::Line> LogWatch::Unexpected() const {
   std::vector<Line> out;
@@ -31,7 +35,8 @@ std::vector<LogWatch::Line> LogWatch::Unexpected() const {
 std::vector<LogWatch::Expected> LogWatch::Unmet() const {
   std::vector<Expected> out;
   for (Expected e : expected_) {
-    e.seen = static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return Matches(e, l); }));
+    e.seen = static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return Matches(e, l); }));
     if (e.seen == 0) out.push_back(e);
   }
   return out;
@@ -39,18 +44,25 @@ std::vector<LogWatch::Expected> LogWatch::Unmet() const {
 
 const char* LogWatch::LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warn: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warn:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
 
 bool LogWatch::ParseLevel(const std::string& name, LogLevel& out) {
-  if (name == "warning") out = LogLevel::Warn;
-  else if (name == "error") out = LogLevel::Error;
-  else return false;
+  if (name == "warning")
+    out = LogLevel::Warn;
+  else if (name == "error")
+    out = LogLevel::Error;
+  else
+    return false;
   return true;
 }
 
@@ -60,8 +72,10 @@ std::string LogWatch::Report() const {
   constexpr size_t kShown = 20;
   const std::vector<Line> unexpected = Unexpected();
   for (size_t i = 0; i < unexpected.size() && i < kShown; ++i)
-    s += std::string("unexpected log line: [") + LevelName(unexpected[i].level) + "] " + unexpected[i].text + "\n";
-  if (unexpected.size() > kShown) s += "... and " + std::to_string(unexpected.size() - kShown) + " more unexpected lines\n";
+    s += std::string("unexpected log line: [") + LevelName(unexpected[i].level) + "] " + unexpected[i].text +
+         "\n";
+  if (unexpected.size() > kShown)
+    s += "... and " + std::to_string(unexpected.size() - kShown) + " more unexpected lines\n";
   for (const Expected& e : Unmet())
     s += std::string("expected log line never written: [") + LevelName(e.level) + "] \"" + e.text + "\"\n";
   return s;

@@ -48,7 +48,9 @@ class LogWatch {
   std::string Report() const;
 
  private:
-  bool Matches(const Expected& e, const Line& l) const { return e.level == l.level && l.text.find(e.text) != std::string::npos; }
+  bool Matches(const Expected& e, const Line& l) const {
+    return e.level == l.level && l.text.find(e.text) != std::string::npos;
+  }
 
   LogLevel lowest_;
   int listener_ = 0;

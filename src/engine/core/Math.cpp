@@ -60,7 +60,9 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  return glm::slerp(a, b, Clamp01(t));
+}
 
 float AngleBetween(const Quat& a, const Quat& b) {
   float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
@@ -80,8 +82,12 @@ float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
   return s < 0 ? -unsignedAngle : unsignedAngle;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;

@@ -18,7 +18,8 @@ Node::~Node() {
 }
 
 void Node::SetLayer(int layer) {
-  if (layer < 0 || layer > 31) throw std::out_of_range("layer index must be 0..31, got " + std::to_string(layer));
+  if (layer < 0 || layer > 31)
+    throw std::out_of_range("layer index must be 0..31, got " + std::to_string(layer));
   if (layer_ == layer) return;
   layer_ = layer;
   for (const auto& c : components_) c->OnLayerChanged();
@@ -67,14 +68,17 @@ void Node::Destroy(Node* node) {
   node->scene_.QueueDestroy(node);
 }
 
-void Node::MarkDestroying() { destroying_ = true; }
+void Node::MarkDestroying() {
+  destroying_ = true;
+}
 
 Node* Node::Find(std::string_view path) const {
   const Node* current = this;
   size_t pos = 0;
   while (current && pos <= path.size()) {
     size_t slash = path.find('/', pos);
-    std::string_view step = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+    std::string_view step =
+        path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
     if (!step.empty()) {
       const Node* next = nullptr;
       for (const auto& c : current->children_)
@@ -104,7 +108,9 @@ std::string Node::Path() const {
   return parent_->Path() + "/" + name_;
 }
 
-Node* Node::CreateChild(std::string name) { return scene_.CreateNode(std::move(name), this); }
+Node* Node::CreateChild(std::string name) {
+  return scene_.CreateNode(std::move(name), this);
+}
 
 bool Node::IsChildOf(const Node* ancestor) const {
   for (const Node* n = parent_; n; n = n->parent_)
@@ -115,8 +121,8 @@ bool Node::IsChildOf(const Node* ancestor) const {
 void Node::SetParent(Node* parent, bool worldPositionStays) {
   Node* target = parent ? parent : &scene_.Root();
   if (target == parent_) return;
-  QV_CHECK(target != this && !target->IsChildOf(this), "cannot parent node '{}' under itself or its own descendant",
-           name_);
+  QV_CHECK(target != this && !target->IsChildOf(this),
+           "cannot parent node '{}' under itself or its own descendant", name_);
   QV_CHECK(&target->scene_ == &scene_, "cannot move node '{}' to another scene", name_);
   Vec3 worldPos = transform_.Position();
   Quat worldRot = transform_.Rotation();
@@ -143,7 +149,9 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   UpdateActiveInHierarchy(target->activeInHierarchy_);
 }
 
-size_t Node::SiblingCount() const { return parent_ ? parent_->children_.size() : 1; }
+size_t Node::SiblingCount() const {
+  return parent_ ? parent_->children_.size() : 1;
+}
 
 int Node::SiblingIndex() const {
   if (!parent_) return 0;
@@ -174,7 +182,9 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
   return nullptr;
 }
 
-void Node::RemoveChild(Node* child) { DetachChild(child).reset(); }
+void Node::RemoveChild(Node* child) {
+  DetachChild(child).reset();
+}
 
 Component* Node::AddComponentObject(std::unique_ptr<Component> component) {
   Component* raw = component.get();

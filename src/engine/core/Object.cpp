@@ -8,6 +8,8 @@ uint64_t g_nextInstanceId = 1;
 
 Object::Object() : id_(g_nextInstanceId++), life_(std::make_shared<Lifetime>()) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+  life_->alive = false;
+}
 
 }  // namespace engine

@@ -37,8 +37,7 @@ class Handle {
     if (object) life_ = static_cast<const Object*>(object)->LifetimeToken();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
   /// The object, or nullptr when it is gone (or the handle was never set).
   T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }

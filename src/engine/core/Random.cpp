@@ -30,7 +30,9 @@ int Rng::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-float Rng::Value() { return static_cast<float>(static_cast<double>(NextU32()) / 4294967295.0); }
+float Rng::Value() {
+  return static_cast<float>(static_cast<double>(NextU32()) / 4294967295.0);
+}
 
 float Rng::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * Value();
@@ -41,6 +43,8 @@ Rng& Random::Stream() {
   return stream;
 }
 
-void Random::Seed(uint64_t seed) { Stream().Seed(seed); }
+void Random::Seed(uint64_t seed) {
+  Stream().Seed(seed);
+}
 
 }  // namespace engine

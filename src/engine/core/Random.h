@@ -23,7 +23,10 @@ class Rng {
     uint64_t state = 0, inc = 0;
   };
   State GetState() const { return {state_, inc_}; }
-  void SetState(State s) { state_ = s.state; inc_ = s.inc | 1u; }
+  void SetState(State s) {
+    state_ = s.state;
+    inc_ = s.inc | 1u;
+  }
 
  private:
   uint64_t state_ = 0;
@@ -35,7 +38,9 @@ class Random {
  public:
   static void Seed(uint64_t seed);
   static int Range(int minInclusive, int maxExclusive) { return Stream().Range(minInclusive, maxExclusive); }
-  static float Range(float minInclusive, float maxInclusive) { return Stream().Range(minInclusive, maxInclusive); }
+  static float Range(float minInclusive, float maxInclusive) {
+    return Stream().Range(minInclusive, maxInclusive);
+  }
   static float Value() { return Stream().Value(); }
   static Rng& Stream();
 };

@@ -31,7 +31,9 @@ void ForEachNode(Node& node, const std::function<bool(Node&)>& visit) {
 }
 }  // namespace
 
-Scene::Scene() : root_(new Node(*this, "<root>")) { Time::Reset(); }
+Scene::Scene() : root_(new Node(*this, "<root>")) {
+  Time::Reset();
+}
 
 Scene::~Scene() {
   tearingDown_ = true;
@@ -51,8 +53,12 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
   return raw;
 }
 
-size_t Scene::TopLevelCount() const { return root_->ChildCount(); }
-Node* Scene::TopLevel(size_t index) const { return root_->Child(index); }
+size_t Scene::TopLevelCount() const {
+  return root_->ChildCount();
+}
+Node* Scene::TopLevel(size_t index) const {
+  return root_->Child(index);
+}
 
 Node* Scene::FindNode(std::string_view name) const {
   Node* found = nullptr;
@@ -86,7 +92,9 @@ void Scene::TrackMovedTransforms(bool on) {
   trackMoves_ = on;
 }
 
-void Scene::NoteMoved(Node& node) { moved_.emplace_back(&node); }
+void Scene::NoteMoved(Node& node) {
+  moved_.emplace_back(&node);
+}
 
 const std::vector<Handle<Node>>& Scene::TakeMovedTransforms() {
   taken_.swap(moved_);
@@ -125,7 +133,8 @@ void Scene::RunFrame(float unscaledDelta) {
     physicsAccumulator_ -= step;
     ++steps;
   }
-  if (physicsAccumulator_ >= step) physicsAccumulator_ = std::fmod(physicsAccumulator_, static_cast<double>(step));
+  if (physicsAccumulator_ >= step)
+    physicsAccumulator_ = std::fmod(physicsAccumulator_, static_cast<double>(step));
 
   // 3. pending first-frame hooks, 4. per-frame hooks
   RunStarts();
@@ -219,7 +228,9 @@ void Scene::WakeIfActive(Component& c) {
   c.RunEnable();
 }
 
-void Scene::BeginAwakeBatch() { ++awakeBatchDepth_; }
+void Scene::BeginAwakeBatch() {
+  ++awakeBatchDepth_;
+}
 
 void Scene::EndAwakeBatch() {
   if (awakeBatchDepth_ == 0 || --awakeBatchDepth_ > 0) return;
@@ -243,7 +254,8 @@ void Scene::UnregisterBehaviour(Behaviour& b) {
 }
 
 size_t Scene::BehaviourCount() const {
-  return static_cast<size_t>(std::count_if(behaviours_.begin(), behaviours_.end(), [](auto* b) { return b; }));
+  return static_cast<size_t>(
+      std::count_if(behaviours_.begin(), behaviours_.end(), [](auto* b) { return b; }));
 }
 
 void Scene::QueueStart(Behaviour& b) {

@@ -11,7 +11,8 @@
 //   6. tweens                                        (systems' OnAfterSequences)
 //   7. late hooks                                    (LateUpdate)
 //   8. UI layout                                     (systems' OnLayout: layout groups and size fitters of
-//                                                     every canvas, so headless runs lay out as a window does)
+//                                                     every canvas, so headless runs lay out as a window
+//                                                     does)
 //   9. render                                        (systems' OnRender)
 //  10. end-of-frame destruction                      (OnDisable, OnDestroy, delete; then OnEndOfFrame)
 //
@@ -69,7 +70,8 @@ class Scene {
   /// One frame (see the order above). `unscaledDelta` in seconds.
   void RunFrame(float unscaledDelta);
   int64_t FramesRun() const { return framesRun_; }
-  /// True while RunFrame runs (work started by a click happens inside a frame, a console command's before one).
+  /// True while RunFrame runs (work started by a click happens inside a frame, a console command's before
+  /// one).
   bool InFrame() const { return inFrame_; }
   /// Scaled time not yet spent on physics steps (replays start a round with the recorded value).
   double PhysicsAccumulator() const { return physicsAccumulator_; }

@@ -49,7 +49,9 @@ class Sequence {
     static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
     static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Free(frame, size); }
 
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept {
       *done = true;
@@ -97,7 +99,9 @@ struct Sequence::ChildAwaiter {
   bool await_suspend(Handle parent);
   void await_resume() const noexcept {}
 };
-inline Sequence::ChildAwaiter Sequence::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+inline Sequence::ChildAwaiter Sequence::operator co_await() && {
+  return ChildAwaiter{std::move(*this)};
+}
 
 /// Suspends until `frames` frames have passed (1: the next frame).
 struct WaitFrames {

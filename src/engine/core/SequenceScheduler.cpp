@@ -13,7 +13,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 
 std::string OwnerName(const Handle<Behaviour>& owner) {
-  if (Behaviour* b = owner.Get()) return b->GetNode() ? b->GetNode()->Path() + " (" + b->TypeName() + ")" : "?";
+  if (Behaviour* b = owner.Get())
+    return b->GetNode() ? b->GetNode()->Path() + " (" + b->TypeName() + ")" : "?";
   return "(gone)";
 }
 }  // namespace
@@ -117,13 +118,18 @@ bool SequenceScheduler::Resume(Running& entry) {
 bool SequenceScheduler::Ready(const SequenceWait& w) const {
   const int64_t frame = Time::FrameCount();
   switch (w.kind) {
-    case SequenceWait::Kind::None: return true;
-    case SequenceWait::Kind::Frames: return frame >= w.startFrame + w.frames;
-    case SequenceWait::Kind::Seconds: return frame > w.startFrame && Time::TimeSinceStart() + kTimeEpsilon >= w.until;
+    case SequenceWait::Kind::None:
+      return true;
+    case SequenceWait::Kind::Frames:
+      return frame >= w.startFrame + w.frames;
+    case SequenceWait::Kind::Seconds:
+      return frame > w.startFrame && Time::TimeSinceStart() + kTimeEpsilon >= w.until;
     case SequenceWait::Kind::Realtime:
       return frame > w.startFrame && Time::RealtimeSinceStartup() + kTimeEpsilon >= w.until;
-    case SequenceWait::Kind::Until: return frame > w.startFrame && w.predicate && w.predicate();
-    case SequenceWait::Kind::Child: return w.childDone && *w.childDone;
+    case SequenceWait::Kind::Until:
+      return frame > w.startFrame && w.predicate && w.predicate();
+    case SequenceWait::Kind::Child:
+      return w.childDone && *w.childDone;
   }
   return true;
 }
@@ -191,12 +197,14 @@ void SequenceScheduler::StopAll(const Behaviour* owner) {
 }
 
 size_t SequenceScheduler::RunningCount(const Behaviour* owner) const {
-  return static_cast<size_t>(
-      std::count_if(running_.begin(), running_.end(), [owner](const Running& r) { return r.handle && r.ownerKey == owner; }));
+  return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [owner](const Running& r) {
+    return r.handle && r.ownerKey == owner;
+  }));
 }
 
 size_t SequenceScheduler::RunningCount() const {
-  return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return r.handle; }));
+  return static_cast<size_t>(
+      std::count_if(running_.begin(), running_.end(), [](const Running& r) { return r.handle; }));
 }
 
 void SequenceScheduler::Invoke(Behaviour* owner, std::string name, double delay, double repeatRate,

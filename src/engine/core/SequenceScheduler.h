@@ -28,7 +28,8 @@ class SequenceScheduler {
   size_t RunningCount() const;
 
   /// Delayed calls by name, on scaled time. A repeat rate <= 0 calls once.
-  void Invoke(Behaviour* owner, std::string name, double delay, double repeatRate, std::function<void()> call);
+  void Invoke(Behaviour* owner, std::string name, double delay, double repeatRate,
+              std::function<void()> call);
   void CancelInvoke(const Behaviour* owner, const std::string& name);
   void CancelAllInvokes(const Behaviour* owner);
   bool IsInvoking(const Behaviour* owner, const std::string& name) const;

@@ -19,24 +19,50 @@ struct TimeState {
 TimeState g_time;
 }  // namespace
 
-float Time::DeltaTime() { return g_time.inFixed ? g_time.fixedStep : g_time.delta; }
-float Time::UnscaledDeltaTime() { return g_time.unscaledDelta; }
-float Time::TimeScale() { return g_time.scale; }
-void Time::SetTimeScale(float scale) { g_time.scale = std::max(0.0f, scale); }
-float Time::FixedDeltaTime() { return g_time.fixedStep; }
-void Time::SetFixedDeltaTime(float step) { g_time.fixedStep = std::max(0.0001f, step); }
-double Time::TimeSinceStart() { return g_time.scaledTime; }
-double Time::RealtimeSinceStartup() { return g_time.realtime; }
-int64_t Time::FrameCount() { return g_time.frame; }
+float Time::DeltaTime() {
+  return g_time.inFixed ? g_time.fixedStep : g_time.delta;
+}
+float Time::UnscaledDeltaTime() {
+  return g_time.unscaledDelta;
+}
+float Time::TimeScale() {
+  return g_time.scale;
+}
+void Time::SetTimeScale(float scale) {
+  g_time.scale = std::max(0.0f, scale);
+}
+float Time::FixedDeltaTime() {
+  return g_time.fixedStep;
+}
+void Time::SetFixedDeltaTime(float step) {
+  g_time.fixedStep = std::max(0.0001f, step);
+}
+double Time::TimeSinceStart() {
+  return g_time.scaledTime;
+}
+double Time::RealtimeSinceStartup() {
+  return g_time.realtime;
+}
+int64_t Time::FrameCount() {
+  return g_time.frame;
+}
 void Time::SetTimesSinceStart(double scaled, double real) {
   g_time.scaledTime = scaled;
   g_time.realtime = real;
 }
-bool Time::InFixedStep() { return g_time.inFixed; }
-int Time::TargetFrameRate() { return g_time.targetFps; }
-void Time::SetTargetFrameRate(int fps) { g_time.targetFps = fps; }
+bool Time::InFixedStep() {
+  return g_time.inFixed;
+}
+int Time::TargetFrameRate() {
+  return g_time.targetFps;
+}
+void Time::SetTargetFrameRate(int fps) {
+  g_time.targetFps = fps;
+}
 
-void Time::Reset() { g_time = TimeState{}; }
+void Time::Reset() {
+  g_time = TimeState{};
+}
 
 void Time::BeginFrame(float unscaledDelta) {
   float raw = std::max(0.0f, unscaledDelta);
@@ -47,6 +73,8 @@ void Time::BeginFrame(float unscaledDelta) {
   ++g_time.frame;
 }
 
-void Time::SetInFixedStep(bool inStep) { g_time.inFixed = inStep; }
+void Time::SetInFixedStep(bool inStep) {
+  g_time.inFixed = inStep;
+}
 
 }  // namespace engine

@@ -11,7 +11,9 @@ namespace {
 uint64_t g_poseStamp = 1;
 }
 
-uint64_t Transform::LatestWorldVersion() { return g_poseStamp; }
+uint64_t Transform::LatestWorldVersion() {
+  return g_poseStamp;
+}
 
 Transform* Transform::Parent() const {
   // The scene's root node never moves: top-level poses are world poses.

@@ -48,7 +48,8 @@ bool NodeMayListen(const Node& node) {
 // so its records are not even built (level geometry touching runners without scripts).
 bool MayListen(const Collider& c) {
   const RigidBody* body = c.AttachedRigidBody();
-  return NodeMayListen(*c.GetNode()) || (body && body->GetNode() != c.GetNode() && NodeMayListen(*body->GetNode()));
+  return NodeMayListen(*c.GetNode()) ||
+         (body && body->GetNode() != c.GetNode() && NodeMayListen(*body->GetNode()));
 }
 
 void AddReceivers(const Node& node, std::vector<Handle<Behaviour>>& out) {
@@ -98,8 +99,8 @@ ContactEvents::Found& ContactEvents::AddTouch(Collider& c0, Collider& c1, bool t
   f.touch.key = PairKey{a.InstanceId(), b.InstanceId()};
   f.touch.trigger = trigger;
   f.touch.listened = MayListen(a) || MayListen(b);
-  f.touch.ends = PairEnds{Handle<Collider>(&a), Handle<Collider>(&b), Handle<RigidBody>(a.AttachedRigidBody()),
-                          Handle<RigidBody>(b.AttachedRigidBody())};
+  f.touch.ends = PairEnds{Handle<Collider>(&a), Handle<Collider>(&b),
+                          Handle<RigidBody>(a.AttachedRigidBody()), Handle<RigidBody>(b.AttachedRigidBody())};
   f.slot = slots++;
   if (touchPoints_.size() < slots) touchPoints_.emplace_back().reserve(kPointsPerPair);
   if (impulses_.size() < slots) impulses_.emplace_back();
@@ -136,7 +137,8 @@ void ContactEvents::CollectContacts() {
       Collider* c1 = ColliderOf(info1, p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       const bool swap = c1->InstanceId() < c0->InstanceId();
-      const PairKey key{std::min(c0->InstanceId(), c1->InstanceId()), std::max(c0->InstanceId(), c1->InstanceId())};
+      const PairKey key{std::min(c0->InstanceId(), c1->InstanceId()),
+                        std::max(c0->InstanceId(), c1->InstanceId())};
       size_t at = manifoldStart;
       while (at < found_.size() && !(found_[at].touch.key == key)) ++at;
       if (at == found_.size()) AddTouch(*c0, *c1, trigger, slots);
@@ -155,7 +157,8 @@ void ContactEvents::CollectContacts() {
     }
   }
   for (const TriggerOverlaps::Overlap& o : triggers_.Found()) AddTouch(*o.a, *o.b, true, slots);
-  std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.touch.key < y.touch.key; });
+  std::sort(found_.begin(), found_.end(),
+            [](const Found& x, const Found& y) { return x.touch.key < y.touch.key; });
   // A trigger pair met through two routes (a compound's full test) is one touch.
   found_.erase(std::unique(found_.begin(), found_.end(),
                            [](const Found& x, const Found& y) { return x.touch.key == y.touch.key; }),
@@ -168,7 +171,9 @@ void ContactEvents::CollectContacts() {
   }
 }
 
-Vec3 ContactEvents::PreStepVelocity(const RigidBody* b) { return b ? b->preStepVelocity_ : Vec3(0.0f); }
+Vec3 ContactEvents::PreStepVelocity(const RigidBody* b) {
+  return b ? b->preStepVelocity_ : Vec3(0.0f);
+}
 
 void ContactEvents::AfterStep() {
   CollectContacts();

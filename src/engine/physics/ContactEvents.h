@@ -5,10 +5,10 @@
 // The touching pairs are read into plain records, solid pairs from Bullet's manifolds (points, normals and
 // impulses only for pairs someone may hear), trigger pairs from the same manifolds or, with overlap tests
 // on, from TriggerOverlaps; the ContactPairTracker
-// turns them into exits, enters and stays in key order, and each change goes to the behaviours of the collider's node and of its body's node, first for
-// the pair's older collider, then for the newer one. Hooks may end pairs (disable or destroy a collider):
-// those exits are queued behind the changes being delivered, and the enters and stays of a pair that ended
-// are dropped, never delivered with a dangling pointer.
+// turns them into exits, enters and stays in key order, and each change goes to the behaviours of the
+// collider's node and of its body's node, first for the pair's older collider, then for the newer one. Hooks
+// may end pairs (disable or destroy a collider): those exits are queued behind the changes being delivered,
+// and the enters and stays of a pair that ended are dropped, never delivered with a dangling pointer.
 #include <cstddef>
 #include <vector>
 
@@ -70,12 +70,12 @@ class ContactEvents {
   // Reused from step to step: nothing here allocates once a round has warmed up.
   std::vector<Found> found_;
   std::vector<ContactPairTracker::Touch> touches_;
-  std::vector<size_t> slotOf_;             // per touch: its slot
-  std::vector<Vec3> impulses_;             // per touch: the total impulse on a
+  std::vector<size_t> slotOf_;                          // per touch: its slot
+  std::vector<Vec3> impulses_;                          // per touch: the total impulse on a
   std::vector<std::vector<ContactPoint>> touchPoints_;  // per touch: its points
   std::vector<ContactPairTracker::Change> updates_;
   std::vector<Event> queue_;
-  std::vector<ContactPoint> points_;       // the points of the queued records
+  std::vector<ContactPoint> points_;  // the points of the queued records
   std::vector<Handle<Behaviour>> receivers_;
   Collision collision_;
   size_t queueHead_ = 0;

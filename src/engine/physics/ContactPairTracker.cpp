@@ -14,7 +14,8 @@ ContactPairTracker::Change ExitOf(const ContactPairTracker::Pair& p) {
 }  // namespace
 
 ContactPairTracker::ContactPairTracker() {
-  // Room for a busy level's pairs from the start, so that the first rounds do not grow the buffers step by step.
+  // Room for a busy level's pairs from the start, so that the first rounds do not grow the buffers step by
+  // step.
   constexpr size_t kReserved = 256;
   live_.reserve(kReserved);
   next_.reserve(kReserved);
@@ -43,8 +44,8 @@ void ContactPairTracker::Update(const std::vector<Touch>& touching, std::vector<
     next_.push_back(Pair{touch.key, touch.trigger, touch.ends});
     if (!touch.listened) continue;
     (continuing ? stays_ : enters_)
-        .push_back({continuing ? PairChange::Stay : PairChange::Enter, touch.key, touch.trigger, static_cast<int>(t),
-                    touch.ends});
+        .push_back({continuing ? PairChange::Stay : PairChange::Enter, touch.key, touch.trigger,
+                    static_cast<int>(t), touch.ends});
   }
   while (i < live_.size()) out.push_back(ExitOf(live_[i++]));
   out.insert(out.end(), enters_.begin(), enters_.end());
@@ -66,7 +67,8 @@ void ContactPairTracker::EndAll(std::vector<Change>& out) {
 }
 
 bool ContactPairTracker::IsAlive(const PairKey& key) const {
-  auto it = std::lower_bound(live_.begin(), live_.end(), key, [](const Pair& p, const PairKey& k) { return p.key < k; });
+  auto it = std::lower_bound(live_.begin(), live_.end(), key,
+                             [](const Pair& p, const PairKey& k) { return p.key < k; });
   return it != live_.end() && it->key == key;
 }
 

@@ -78,7 +78,7 @@ class ContactPairTracker {
 
  private:
   std::vector<Pair> live_;
-  std::vector<Pair> next_;   // reused: the live pairs being built by Update
+  std::vector<Pair> next_;              // reused: the live pairs being built by Update
   std::vector<Change> enters_, stays_;  // reused: Update's groups before they join `out`
 };
 

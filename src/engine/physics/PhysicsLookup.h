@@ -25,6 +25,8 @@ inline Collider* ColliderOf(const PhysicsObjectInfo* info, int child) {
   return nullptr;
 }
 
-inline int LayerOf(const Collider& c) { return c.GetNode()->Layer(); }
+inline int LayerOf(const Collider& c) {
+  return c.GetNode()->Layer();
+}
 
 }  // namespace engine::physics_detail

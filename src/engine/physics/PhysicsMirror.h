@@ -80,8 +80,8 @@ class PhysicsMirror {
   // whose moved subtrees are looked up here instead of scanning every collider.
   std::unordered_map<const Node*, std::vector<Collider*>> collidersByNode;
   std::unordered_map<const Node*, RigidBody*> bodiesByNode;
-  std::vector<Collider*> fresh;    // registered since the last step
-  std::vector<Collider*> dirty;    // marked by their setters since the last step
+  std::vector<Collider*> fresh;  // registered since the last step
+  std::vector<Collider*> dirty;  // marked by their setters since the last step
   // Bodies marked by their setters since the last step: a count, as they are applied in the bodies' order
   // (a kinematic flip re-adds the body to Bullet, and the order of objects there orders the solver).
   int changedBodies = 0;

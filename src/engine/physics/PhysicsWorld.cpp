@@ -47,7 +47,8 @@ std::string LayerLabel(int layer) {
 // The world in three parts: the Bullet mirror of bodies and colliders, the pose sync between it and the
 // nodes, and the contact events after each step.
 struct PhysicsWorld::Impl {
-  explicit Impl(const PhysicsSettings& s) : mirror(s), sync(mirror), events(mirror.world, mirror.triggers, mirror.scene) {}
+  explicit Impl(const PhysicsSettings& s)
+      : mirror(s), sync(mirror), events(mirror.world, mirror.triggers, mirror.scene) {}
   PhysicsMirror mirror;
   PoseSync sync;
   ContactEvents events;
@@ -147,7 +148,8 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* info = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!info) return false;
-    if (info->collider) return Accept(*info->collider, mask_, hitTriggers_) && !Ignored(*info->collider->GetNode());
+    if (info->collider)
+      return Accept(*info->collider, mask_, hitTriggers_) && !Ignored(*info->collider->GetNode());
     // A body's colliders are checked one by one in addSingleResult; all of them sit under the body's node.
     return info->body != nullptr && !Ignored(*info->body->GetNode());
   }
@@ -157,8 +159,9 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = ColliderOf(info, child);
     if (!c || !Accept(*c, mask_, hitTriggers_) || Ignored(*c->GetNode())) return m_closestHitFraction;
-    if (!all_ && found_ && (r.m_hitFraction > best_.fraction ||
-                            (r.m_hitFraction == best_.fraction && c->InstanceId() > best_.id)))
+    if (!all_ && found_ &&
+        (r.m_hitFraction > best_.fraction ||
+         (r.m_hitFraction == best_.fraction && c->InstanceId() > best_.id)))
       return m_closestHitFraction;
     const btVector3 normal = normalInWorldSpace
                                  ? r.m_hitNormalLocal
@@ -320,10 +323,9 @@ btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() {
 
 std::string PhysicsWorld::Describe() const {
   const PhysicsMirror& m = impl_->mirror;
-  std::string out =
-      fmt::format("physics: {} bodies, {} colliders, {} contact pairs, {} steps, gravity {}\n",
-                  m.bodies.size(), m.colliders.size(), impl_->events.Tracker().Count(), impl_->steps,
-                  Fmt(m.settings.gravity));
+  std::string out = fmt::format("physics: {} bodies, {} colliders, {} contact pairs, {} steps, gravity {}\n",
+                                m.bodies.size(), m.colliders.size(), impl_->events.Tracker().Count(),
+                                impl_->steps, Fmt(m.settings.gravity));
   out += "bodies:\n";
   for (const RigidBody* b : m.bodies) {
     const Transform& t = b->GetNode()->GetTransform();
@@ -441,7 +443,8 @@ void PhysicsWorld::Unregister(Collider& c) {
   std::erase(m.colliders, &c);
   // An emptied entry stays while the collider is only switched off (obstacles switch theirs off and on all
   // round: keeping the entry spares its allocation each time); Forget removes it with the collider.
-  if (auto it = m.collidersByNode.find(c.GetNode()); it != m.collidersByNode.end()) std::erase(it->second, &c);
+  if (auto it = m.collidersByNode.find(c.GetNode()); it != m.collidersByNode.end())
+    std::erase(it->second, &c);
   Transform::AddWatch(*c.GetNode(), -1);
   std::erase(m.fresh, &c);
   if (c.dirty_) {

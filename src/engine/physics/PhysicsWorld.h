@@ -70,7 +70,8 @@ class PhysicsWorld : public EngineSystem {
   bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit = nullptr,
                float maxDistance = std::numeric_limits<float>::infinity(),
                uint32_t layerMask = kDefaultRaycastLayers,
-               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, const Node* ignore = nullptr);
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+               const Node* ignore = nullptr);
   /// Every collider the ray passes through, nearest first.
   std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
                                      float maxDistance = std::numeric_limits<float>::infinity(),
@@ -79,7 +80,8 @@ class PhysicsWorld : public EngineSystem {
   /// The first collider on the segment from `start` to `end`.
   bool Linecast(const Vec3& start, const Vec3& end, RaycastHit* hit = nullptr,
                 uint32_t layerMask = kDefaultRaycastLayers,
-                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, const Node* ignore = nullptr);
+                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                const Node* ignore = nullptr);
   /// Colliders overlapping the sphere, in creation order.
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

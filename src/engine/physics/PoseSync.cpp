@@ -22,7 +22,9 @@ void PoseSync::BeforeStep(PhysicsWorld& self) {
     }
 }
 
-void PoseSync::AfterStep(float dt) { WriteBack(dt); }
+void PoseSync::AfterStep(float dt) {
+  WriteBack(dt);
+}
 
 void PoseSync::TeleportBody(RigidBody& b) {
   const btTransform pose = m_.BodyPose(b);

@@ -14,7 +14,8 @@ using physics_detail::InfoOf;
 
 enum class Verdict { Apart, Overlap, Unknown };
 
-Verdict ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+Verdict ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                      const btTransform& tb) {
   btGjkEpaSolver2::sResults r;
   if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), r))
     return r.distance <= a.getMargin() + b.getMargin() ? Verdict::Overlap : Verdict::Apart;

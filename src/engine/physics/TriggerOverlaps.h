@@ -14,10 +14,10 @@
 // Pairs are tested whether their objects sleep or not: a trigger pair whose bodies both fall asleep stays.
 //
 // Switched by PhysicsSettings::triggerOverlapTests (on by default); off, trigger pairs get Bullet's manifolds
-// as solid pairs do and ContactEvents reads them from there. The two agree on every overlap at the poses of the pass,
-// but not always on the step a pair ends: a manifold keeps a point that Bullet has not yet dropped for a step
-// or two after the shapes part, and the overlap test sees the parting at once. A seeded race therefore
-// differs between the two.
+// as solid pairs do and ContactEvents reads them from there. The two agree on every overlap at the poses of
+// the pass, but not always on the step a pair ends: a manifold keeps a point that Bullet has not yet dropped
+// for a step or two after the shapes part, and the overlap test sees the parting at once. A seeded race
+// therefore differs between the two.
 #include <btBulletCollisionCommon.h>
 
 #include <vector>
@@ -35,7 +35,8 @@ class TriggerOverlaps {
     TriggerOverlaps& Triggers() { return triggers_; }
 
    private:
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
     TriggerOverlaps& triggers_;
   };
 

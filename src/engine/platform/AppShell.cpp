@@ -18,7 +18,8 @@ AppShell::AppShell(Scene& scene, Console& console, AppShellConfig config, std::u
     : scene_(scene), console_(console), config_(config), display_(std::move(display)) {}
 
 float AppShell::NextDelta() {
-  if (config_.fixedDeltaTime > 0 || config_.headless) return config_.fixedDeltaTime > 0 ? config_.fixedDeltaTime : 1.0f / 60.0f;
+  if (config_.fixedDeltaTime > 0 || config_.headless)
+    return config_.fixedDeltaTime > 0 ? config_.fixedDeltaTime : 1.0f / 60.0f;
   double now = NowSeconds();
   float dt = lastSeconds_ < 0 ? 1.0f / 60.0f : static_cast<float>(now - lastSeconds_);
   lastSeconds_ = now;

@@ -12,7 +12,8 @@ namespace engine {
 Console::Console(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
 void Console::Register(Command command) {
-  for (const auto& c : commands_) QV_CHECK(c.name != command.name, "console command '{}' registered twice", command.name);
+  for (const auto& c : commands_)
+    QV_CHECK(c.name != command.name, "console command '{}' registered twice", command.name);
   commands_.push_back(std::move(command));
 }
 
@@ -93,8 +94,12 @@ std::vector<std::string> Console::Split(const std::string& line) {
   return words;
 }
 
-void Console::HoldFrames(int frames) { holdFrames_ = std::max(holdFrames_, frames); }
-void Console::HoldWhile(std::function<bool()> step) { holdStep_ = std::move(step); }
+void Console::HoldFrames(int frames) {
+  holdFrames_ = std::max(holdFrames_, frames);
+}
+void Console::HoldWhile(std::function<bool()> step) {
+  holdStep_ = std::move(step);
+}
 
 bool Console::PullStdin() {
   if (!readStdin_) return false;
@@ -119,7 +124,8 @@ void Console::RunOne(const Pending& p) {
   if (words.empty()) return;
   const std::string name = words.front();
   Args args(words.begin() + 1, words.end());
-  auto it = std::find_if(commands_.begin(), commands_.end(), [&](const Command& c) { return c.name == name; });
+  auto it =
+      std::find_if(commands_.begin(), commands_.end(), [&](const Command& c) { return c.name == name; });
   if (it == commands_.end()) {
     err_ << "error: " << p.origin << ": unknown command '" << name << "' (try 'help')" << std::endl;
     quitCode_ = 2;

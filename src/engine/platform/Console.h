@@ -16,7 +16,8 @@ namespace engine {
 
 class ConsoleError : public std::runtime_error {
  public:
-  explicit ConsoleError(const std::string& what, int exitCode = 2) : std::runtime_error(what), code_(exitCode) {}
+  explicit ConsoleError(const std::string& what, int exitCode = 2)
+      : std::runtime_error(what), code_(exitCode) {}
   int ExitCode() const { return code_; }
 
  private:

@@ -21,7 +21,8 @@ PadButton ButtonNamed(const std::string& word) {
   if (Input::PadButtonFromName(word, b)) return b;
   std::string names;
   for (size_t i = 0; i < static_cast<size_t>(PadButton::Count); ++i)
-    names += std::string(names.empty() ? "" : " ") + std::string(Input::PadButtonName(static_cast<PadButton>(i)));
+    names +=
+        std::string(names.empty() ? "" : " ") + std::string(Input::PadButtonName(static_cast<PadButton>(i)));
   throw std::invalid_argument("unknown button \"" + word + "\" (buttons: " + names + ")");
 }
 
@@ -42,7 +43,8 @@ void Expect(const std::vector<std::string>& args, size_t n, const char* usage) {
 
 std::string PadConsole::Run(Scene& scene, const std::vector<std::string>& args) {
   if (args.empty())
-    throw std::invalid_argument("expected connect, disconnect, button NAME down|up, tap NAME, axis NAME VALUE or focus");
+    throw std::invalid_argument(
+        "expected connect, disconnect, button NAME down|up, tap NAME, axis NAME VALUE or focus");
   const std::string& verb = args[0];
   if (verb == "connect" || verb == "disconnect") {
     Expect(args, 1, verb.c_str());
@@ -74,7 +76,8 @@ std::string PadConsole::Run(Scene& scene, const std::vector<std::string>& args) 
     if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
       throw std::invalid_argument("VALUE is not a number: \"" + w + "\"");
     if (v > 1.0f || v < (trigger ? 0.0f : -1.0f))
-      throw std::invalid_argument("" + args[1] + " must lie in " + (trigger ? "0..1" : "-1..1") + ", got " + w);
+      throw std::invalid_argument("" + args[1] + " must lie in " + (trigger ? "0..1" : "-1..1") + ", got " +
+                                  w);
     Input::InjectPadAxis(a, v);
     return "pad: " + std::string(Input::PadAxisName(a)) + " " + w;
   }
@@ -85,7 +88,8 @@ std::string PadConsole::Run(Scene& scene, const std::vector<std::string>& args) 
     const std::string path = f ? f->Path() : std::string("none");
     // With a path it is a check: scripts fail here when the focus went elsewhere.
     const std::string tail = "/" + (args.size() == 2 ? args[1] : std::string());
-    const bool ends = path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+    const bool ends =
+        path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
     if (args.size() == 2 && path != args[1] && !ends)
       throw std::logic_error("the focus is on " + path + ", expected " + args[1]);
     return "pad focus: " + path;
@@ -96,11 +100,12 @@ std::string PadConsole::Run(Scene& scene, const std::vector<std::string>& args) 
     if (!nav) return "pad: no focus navigator";
     std::string out;
     for (const auto& s : nav->Candidates(UiDrawList::Build(scene)))
-      out += fmt::format("{} at {:.0f},{:.0f} size {:.0f}x{:.0f}\n", s.node->Path(), s.rect.x, s.rect.y, s.rect.width,
-                         s.rect.height);
+      out += fmt::format("{} at {:.0f},{:.0f} size {:.0f}x{:.0f}\n", s.node->Path(), s.rect.x, s.rect.y,
+                         s.rect.width, s.rect.height);
     return out.empty() ? "pad: nothing to select" : out;
   }
-  throw std::invalid_argument("unknown \"" + verb + "\" (connect, disconnect, button, tap, axis, focus, selectables)");
+  throw std::invalid_argument("unknown \"" + verb +
+                              "\" (connect, disconnect, button, tap, axis, focus, selectables)");
 }
 
 }  // namespace engine

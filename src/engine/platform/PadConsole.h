@@ -5,8 +5,9 @@
 //   pad button NAME down|up           south east west north back start leftshoulder rightshoulder
 //                                     leftstick rightstick dpadup dpaddown dpadleft dpadright
 //   pad tap NAME                      down and up within the next frame
-//   pad axis NAME VALUE               leftx lefty rightx righty (-1..1, y forward), lefttrigger righttrigger (0..1)
-//   pad focus [PATH]                  the node the pad's focus is on, or "none"; with PATH, fail unless it is
+//   pad axis NAME VALUE               leftx lefty rightx righty (-1..1, y forward), lefttrigger righttrigger
+//   (0..1) pad focus [PATH]                  the node the pad's focus is on, or "none"; with PATH, fail
+//   unless it is
 //                                     that node (its full path, or the path's last parts)
 //   pad selectables                   what the d-pad can reach now, with screen rectangles
 // Bad words throw std::invalid_argument naming what was expected.

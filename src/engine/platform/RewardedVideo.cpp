@@ -74,7 +74,8 @@ void Fail(int code, std::string description) {
 
 void RewardedVideo::Init(std::string_view appKey, Scene& scene) {
   if (!IsHexKey(appKey))
-    throw std::invalid_argument(fmt::format("RewardedVideo::Init: app key \"{}\" is not 8 hexadecimal digits", appKey));
+    throw std::invalid_argument(
+        fmt::format("RewardedVideo::Init: app key \"{}\" is not 8 hexadecimal digits", appKey));
   State& s = S();
   s.appKey = std::string(appKey);
   Node* host = s.host.Get();
@@ -94,23 +95,32 @@ void RewardedVideo::Init(std::string_view appKey, Scene& scene) {
   DrawFill();
 }
 
-bool RewardedVideo::IsInitialised() { return static_cast<bool>(S().host) && !S().appKey.empty(); }
+bool RewardedVideo::IsInitialised() {
+  return static_cast<bool>(S().host) && !S().appKey.empty();
+}
 
-const std::string& RewardedVideo::AppKey() { return S().appKey; }
+const std::string& RewardedVideo::AppKey() {
+  return S().appKey;
+}
 
 void RewardedVideo::SetAdaptersDebug(bool enabled) {
   Log::Info("rewarded video: adapters debug {}", enabled ? "on" : "off");
 }
 
-void RewardedVideo::ValidateIntegration() { Log::Info("rewarded video: integration ok (local provider)"); }
+void RewardedVideo::ValidateIntegration() {
+  Log::Info("rewarded video: integration ok (local provider)");
+}
 
 bool RewardedVideo::IsRewardedVideoAvailable() {
   const State& s = S();
   if (!IsInitialised() || s.showing) return false;
   switch (s.mode) {
-    case ReadyMode::Always: return true;
-    case ReadyMode::Never: return false;
-    case ReadyMode::FillRate: return s.filled;
+    case ReadyMode::Always:
+      return true;
+    case ReadyMode::Never:
+      return false;
+    case ReadyMode::FillRate:
+      return s.filled;
   }
   return false;
 }
@@ -146,17 +156,26 @@ uint64_t RewardedVideo::ShowRewardedVideo(std::string_view placementName) {
   return id;
 }
 
-bool RewardedVideo::IsShowing() { return S().showing; }
+bool RewardedVideo::IsShowing() {
+  return S().showing;
+}
 
-uint64_t RewardedVideo::CurrentShowId() { return S().showing ? S().showId : 0; }
+uint64_t RewardedVideo::CurrentShowId() {
+  return S().showing ? S().showId : 0;
+}
 
-void RewardedVideo::OnApplicationPause(bool paused) { S().paused = paused; }
+void RewardedVideo::OnApplicationPause(bool paused) {
+  S().paused = paused;
+}
 
-bool RewardedVideo::IsPaused() { return S().paused; }
+bool RewardedVideo::IsPaused() {
+  return S().paused;
+}
 
 void RewardedVideo::SetReady(ReadyMode mode, float fillRate) {
   if (mode == ReadyMode::FillRate && !(fillRate >= 0.0f && fillRate <= 1.0f))
-    throw std::invalid_argument(fmt::format("RewardedVideo::SetReady: fill rate {} is outside 0..1", fillRate));
+    throw std::invalid_argument(
+        fmt::format("RewardedVideo::SetReady: fill rate {} is outside 0..1", fillRate));
   State& s = S();
   s.mode = mode;
   s.rate = mode == ReadyMode::FillRate ? fillRate : (mode == ReadyMode::Always ? 1.0f : 0.0f);
@@ -170,36 +189,53 @@ void RewardedVideo::SetReadyFromText(std::string_view text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, rate);
   if (text.empty() || ec != std::errc() || ptr != end || !(rate >= 0.0f && rate <= 1.0f))
-    throw std::invalid_argument(fmt::format("ready setting \"{}\": expected always, never or a rate 0..1", text));
+    throw std::invalid_argument(
+        fmt::format("ready setting \"{}\": expected always, never or a rate 0..1", text));
   SetReady(ReadyMode::FillRate, rate);
 }
 
-RewardedVideo::ReadyMode RewardedVideo::GetReadyMode() { return S().mode; }
+RewardedVideo::ReadyMode RewardedVideo::GetReadyMode() {
+  return S().mode;
+}
 
-float RewardedVideo::GetFillRate() { return S().rate; }
+float RewardedVideo::GetFillRate() {
+  return S().rate;
+}
 
 std::string RewardedVideo::DescribeReady() {
   switch (S().mode) {
-    case ReadyMode::Always: return "always";
-    case ReadyMode::Never: return "never";
-    case ReadyMode::FillRate: return fmt::format("rate {:g}", S().rate);
+    case ReadyMode::Always:
+      return "always";
+    case ReadyMode::Never:
+      return "never";
+    case ReadyMode::FillRate:
+      return fmt::format("rate {:g}", S().rate);
   }
   return "?";
 }
 
 void RewardedVideo::SetClipSeconds(float seconds) {
   if (!(seconds > 0.0f))
-    throw std::invalid_argument(fmt::format("RewardedVideo::SetClipSeconds: {} is not a positive length", seconds));
+    throw std::invalid_argument(
+        fmt::format("RewardedVideo::SetClipSeconds: {} is not a positive length", seconds));
   S().clipSeconds = seconds;
 }
 
-float RewardedVideo::ClipSeconds() { return S().clipSeconds; }
+float RewardedVideo::ClipSeconds() {
+  return S().clipSeconds;
+}
 
-float RewardedVideo::RemainingSeconds() { return S().showing ? S().remaining : 0.0f; }
+float RewardedVideo::RemainingSeconds() {
+  return S().showing ? S().remaining : 0.0f;
+}
 
-void RewardedVideo::SetOverlayTexts(OverlayTexts texts) { S().texts = std::move(texts); }
+void RewardedVideo::SetOverlayTexts(OverlayTexts texts) {
+  S().texts = std::move(texts);
+}
 
-const RewardedVideo::OverlayTexts& RewardedVideo::GetOverlayTexts() { return S().texts; }
+const RewardedVideo::OverlayTexts& RewardedVideo::GetOverlayTexts() {
+  return S().texts;
+}
 
 void RewardedVideo::Tick(float unscaledSeconds) {
   State& s = S();
@@ -308,6 +344,8 @@ void RewardedVideo::EndShow(bool rewarded, bool rewardAfterClose) {
   if (rewarded && rewardAfterClose) Notify(s.rewarded, placement);
 }
 
-RewardedVideoOverlay* RewardedVideo::Overlay() { return S().overlay.Get(); }
+RewardedVideoOverlay* RewardedVideo::Overlay() {
+  return S().overlay.Get();
+}
 
 }  // namespace engine

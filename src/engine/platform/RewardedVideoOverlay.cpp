@@ -40,8 +40,8 @@ Image* Sprite(Node& parent, const char* name, Vec2 pos, Vec2 size, const std::st
   return img;
 }
 
-Text* Label(Node& parent, const char* name, Vec2 pos, Vec2 size, const std::string& text, int fontSize, Color color,
-            bool outline, Vec2 anchor = Vec2(0.5f)) {
+Text* Label(Node& parent, const char* name, Vec2 pos, Vec2 size, const std::string& text, int fontSize,
+            Color color, bool outline, Vec2 anchor = Vec2(0.5f)) {
   Node* n = Box(parent, name, anchor, pos, size);
   Text* t = n->AddComponent<Text>();
   t->text = text;
@@ -90,16 +90,17 @@ void RewardedVideoOverlay::Open(float secondsLeft, float clipSeconds) {
   BuildClip(*stage);
 
   // Top bar: the advert tag on the left, the countdown and the close button on the right.
-  Image* tag = Sprite(*root, "AdTag", Vec2(150, -70), Vec2(230, 70), "tag", Color(1), Image::Type::Sliced, Vec2(0, 1));
+  Image* tag =
+      Sprite(*root, "AdTag", Vec2(150, -70), Vec2(230, 70), "tag", Color(1), Image::Type::Sliced, Vec2(0, 1));
   Label(*tag->GetNode(), "Text", Vec2(0, 2), Vec2(230, 70), texts.adTag, 34, Color(1), false);
 
-  Image* badge = Sprite(*root, "Countdown", Vec2(-330, -72), Vec2(104, 104), "coin", Color(1), Image::Type::Simple,
-                        Vec2(1, 1));
-  countdown_ = Label(*badge->GetNode(), "Text", Vec2(0, 2), Vec2(104, 104), "", 54, Color(0.42f, 0.22f, 0.02f, 1),
-                     false);
+  Image* badge = Sprite(*root, "Countdown", Vec2(-330, -72), Vec2(104, 104), "coin", Color(1),
+                        Image::Type::Simple, Vec2(1, 1));
+  countdown_ = Label(*badge->GetNode(), "Text", Vec2(0, 2), Vec2(104, 104), "", 54,
+                     Color(0.42f, 0.22f, 0.02f, 1), false);
 
-  Image* close = Sprite(*root, "Close", Vec2(-150, -72), Vec2(210, 84), "btn_red", Color(1), Image::Type::Sliced,
-                        Vec2(1, 1));
+  Image* close = Sprite(*root, "Close", Vec2(-150, -72), Vec2(210, 84), "btn_red", Color(1),
+                        Image::Type::Sliced, Vec2(1, 1));
   close->raycastTarget = true;
   Button* button = close->GetNode()->AddComponent<Button>();
   button->onClick.AddListener([] { RewardedVideo::CloseNow(); });
@@ -108,7 +109,8 @@ void RewardedVideoOverlay::Open(float secondsLeft, float clipSeconds) {
 
   Image* bar = Sprite(*root, "Progress", Vec2(0, 60), Vec2(1280, 30), "bar_bg", Color(1), Image::Type::Sliced,
                       Vec2(0.5f, 0));
-  Image* fill = Sprite(*bar->GetNode(), "Fill", Vec2(0, 0), Vec2(1272, 22), "bar_fill", Color(1), Image::Type::Filled);
+  Image* fill =
+      Sprite(*bar->GetNode(), "Fill", Vec2(0, 0), Vec2(1272, 22), "bar_fill", Color(1), Image::Type::Filled);
   fill->fillMethod = Image::FillMethod::Horizontal;
   fill->fillOrigin = 0;
   progress_ = fill;
@@ -122,8 +124,8 @@ void RewardedVideoOverlay::BuildClip(Node& stage) {
   Forever(Tweens::Scale(sun->GetNode(), 1.12f, 1.2f));
   const Vec2 clouds[] = {{-430, 250}, {-60, 290}, {250, 215}};
   for (int i = 0; i < 3; ++i) {
-    Image* c = Sprite(stage, "Cloud", clouds[i], Vec2(230.0f - 30 * i, 74), "white_round", Color(1, 1, 1, 0.92f),
-                      Image::Type::Sliced);
+    Image* c = Sprite(stage, "Cloud", clouds[i], Vec2(230.0f - 30 * i, 74), "white_round",
+                      Color(1, 1, 1, 0.92f), Image::Type::Sliced);
     Forever(Tweens::LocalMoveX(c->GetNode(), clouds[i].x + 70.0f, 2.6f + 0.5f * i), 0.2f * i);
   }
   // Hills and the track.
@@ -131,10 +133,11 @@ void RewardedVideoOverlay::BuildClip(Node& stage) {
   for (int i = 0; i < 4; ++i)
     Sprite(stage, "Hill", hills[i], Vec2(440, 440), "circle",
            i % 2 ? Color(0.35f, 0.69f, 0.36f, 1) : Color(0.42f, 0.76f, 0.40f, 1));
-  Image* track = Sprite(stage, "Track", Vec2(0, -268), Vec2(1380, 170), "white_round", Color(0.98f, 0.77f, 0.38f, 1),
-                        Image::Type::Sliced);
+  Image* track = Sprite(stage, "Track", Vec2(0, -268), Vec2(1380, 170), "white_round",
+                        Color(0.98f, 0.77f, 0.38f, 1), Image::Type::Sliced);
   for (int i = 0; i < 7; ++i)
-    Sprite(*track->GetNode(), "Stripe", Vec2(-540.0f + 180.0f * i, 0), Vec2(90, 14), "white", Color(1, 1, 1, 0.8f));
+    Sprite(*track->GetNode(), "Stripe", Vec2(-540.0f + 180.0f * i, 0), Vec2(90, 14), "white",
+           Color(1, 1, 1, 0.8f));
 
   // Coins that spin (their width swings) and stars that twinkle.
   for (int i = 0; i < 4; ++i) {
@@ -171,7 +174,8 @@ void RewardedVideoOverlay::BuildClip(Node& stage) {
 }
 
 void RewardedVideoOverlay::ShowProgress(float secondsLeft, float clipSeconds) {
-  if (Text* t = countdown_.Get()) t->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0f, secondsLeft))));
+  if (Text* t = countdown_.Get())
+    t->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0f, secondsLeft))));
   if (Image* fill = progress_.Get())
     fill->fillAmount = clipSeconds > 0.0f ? std::clamp(1.0f - secondsLeft / clipSeconds, 0.0f, 1.0f) : 1.0f;
 }
@@ -192,7 +196,9 @@ std::string RewardedVideoOverlay::CountdownText() const {
   return t ? t->text : std::string();
 }
 
-void RewardedVideoOverlay::Update() { RewardedVideo::Tick(Time::UnscaledDeltaTime()); }
+void RewardedVideoOverlay::Update() {
+  RewardedVideo::Tick(Time::UnscaledDeltaTime());
+}
 
 void RewardedVideoOverlay::OnDestroy() {
   Behaviour::OnDestroy();

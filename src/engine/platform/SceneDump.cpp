@@ -64,7 +64,8 @@ class FieldPrinter final : public FieldVisitor {
 
 void DumpNode(const Node& node, int depth, const SceneDumpOptions& o, std::ostringstream& s) {
   if (!o.inactive && !node.ActiveInHierarchy()) return;
-  s << std::string(static_cast<size_t>(depth) * 2, ' ') << node.Name() << (node.ActiveSelf() ? "" : " [inactive]");
+  s << std::string(static_cast<size_t>(depth) * 2, ' ') << node.Name()
+    << (node.ActiveSelf() ? "" : " [inactive]");
   if (node.Tag() != "Untagged") s << " tag=" << node.Tag();
   if (node.Layer() != 0) s << " layer=" << Layers::LayerToName(node.Layer());
   s << "\n";

@@ -22,7 +22,7 @@ struct SdlDisplay::Impl {
   int frameCap = 0;
   GlApi api = GlApi::Desktop;
   Uint64 lastPresent = 0;
-  std::map<SDL_FingerID, int> fingers;  // SDL finger -> our touch id (1, 2, ...)
+  std::map<SDL_FingerID, int> fingers;                 // SDL finger -> our touch id (1, 2, ...)
   std::map<SDL_JoystickID, SDL_GameController*> pads;  // every pad plugged in acts as the one pad
   int drawW = 0, drawH = 0;
 
@@ -64,85 +64,232 @@ struct SdlDisplay::Impl {
 namespace {
 bool MapKey(SDL_Scancode sc, Key& out) {
   switch (sc) {
-    case SDL_SCANCODE_W: out = Key::W; return true;
-    case SDL_SCANCODE_A: out = Key::A; return true;
-    case SDL_SCANCODE_S: out = Key::S; return true;
-    case SDL_SCANCODE_D: out = Key::D; return true;
-    case SDL_SCANCODE_UP: out = Key::Up; return true;
-    case SDL_SCANCODE_DOWN: out = Key::Down; return true;
-    case SDL_SCANCODE_LEFT: out = Key::Left; return true;
-    case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
-    case SDL_SCANCODE_SPACE: out = Key::Space; return true;
-    case SDL_SCANCODE_ESCAPE: out = Key::Escape; return true;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: out = Key::Return; return true;
-    case SDL_SCANCODE_F11: out = Key::F11; return true;
-    case SDL_SCANCODE_TAB: out = Key::Tab; return true;
-    case SDL_SCANCODE_BACKSPACE: out = Key::Backspace; return true;
-    case SDL_SCANCODE_B: out = Key::B; return true;
-    case SDL_SCANCODE_C: out = Key::C; return true;
-    case SDL_SCANCODE_E: out = Key::E; return true;
-    case SDL_SCANCODE_F: out = Key::F; return true;
-    case SDL_SCANCODE_G: out = Key::G; return true;
-    case SDL_SCANCODE_H: out = Key::H; return true;
-    case SDL_SCANCODE_I: out = Key::I; return true;
-    case SDL_SCANCODE_J: out = Key::J; return true;
-    case SDL_SCANCODE_K: out = Key::K; return true;
-    case SDL_SCANCODE_L: out = Key::L; return true;
-    case SDL_SCANCODE_M: out = Key::M; return true;
-    case SDL_SCANCODE_N: out = Key::N; return true;
-    case SDL_SCANCODE_O: out = Key::O; return true;
-    case SDL_SCANCODE_P: out = Key::P; return true;
-    case SDL_SCANCODE_Q: out = Key::Q; return true;
-    case SDL_SCANCODE_R: out = Key::R; return true;
-    case SDL_SCANCODE_T: out = Key::T; return true;
-    case SDL_SCANCODE_U: out = Key::U; return true;
-    case SDL_SCANCODE_V: out = Key::V; return true;
-    case SDL_SCANCODE_X: out = Key::X; return true;
-    case SDL_SCANCODE_Y: out = Key::Y; return true;
-    case SDL_SCANCODE_Z: out = Key::Z; return true;
-    case SDL_SCANCODE_0: out = Key::Num0; return true;
-    case SDL_SCANCODE_1: out = Key::Num1; return true;
-    case SDL_SCANCODE_2: out = Key::Num2; return true;
-    case SDL_SCANCODE_3: out = Key::Num3; return true;
-    case SDL_SCANCODE_4: out = Key::Num4; return true;
-    case SDL_SCANCODE_5: out = Key::Num5; return true;
-    case SDL_SCANCODE_6: out = Key::Num6; return true;
-    case SDL_SCANCODE_7: out = Key::Num7; return true;
-    case SDL_SCANCODE_8: out = Key::Num8; return true;
-    case SDL_SCANCODE_9: out = Key::Num9; return true;
-    case SDL_SCANCODE_LSHIFT: out = Key::LeftShift; return true;
-    case SDL_SCANCODE_RSHIFT: out = Key::RightShift; return true;
-    case SDL_SCANCODE_LCTRL: out = Key::LeftCtrl; return true;
-    case SDL_SCANCODE_RCTRL: out = Key::RightCtrl; return true;
-    case SDL_SCANCODE_LALT: out = Key::LeftAlt; return true;
-    case SDL_SCANCODE_RALT: out = Key::RightAlt; return true;
-    case SDL_SCANCODE_COMMA: out = Key::Comma; return true;
-    case SDL_SCANCODE_PERIOD: out = Key::Period; return true;
-    case SDL_SCANCODE_SLASH: out = Key::Slash; return true;
-    case SDL_SCANCODE_SEMICOLON: out = Key::Semicolon; return true;
-    case SDL_SCANCODE_MINUS: out = Key::Minus; return true;
-    case SDL_SCANCODE_EQUALS: out = Key::Equals; return true;
-    default: return false;
+    case SDL_SCANCODE_W:
+      out = Key::W;
+      return true;
+    case SDL_SCANCODE_A:
+      out = Key::A;
+      return true;
+    case SDL_SCANCODE_S:
+      out = Key::S;
+      return true;
+    case SDL_SCANCODE_D:
+      out = Key::D;
+      return true;
+    case SDL_SCANCODE_UP:
+      out = Key::Up;
+      return true;
+    case SDL_SCANCODE_DOWN:
+      out = Key::Down;
+      return true;
+    case SDL_SCANCODE_LEFT:
+      out = Key::Left;
+      return true;
+    case SDL_SCANCODE_RIGHT:
+      out = Key::Right;
+      return true;
+    case SDL_SCANCODE_SPACE:
+      out = Key::Space;
+      return true;
+    case SDL_SCANCODE_ESCAPE:
+      out = Key::Escape;
+      return true;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      out = Key::Return;
+      return true;
+    case SDL_SCANCODE_F11:
+      out = Key::F11;
+      return true;
+    case SDL_SCANCODE_TAB:
+      out = Key::Tab;
+      return true;
+    case SDL_SCANCODE_BACKSPACE:
+      out = Key::Backspace;
+      return true;
+    case SDL_SCANCODE_B:
+      out = Key::B;
+      return true;
+    case SDL_SCANCODE_C:
+      out = Key::C;
+      return true;
+    case SDL_SCANCODE_E:
+      out = Key::E;
+      return true;
+    case SDL_SCANCODE_F:
+      out = Key::F;
+      return true;
+    case SDL_SCANCODE_G:
+      out = Key::G;
+      return true;
+    case SDL_SCANCODE_H:
+      out = Key::H;
+      return true;
+    case SDL_SCANCODE_I:
+      out = Key::I;
+      return true;
+    case SDL_SCANCODE_J:
+      out = Key::J;
+      return true;
+    case SDL_SCANCODE_K:
+      out = Key::K;
+      return true;
+    case SDL_SCANCODE_L:
+      out = Key::L;
+      return true;
+    case SDL_SCANCODE_M:
+      out = Key::M;
+      return true;
+    case SDL_SCANCODE_N:
+      out = Key::N;
+      return true;
+    case SDL_SCANCODE_O:
+      out = Key::O;
+      return true;
+    case SDL_SCANCODE_P:
+      out = Key::P;
+      return true;
+    case SDL_SCANCODE_Q:
+      out = Key::Q;
+      return true;
+    case SDL_SCANCODE_R:
+      out = Key::R;
+      return true;
+    case SDL_SCANCODE_T:
+      out = Key::T;
+      return true;
+    case SDL_SCANCODE_U:
+      out = Key::U;
+      return true;
+    case SDL_SCANCODE_V:
+      out = Key::V;
+      return true;
+    case SDL_SCANCODE_X:
+      out = Key::X;
+      return true;
+    case SDL_SCANCODE_Y:
+      out = Key::Y;
+      return true;
+    case SDL_SCANCODE_Z:
+      out = Key::Z;
+      return true;
+    case SDL_SCANCODE_0:
+      out = Key::Num0;
+      return true;
+    case SDL_SCANCODE_1:
+      out = Key::Num1;
+      return true;
+    case SDL_SCANCODE_2:
+      out = Key::Num2;
+      return true;
+    case SDL_SCANCODE_3:
+      out = Key::Num3;
+      return true;
+    case SDL_SCANCODE_4:
+      out = Key::Num4;
+      return true;
+    case SDL_SCANCODE_5:
+      out = Key::Num5;
+      return true;
+    case SDL_SCANCODE_6:
+      out = Key::Num6;
+      return true;
+    case SDL_SCANCODE_7:
+      out = Key::Num7;
+      return true;
+    case SDL_SCANCODE_8:
+      out = Key::Num8;
+      return true;
+    case SDL_SCANCODE_9:
+      out = Key::Num9;
+      return true;
+    case SDL_SCANCODE_LSHIFT:
+      out = Key::LeftShift;
+      return true;
+    case SDL_SCANCODE_RSHIFT:
+      out = Key::RightShift;
+      return true;
+    case SDL_SCANCODE_LCTRL:
+      out = Key::LeftCtrl;
+      return true;
+    case SDL_SCANCODE_RCTRL:
+      out = Key::RightCtrl;
+      return true;
+    case SDL_SCANCODE_LALT:
+      out = Key::LeftAlt;
+      return true;
+    case SDL_SCANCODE_RALT:
+      out = Key::RightAlt;
+      return true;
+    case SDL_SCANCODE_COMMA:
+      out = Key::Comma;
+      return true;
+    case SDL_SCANCODE_PERIOD:
+      out = Key::Period;
+      return true;
+    case SDL_SCANCODE_SLASH:
+      out = Key::Slash;
+      return true;
+    case SDL_SCANCODE_SEMICOLON:
+      out = Key::Semicolon;
+      return true;
+    case SDL_SCANCODE_MINUS:
+      out = Key::Minus;
+      return true;
+    case SDL_SCANCODE_EQUALS:
+      out = Key::Equals;
+      return true;
+    default:
+      return false;
   }
 }
 
 bool MapPadButton(Uint8 b, PadButton& out) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: out = PadButton::South; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = PadButton::East; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = PadButton::West; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::North; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = PadButton::LeftStick; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = PadButton::RightStick; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+      out = PadButton::South;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = PadButton::East;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = PadButton::West;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      out = PadButton::North;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = PadButton::Back;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = PadButton::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      out = PadButton::LeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      out = PadButton::RightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      out = PadButton::LeftStick;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      out = PadButton::RightStick;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = PadButton::DpadUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = PadButton::DpadDown;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = PadButton::DpadLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = PadButton::DpadRight;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -150,13 +297,32 @@ bool MapPadButton(Uint8 b, PadButton& out) {
 bool MapPadAxis(Uint8 a, Sint16 raw, PadAxis& out, float& value) {
   const float v = static_cast<float>(raw) / 32767.0f;
   switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; value = v; return true;
-    case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; value = -v; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; value = v; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; value = -v; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::TriggerLeft; value = v; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::TriggerRight; value = v; return true;
-    default: return false;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      out = PadAxis::LeftX;
+      value = v;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      out = PadAxis::LeftY;
+      value = -v;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      out = PadAxis::RightX;
+      value = v;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      out = PadAxis::RightY;
+      value = -v;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      out = PadAxis::TriggerLeft;
+      value = v;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      out = PadAxis::TriggerRight;
+      value = v;
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace
@@ -187,8 +353,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayConfig& config) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                              config.height, flags);
+  s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              config.width, config.height, flags);
   if (!s.window) {
     const std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -198,7 +364,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayConfig& config) {
   std::string why;
   auto tryContext = [&](GlApi api) {
     const bool es = api == GlApi::Es;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     s.context = SDL_GL_CreateContext(s.window);
@@ -220,12 +387,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayConfig& config) {
     throw std::runtime_error("cannot create an OpenGL context: " + why);
   }
   SDL_GL_MakeCurrent(s.window, s.context);
-  if (config.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Info("display: vsync unavailable ({})", SDL_GetError());
+  if (config.vsync && SDL_GL_SetSwapInterval(1) != 0)
+    Log::Info("display: vsync unavailable ({})", SDL_GetError());
   if (!config.vsync) SDL_GL_SetSwapInterval(0);
   s.frameCap = config.frameCap;
   s.RefreshSize();
   s.resized = false;
-  Log::Info("display: {}x{} window, {} ({})", s.drawW, s.drawH, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+  Log::Info("display: {}x{} window, {} ({})", s.drawW, s.drawH,
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   return d;
 }
@@ -264,7 +433,8 @@ bool SdlDisplay::PumpEvents() {
         }
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && s.mouseDown) Input::InjectTouchMove(0, s.ToPixels(e.motion.x, e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID && s.mouseDown)
+          Input::InjectTouchMove(0, s.ToPixels(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && s.mouseDown) {
@@ -277,7 +447,8 @@ bool SdlDisplay::PumpEvents() {
           int mx = 0, my = 0;
           SDL_GetMouseState(&mx, &my);
           const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-          Input::InjectScroll(s.ToPixels(mx, my), Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+          Input::InjectScroll(s.ToPixels(mx, my),
+                              Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
         }
         break;
       case SDL_FINGERDOWN:
@@ -309,7 +480,8 @@ bool SdlDisplay::PumpEvents() {
             SDL_GameControllerClose(pad);  // already open (added twice at start-up)
           } else {
             s.pads[id] = pad;
-            Log::Info("display: game controller '{}' connected", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+            Log::Info("display: game controller '{}' connected",
+                      SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
             Input::InjectPadConnected(true);
           }
         } else {
@@ -383,7 +555,9 @@ bool SdlDisplay::SaveScreenshot(const std::string& path) {
   }
 }
 
-GlApi SdlDisplay::Api() const { return impl_->api; }
+GlApi SdlDisplay::Api() const {
+  return impl_->api;
+}
 
 int SdlDisplay::TakeFocusChange() {
   const int f = impl_->focusChange;
@@ -391,8 +565,12 @@ int SdlDisplay::TakeFocusChange() {
   return f;
 }
 
-int SdlDisplay::Width() const { return impl_->drawW; }
-int SdlDisplay::Height() const { return impl_->drawH; }
+int SdlDisplay::Width() const {
+  return impl_->drawW;
+}
+int SdlDisplay::Height() const {
+  return impl_->drawH;
+}
 
 bool SdlDisplay::TakeResize() {
   const bool r = impl_->resized;
@@ -410,6 +588,8 @@ void SdlDisplay::SetFullscreen(bool on) {
   impl_->RefreshSize();
 }
 
-void SdlDisplay::SetFrameCap(int fps) { impl_->frameCap = std::max(0, fps); }
+void SdlDisplay::SetFrameCap(int fps) {
+  impl_->frameCap = std::max(0, fps);
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // SdlDisplay: the desktop window. Opens an SDL2 window with an OpenGL 3.3 core or an OpenGL ES 3.0 context
-// (the renderer keeps to their common subset), vsync and an optional frame cap; pumps SDL events into engine::Input
-// (the mouse is touch 0, SDL fingers are touches 1.., positions in drawable pixels with (0, 0) at the
-// bottom-left); F11 toggles full screen; reports quit, focus changes and resizes.
+// (the renderer keeps to their common subset), vsync and an optional frame cap; pumps SDL events into
+// engine::Input (the mouse is touch 0, SDL fingers are touches 1.., positions in drawable pixels with (0, 0)
+// at the bottom-left); F11 toggles full screen; reports quit, focus changes and resizes.
 //
 // Headless runs never create one, so SDL's video subsystem is not touched. SDL and GL headers stay in the
 // .cpp: game code sees only engine::Display.
@@ -21,7 +21,7 @@ enum class GlApi {
 };
 
 struct SdlDisplayConfig {
-  int width = 1280;   // window size in screen units
+  int width = 1280;  // window size in screen units
   int height = 720;
   std::string title = "Quorvale";
   bool vsync = true;

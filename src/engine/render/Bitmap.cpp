@@ -16,11 +16,13 @@ uint64_t Bitmap::NextId() {
 }
 
 Bitmap::Bitmap(int width, int height, int channels)
-    : width_(width), height_(height), channels_(channels),
+    : width_(width),
+      height_(height),
+      channels_(channels),
       pixels_(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * channels, 0) {
   if (width <= 0 || height <= 0 || (channels != 1 && channels != 4))
-    throw std::invalid_argument("Bitmap: bad size " + std::to_string(width) + "x" + std::to_string(height) + "x" +
-                                std::to_string(channels));
+    throw std::invalid_argument("Bitmap: bad size " + std::to_string(width) + "x" + std::to_string(height) +
+                                "x" + std::to_string(channels));
 }
 
 Bitmap Bitmap::Load(const std::string& path) {

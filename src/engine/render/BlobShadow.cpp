@@ -5,7 +5,9 @@
 
 namespace engine {
 
-BlobShadow::~BlobShadow() { RenderRegistry::Remove(this); }
+BlobShadow::~BlobShadow() {
+  RenderRegistry::Remove(this);
+}
 
 void BlobShadow::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
@@ -15,7 +17,11 @@ void BlobShadow::VisitFields(FieldVisitor& v) {
   v.Visit("FadeHeight", fadeHeight);
 }
 
-void BlobShadow::OnEnable() { RenderRegistry::Add(this); }
-void BlobShadow::OnDisable() { RenderRegistry::Remove(this); }
+void BlobShadow::OnEnable() {
+  RenderRegistry::Add(this);
+}
+void BlobShadow::OnDisable() {
+  RenderRegistry::Remove(this);
+}
 
 }  // namespace engine

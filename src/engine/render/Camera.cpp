@@ -11,11 +11,14 @@
 namespace engine {
 
 Camera::Camera() = default;
-Camera::~Camera() { RenderRegistry::Remove(this); }
+Camera::~Camera() {
+  RenderRegistry::Remove(this);
+}
 
 Vec4 Camera::PixelRect(int width, int height) const {
   const Vec4 r = glm::clamp(viewportRect, Vec4(0), Vec4(1));
-  return Vec4(r.x * width, r.y * height, std::min(r.z, 1.0f - r.x) * width, std::min(r.w, 1.0f - r.y) * height);
+  return Vec4(r.x * width, r.y * height, std::min(r.z, 1.0f - r.x) * width,
+              std::min(r.w, 1.0f - r.y) * height);
 }
 
 Mat4 Camera::ViewMatrix() const {
@@ -80,7 +83,11 @@ void Camera::VisitFields(FieldVisitor& v) {
   cullingMask = static_cast<unsigned>(mask);
 }
 
-void Camera::OnEnable() { RenderRegistry::Add(this); }
-void Camera::OnDisable() { RenderRegistry::Remove(this); }
+void Camera::OnEnable() {
+  RenderRegistry::Add(this);
+}
+void Camera::OnDisable() {
+  RenderRegistry::Remove(this);
+}
 
 }  // namespace engine

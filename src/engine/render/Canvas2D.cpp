@@ -46,7 +46,8 @@ void Canvas2D::Quad(Vec2 min, Vec2 max, Color color, std::shared_ptr<const Bitma
   QuadCorners(corners, uvs, color, std::move(texture));
 }
 
-void Canvas2D::QuadCorners(const Vec2 corners[4], const Vec2 uvs[4], Color color, std::shared_ptr<const Bitmap> texture) {
+void Canvas2D::QuadCorners(const Vec2 corners[4], const Vec2 uvs[4], Color color,
+                           std::shared_ptr<const Bitmap> texture) {
   if (color.a <= 0.0f) return;
   BeginCommand(texture);
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
@@ -67,7 +68,9 @@ void Canvas2D::Polygon(const std::vector<Vec2>& points, const std::vector<Vec2>&
   }
 }
 
-void Canvas2D::PushClip(Vec4 rect) { clips_.push_back(Intersect(clips_.empty() ? Vec4(0, 0, -1, -1) : clips_.back(), rect)); }
+void Canvas2D::PushClip(Vec4 rect) {
+  clips_.push_back(Intersect(clips_.empty() ? Vec4(0, 0, -1, -1) : clips_.back(), rect));
+}
 
 void Canvas2D::PopClip() {
   if (!clips_.empty()) clips_.pop_back();

@@ -21,7 +21,7 @@ class Canvas2D {
  public:
   struct Command {
     std::shared_ptr<const Bitmap> texture;  // null: plain colour
-    Vec4 clip;                             // x, y, w, h in pixels; w < 0 means no clipping
+    Vec4 clip;                              // x, y, w, h in pixels; w < 0 means no clipping
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
   };
@@ -32,7 +32,8 @@ class Canvas2D {
   void Quad(Vec2 min, Vec2 max, Color color, std::shared_ptr<const Bitmap> texture = nullptr,
             Vec4 uv = Vec4(0, 1, 1, 0));
   /// Any quad: corners bottom-left, top-left, top-right, bottom-right (the UI's corner order).
-  void QuadCorners(const Vec2 corners[4], const Vec2 uvs[4], Color color, std::shared_ptr<const Bitmap> texture);
+  void QuadCorners(const Vec2 corners[4], const Vec2 uvs[4], Color color,
+                   std::shared_ptr<const Bitmap> texture);
   /// Triangle fan around corners[0] (radial fills).
   void Polygon(const std::vector<Vec2>& points, const std::vector<Vec2>& uvs, Color color,
                std::shared_ptr<const Bitmap> texture);

@@ -56,8 +56,9 @@ std::pair<std::string, int> Font::DefaultLocation() {
     if (std::filesystem::is_regular_file(p)) return {p, 0};
   std::string tried;
   for (const char* p : kSystemFonts) tried += std::string(tried.empty() ? "" : ", ") + p;
-  throw std::runtime_error("no CJK font found (tried " + tried +
-                           "): install fonts-wqy-microhei or set QV_FONT to a .ttf/.ttc file (\"path#face\")");
+  throw std::runtime_error(
+      "no CJK font found (tried " + tried +
+      "): install fonts-wqy-microhei or set QV_FONT to a .ttf/.ttc file (\"path#face\")");
 }
 
 Font& Font::Default() {
@@ -100,7 +101,8 @@ void Font::BeginFrame() {
 
 const Glyph& Font::Get(char32_t cp, int pixelSize, bool bold) {
   pixelSize = std::clamp(pixelSize, 1, 256);
-  const uint64_t key = (static_cast<uint64_t>(cp) << 10) | (static_cast<uint64_t>(pixelSize) << 1) | (bold ? 1 : 0);
+  const uint64_t key =
+      (static_cast<uint64_t>(cp) << 10) | (static_cast<uint64_t>(pixelSize) << 1) | (bold ? 1 : 0);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   Metrics(pixelSize);
   Glyph g;
@@ -110,7 +112,8 @@ const Glyph& Font::Get(char32_t cp, int pixelSize, bool bold) {
     FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
     const FT_Bitmap& bm = face->glyph->bitmap;
     g.advance = face->glyph->advance.x / 64.0f;
-    g.bearing = Vec2(static_cast<float>(face->glyph->bitmap_left), static_cast<float>(face->glyph->bitmap_top));
+    g.bearing =
+        Vec2(static_cast<float>(face->glyph->bitmap_left), static_cast<float>(face->glyph->bitmap_top));
     g.size = Vec2(static_cast<float>(bm.width), static_cast<float>(bm.rows));
     const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
     if (w > 0 && h > 0) {

@@ -16,10 +16,10 @@
 namespace engine {
 
 struct Glyph {
-  Vec4 uv{0, 0, 0, 0};    // u0, v0 (top-left), u1, v1 in the sheet
-  Vec2 size{0, 0};        // bitmap size in pixels
-  Vec2 bearing{0, 0};     // pen to the bitmap's top-left: x right, y up, pixels
-  float advance = 0.0f;   // pixels
+  Vec4 uv{0, 0, 0, 0};   // u0, v0 (top-left), u1, v1 in the sheet
+  Vec2 size{0, 0};       // bitmap size in pixels
+  Vec2 bearing{0, 0};    // pen to the bitmap's top-left: x right, y up, pixels
+  float advance = 0.0f;  // pixels
 };
 
 struct FontMetrics {
@@ -34,7 +34,8 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  /// The default font (see above), opened once. Throws when none is found, naming QV_FONT and the paths tried.
+  /// The default font (see above), opened once. Throws when none is found, naming QV_FONT and the paths
+  /// tried.
   static Font& Default();
   /// Where the default font comes from: QV_FONT, else the system CJK font. Throws as Default() does.
   static std::pair<std::string, int> DefaultLocation();

@@ -211,7 +211,8 @@ struct GlRenderBackend::Impl {
   int frame = 0;
   // Uniform locations.
   GLint uViewProj = -1, uLightDir = -1, uLightColor = -1, uSoft = -1, uAmbient = -1, uSkyColor = -1,
-        uGroundColor = -1, uFogColor = -1, uCamPos = -1, uUnlit = -1, uTextured = -1, uEmission = -1, uTex = -1;
+        uGroundColor = -1, uFogColor = -1, uCamPos = -1, uUnlit = -1, uTextured = -1, uEmission = -1,
+        uTex = -1;
   GLint sInv = -1, sCam = -1, sTop = -1, sHor = -1, sBot = -1;
   GLint uiScreen = -1, uiAlpha = -1, uiTex = -1;
 
@@ -228,11 +229,14 @@ struct GlRenderBackend::Impl {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Vertices().size() * sizeof(MeshVertex)),
                  mesh->Vertices().data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(uint32_t)),
@@ -262,7 +266,8 @@ struct GlRenderBackend::Impl {
       glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), img->Width(), img->Height(), 0, format,
                    GL_UNSIGNED_BYTE, img->Pixels().data());
     else
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img->Width(), img->Height(), format, GL_UNSIGNED_BYTE, img->Pixels().data());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img->Width(), img->Height(), format, GL_UNSIGNED_BYTE,
+                      img->Pixels().data());
     if (grey) {
       // The glyph sheet changes while text is laid out: no mipmaps to rebuild, no bleeding across glyphs.
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -312,8 +317,9 @@ GlRenderBackend::GlRenderBackend() : impl_(std::make_unique<Impl>()) {
   const bool desktop = epoxy_is_desktop_gl();
   const int need = desktop ? 33 : 30;
   if (epoxy_gl_version() < need)
-    throw std::runtime_error(std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " or later is needed, the context offers " +
-                             std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
+    throw std::runtime_error(
+        std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " or later is needed, the context offers " +
+        std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
   g.lit = Link(kLitVs, kLitFs, "lit");
   g.sky = Link(kSkyVs, kSkyFs, "sky");
   g.ui = Link(kUiVs, kUiFs, "ui");
@@ -348,11 +354,14 @@ GlRenderBackend::GlRenderBackend() : impl_(std::make_unique<Impl>()) {
   glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiIbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Canvas2DVertex), reinterpret_cast<void*>(offsetof(Canvas2DVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Canvas2DVertex),
+                        reinterpret_cast<void*>(offsetof(Canvas2DVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Canvas2DVertex), reinterpret_cast<void*>(offsetof(Canvas2DVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Canvas2DVertex),
+                        reinterpret_cast<void*>(offsetof(Canvas2DVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Canvas2DVertex), reinterpret_cast<void*>(offsetof(Canvas2DVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Canvas2DVertex),
+                        reinterpret_cast<void*>(offsetof(Canvas2DVertex, color)));
   glBindVertexArray(0);
   if (const GLenum err = glGetError(); err != GL_NO_ERROR)
     throw std::runtime_error("GL error " + std::to_string(err) + " while setting up the renderer");
@@ -513,15 +522,17 @@ RenderStats GlRenderBackend::Render(const RenderFrame& frame) {
       glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
       const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(DrawInstance);
       for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
-                              reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + c * sizeof(Vec4)));
+        glVertexAttribPointer(
+            3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+            reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + c * sizeof(Vec4)));
       glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                             reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
       glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                             reinterpret_cast<void*>(base + offsetof(DrawInstance, uvTransform)));
       for (GLuint c = 0; c < 3; ++c)
-        glVertexAttribPointer(9 + c, 3, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
-                              reinterpret_cast<void*>(base + offsetof(DrawInstance, normal) + c * sizeof(Vec4)));
+        glVertexAttribPointer(
+            9 + c, 3, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+            reinterpret_cast<void*>(base + offsetof(DrawInstance, normal) + c * sizeof(Vec4)));
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(b.instanceCount));
       ++stats.drawCalls;
@@ -553,8 +564,8 @@ RenderStats GlRenderBackend::Render(const RenderFrame& frame) {
       if (cmd.clip.z >= 0) {
         if (cmd.clip.z < 0.5f || cmd.clip.w < 0.5f) continue;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(cmd.clip.x), static_cast<GLint>(cmd.clip.y), static_cast<GLsizei>(cmd.clip.z + 0.5f),
-                  static_cast<GLsizei>(cmd.clip.w + 0.5f));
+        glScissor(static_cast<GLint>(cmd.clip.x), static_cast<GLint>(cmd.clip.y),
+                  static_cast<GLsizei>(cmd.clip.z + 0.5f), static_cast<GLsizei>(cmd.clip.w + 0.5f));
       } else {
         glDisable(GL_SCISSOR_TEST);
       }

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Light::~Light() { RenderRegistry::Remove(this); }
+Light::~Light() {
+  RenderRegistry::Remove(this);
+}
 
-Vec3 Light::Direction() const { return glm::normalize(GetTransform().Forward()); }
+Vec3 Light::Direction() const {
+  return glm::normalize(GetTransform().Forward());
+}
 
 void Light::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
@@ -19,7 +23,11 @@ void Light::VisitFields(FieldVisitor& v) {
   v.Visit("Ambient", ambient);
 }
 
-void Light::OnEnable() { RenderRegistry::Add(this); }
-void Light::OnDisable() { RenderRegistry::Remove(this); }
+void Light::OnEnable() {
+  RenderRegistry::Add(this);
+}
+void Light::OnDisable() {
+  RenderRegistry::Remove(this);
+}
 
 }  // namespace engine

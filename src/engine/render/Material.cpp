@@ -16,7 +16,9 @@ float Material::GetFloat(std::string_view name, float fallback) const {
   return it == floats_.end() ? fallback : it->second;
 }
 
-bool Material::HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
+bool Material::HasFloat(std::string_view name) const {
+  return floats_.find(name) != floats_.end();
+}
 
 Vec2 Material::AnimatedOffset(double scaledTime) const {
   const float speed = GetFloat("_Speed", 0.0f);

@@ -23,7 +23,10 @@ Bounds Bounds::Transformed(const Mat4& m) const {
 }
 
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
-    : name_(std::move(name)), id_(g_nextMeshId++), vertices_(std::move(vertices)), indices_(std::move(indices)) {
+    : name_(std::move(name)),
+      id_(g_nextMeshId++),
+      vertices_(std::move(vertices)),
+      indices_(std::move(indices)) {
   if (indices_.size() % 3 != 0)
     throw std::invalid_argument("Mesh '" + name_ + "': index count " + std::to_string(indices_.size()) +
                                 " is not a multiple of 3");

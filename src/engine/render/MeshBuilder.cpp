@@ -49,7 +49,8 @@ MeshPtr Lathe(std::string name, const std::vector<Vec2>& profile, int slices) {
       const float u = static_cast<float>(s) / static_cast<float>(slices);
       const float phi = 2.0f * kPi * u - kPi;  // u = 0.5 faces +z, the seam is at the back
       const float sx = std::sin(phi), cz = std::cos(phi);
-      b.Add(Vec3(profile[k].x * sx, profile[k].y, profile[k].x * cz), glm::normalize(Vec3(n2.x * sx, n2.y, n2.x * cz)),
+      b.Add(Vec3(profile[k].x * sx, profile[k].y, profile[k].x * cz),
+            glm::normalize(Vec3(n2.x * sx, n2.y, n2.x * cz)),
             Vec2(u, static_cast<float>(k) / static_cast<float>(n - 1)));
     }
   }
@@ -104,12 +105,14 @@ MeshPtr MeshBuilder::RoundedBox(Vec3 size, float radius, int segments) {
   const Vec3 h = size * 0.5f;
   const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
   const Vec3 inner = h - Vec3(r);
-  // Grid coordinates along one axis of half length `half`: dense over the rounded parts, one span across the flat.
+  // Grid coordinates along one axis of half length `half`: dense over the rounded parts, one span across the
+  // flat.
   auto ticks = [&](float half, float in) {
     std::vector<float> t;
     for (int s = 0; s <= segments; ++s) t.push_back(-half + (half - in) * static_cast<float>(s) / segments);
     for (int s = 0; s <= segments; ++s) t.push_back(in + (half - in) * static_cast<float>(s) / segments);
-    t.erase(std::unique(t.begin(), t.end(), [](float a, float c) { return std::abs(a - c) < 1e-7f; }), t.end());
+    t.erase(std::unique(t.begin(), t.end(), [](float a, float c) { return std::abs(a - c) < 1e-7f; }),
+            t.end());
     return t;
   };
   Builder b;
@@ -275,9 +278,9 @@ MeshPtr MeshBuilder::Ramp(float width, float height, float depth) {
     n = glm::normalize(n);
     b.Quad(b.Add(a, n, {0, 0}), b.Add(bb, n, {1, 0}), b.Add(c, n, {1, 1}), b.Add(d, n, {0, 1}));
   };
-  quad(p0, p1, p2, p3, {0, -1, 0});                      // bottom
-  quad(p3, p2, p5, p4, {0, 0, 1});                       // back wall
-  quad(p0, p1, p5, p4, {0, depth, -height});             // slope
+  quad(p0, p1, p2, p3, {0, -1, 0});           // bottom
+  quad(p3, p2, p5, p4, {0, 0, 1});            // back wall
+  quad(p0, p1, p5, p4, {0, depth, -height});  // slope
   const Vec3 nl(-1, 0, 0), nr(1, 0, 0);
   b.Tri(b.Add(p0, nl, {0, 0}), b.Add(p3, nl, {1, 0}), b.Add(p4, nl, {1, 1}));
   b.Tri(b.Add(p1, nr, {0, 0}), b.Add(p2, nr, {1, 0}), b.Add(p5, nr, {1, 1}));
@@ -288,19 +291,30 @@ MeshPtr MeshBuilder::Shared(std::string_view name) {
   static std::map<std::string, MeshPtr, std::less<>> cache;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   MeshPtr m;
-  if (name == "box") m = Box();
-  else if (name == "roundedbox") m = RoundedBox(Vec3(1), 0.15f, 3);
-  else if (name == "sphere") m = Sphere();
-  else if (name == "capsule") m = Capsule(0.5f, 2.0f);
-  else if (name == "cylinder") m = Cylinder();
-  else if (name == "hexprism") m = HexPrism();
-  else if (name == "plane") m = Plane(10, 10, 1);
-  else if (name == "quad") m = Plane(1, 1, 1);
-  else if (name == "ramp") m = Ramp();
-  else if (name == "bean") m = Bean();
+  if (name == "box")
+    m = Box();
+  else if (name == "roundedbox")
+    m = RoundedBox(Vec3(1), 0.15f, 3);
+  else if (name == "sphere")
+    m = Sphere();
+  else if (name == "capsule")
+    m = Capsule(0.5f, 2.0f);
+  else if (name == "cylinder")
+    m = Cylinder();
+  else if (name == "hexprism")
+    m = HexPrism();
+  else if (name == "plane")
+    m = Plane(10, 10, 1);
+  else if (name == "quad")
+    m = Plane(1, 1, 1);
+  else if (name == "ramp")
+    m = Ramp();
+  else if (name == "bean")
+    m = Bean();
   else
-    throw std::invalid_argument("unknown mesh '" + std::string(name) +
-                                "' (known: box, roundedbox, sphere, capsule, cylinder, hexprism, plane, quad, ramp, bean)");
+    throw std::invalid_argument(
+        "unknown mesh '" + std::string(name) +
+        "' (known: box, roundedbox, sphere, capsule, cylinder, hexprism, plane, quad, ramp, bean)");
   cache.emplace(std::string(name), m);
   return m;
 }

@@ -28,7 +28,8 @@ class MeshBuilder {
   static MeshPtr HexPrism(float radius = 0.5f, float height = 1.0f);
   /// Flat rectangle in the xz plane facing +y (open: one sided), `subdivisions` per side.
   static MeshPtr Plane(float width = 1.0f, float depth = 1.0f, int subdivisions = 1);
-  /// Wedge rising along +z: bottom at y = 0 from z = -depth/2 to +depth/2, top edge at y = height, z = +depth/2.
+  /// Wedge rising along +z: bottom at y = 0 from z = -depth/2 to +depth/2, top edge at y = height, z =
+  /// +depth/2.
   static MeshPtr Ramp(float width = 1.0f, float height = 1.0f, float depth = 1.0f);
   /// The runner's body: an egg-like bean, feet at y = 0, head at y = height, widest near the bottom.
   static MeshPtr Bean(float radius = 0.5f, float height = 1.4f, int slices = 28, int stacks = 20);

@@ -9,7 +9,9 @@ namespace engine {
 
 MeshRenderer::MeshRenderer() : mesh_(MeshBuilder::Shared("box")), material_(std::make_shared<Material>()) {}
 
-MeshRenderer::~MeshRenderer() { RenderRegistry::Remove(this); }
+MeshRenderer::~MeshRenderer() {
+  RenderRegistry::Remove(this);
+}
 
 void MeshRenderer::SetSharedMaterial(MaterialPtr material) {
   if (!material) throw std::invalid_argument("MeshRenderer::SetSharedMaterial: null material");
@@ -34,7 +36,11 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
   v.Visit("CastShadow", castShadow);
 }
 
-void MeshRenderer::OnEnable() { RenderRegistry::Add(this); }
-void MeshRenderer::OnDisable() { RenderRegistry::Remove(this); }
+void MeshRenderer::OnEnable() {
+  RenderRegistry::Add(this);
+}
+void MeshRenderer::OnDisable() {
+  RenderRegistry::Remove(this);
+}
 
 }  // namespace engine

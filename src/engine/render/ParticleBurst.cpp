@@ -10,9 +10,13 @@
 namespace engine {
 
 ParticleBurst::ParticleBurst() : rng_(1) {}
-ParticleBurst::~ParticleBurst() { RenderRegistry::Remove(this); }
+ParticleBurst::~ParticleBurst() {
+  RenderRegistry::Remove(this);
+}
 
-void ParticleBurst::Emit() { Emit(count); }
+void ParticleBurst::Emit() {
+  Emit(count);
+}
 
 void ParticleBurst::Emit(int pieces) {
   const Transform& t = GetTransform();
@@ -44,7 +48,9 @@ void ParticleBurst::Simulate(float dt) {
   std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime; });
 }
 
-void ParticleBurst::Update() { Simulate(Time::DeltaTime()); }
+void ParticleBurst::Update() {
+  Simulate(Time::DeltaTime());
+}
 
 void ParticleBurst::OnEnable() {
   rng_.Seed(static_cast<uint64_t>(seed));

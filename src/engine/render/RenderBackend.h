@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

@@ -70,7 +70,8 @@ struct Frustum {
   }
   bool Intersects(const Bounds& b) const {
     for (const Vec4& p : planes) {
-      const Vec3 positive(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z);
+      const Vec3 positive(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y,
+                          p.z >= 0 ? b.max.z : b.min.z);
       if (p.x * positive.x + p.y * positive.y + p.z * positive.z + p.w < 0) return false;
     }
     return true;
@@ -96,7 +97,8 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, std::string a
 RenderSystem::~RenderSystem() = default;
 
 std::unique_ptr<RenderSystem> RenderSystem::Create(Backend backend, std::string assetRoot) {
-  if (backend == Backend::Gl) return std::make_unique<RenderSystem>(std::make_unique<GlRenderBackend>(), std::move(assetRoot));
+  if (backend == Backend::Gl)
+    return std::make_unique<RenderSystem>(std::make_unique<GlRenderBackend>(), std::move(assetRoot));
   return std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>(), std::move(assetRoot));
 }
 
@@ -104,8 +106,12 @@ void RenderSystem::SetSurfaceSize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
 }
-int RenderSystem::SurfaceWidth() const { return offW_ > 0 ? offW_ : (width_ > 0 ? width_ : Input::ScreenWidth()); }
-int RenderSystem::SurfaceHeight() const { return offH_ > 0 ? offH_ : (height_ > 0 ? height_ : Input::ScreenHeight()); }
+int RenderSystem::SurfaceWidth() const {
+  return offW_ > 0 ? offW_ : (width_ > 0 ? width_ : Input::ScreenWidth());
+}
+int RenderSystem::SurfaceHeight() const {
+  return offH_ > 0 ? offH_ : (height_ > 0 ? height_ : Input::ScreenHeight());
+}
 
 void RenderSystem::SetOffscreen(int width, int height) {
   backend_->SetOffscreen(width, height);
@@ -207,7 +213,8 @@ void RenderSystem::BuildPass(Scene& scene, const Camera& camera, CameraPass& pas
     it.unlit = true;
     it.depthWrite = false;
     it.group = 1;
-    it.instance.model = glm::scale(glm::translate(Mat4(1.0f), Vec3(p.x, ground + 0.03f, p.z)), Vec3(size, 1, size));
+    it.instance.model =
+        glm::scale(glm::translate(Mat4(1.0f), Vec3(p.x, ground + 0.03f, p.z)), Vec3(size, 1, size));
     it.instance.color = Color(0.05f, 0.07f, 0.2f, s->opacity * k);
     const Bounds wb = quad_->LocalBounds().Transformed(it.instance.model);
     if (!frustum.Intersects(wb)) continue;
@@ -276,7 +283,8 @@ void RenderSystem::BuildFrame(Scene& scene) {
   std::vector<const Camera*> cameras;
   for (const Camera* c : RenderRegistry::List<Camera>())
     if (InScene(c, scene)) cameras.push_back(c);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (const Camera* c : cameras) {
     frame_.passes.emplace_back();
     BuildPass(scene, *c, frame_.passes.back());
@@ -297,7 +305,9 @@ void RenderSystem::SubmitFrame() {
 
 void RenderSystem::Screenshot(const std::string& path) {
   std::optional<Bitmap> img = backend_->ReadPixels();
-  if (!img) throw std::runtime_error("screenshot '" + path + "': the " + backend_->Name() + " renderer has no pixels");
+  if (!img)
+    throw std::runtime_error("screenshot '" + path + "': the " + backend_->Name() +
+                             " renderer has no pixels");
   img->WritePng(path);
   Log::Info("screenshot written to {}", path);
 }

@@ -29,10 +29,12 @@ class RenderSystem final : public EngineSystem {
   /// Paints 2D content (the UI) into the overlay each frame, after the 3D passes.
   using OverlayPainter = std::function<void(Scene&, Canvas2D&)>;
 
-  explicit RenderSystem(std::unique_ptr<RenderBackend> backend, std::string assetRoot = TextureCache::DefaultAssetRoot());
+  explicit RenderSystem(std::unique_ptr<RenderBackend> backend,
+                        std::string assetRoot = TextureCache::DefaultAssetRoot());
   ~RenderSystem() override;
   /// Throws when the GL backend cannot start (no context, too old); the message says why.
-  static std::unique_ptr<RenderSystem> Create(Backend backend, std::string assetRoot = TextureCache::DefaultAssetRoot());
+  static std::unique_ptr<RenderSystem> Create(Backend backend,
+                                              std::string assetRoot = TextureCache::DefaultAssetRoot());
 
   void OnRender(Scene& scene) override;
   int Order() const override { return 1000; }

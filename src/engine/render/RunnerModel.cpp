@@ -69,29 +69,33 @@ void Accessory(Node& body, int roleId, const MaterialPtr& skin) {
       break;
     case 2:  // cat ears
       for (float s : {-1.0f, 1.0f}) {
-        Part(*acc, s < 0 ? "earL" : "earR", p.cone, skin, Vec3(0.24f * s, top - 0.1f, 0), Vec3(0.24f, 0.3f, 0.1f),
-             Vec3(0, 0, -22 * s));
+        Part(*acc, s < 0 ? "earL" : "earR", p.cone, skin, Vec3(0.24f * s, top - 0.1f, 0),
+             Vec3(0.24f, 0.3f, 0.1f), Vec3(0, 0, -22 * s));
         Part(*acc, s < 0 ? "innerL" : "innerR", p.cone, pink, Vec3(0.24f * s, top - 0.1f, 0.04f),
              Vec3(0.13f, 0.2f, 0.06f), Vec3(0, 0, -22 * s));
       }
       break;
     case 3:  // round bear ears
       for (float s : {-1.0f, 1.0f})
-        Part(*acc, s < 0 ? "earL" : "earR", p.sphere, skin, Vec3(0.3f * s, top - 0.12f, 0), Vec3(0.3f, 0.3f, 0.14f));
+        Part(*acc, s < 0 ? "earL" : "earR", p.sphere, skin, Vec3(0.3f * s, top - 0.12f, 0),
+             Vec3(0.3f, 0.3f, 0.14f));
       break;
     case 4:  // crown
       Part(*acc, "band", p.cone, gold, Vec3(0, top + 0.02f, 0), Vec3(0.46f, 0.14f, 0.46f));
       for (int k = 0; k < 5; ++k) {
         const float a = 72.0f * k * kDeg2Rad;
-        Part(*acc, "spike", p.sphere, gold, Vec3(0.2f * std::sin(a), top + 0.13f, 0.2f * std::cos(a)), Vec3(0.1f));
+        Part(*acc, "spike", p.sphere, gold, Vec3(0.2f * std::sin(a), top + 0.13f, 0.2f * std::cos(a)),
+             Vec3(0.1f));
       }
       break;
     case 5:  // unicorn horn
-      Part(*acc, "horn", p.cone, gold, Vec3(0, top + 0.08f, 0.16f), Vec3(0.12f, 0.32f, 0.12f), Vec3(-20, 0, 0));
+      Part(*acc, "horn", p.cone, gold, Vec3(0, top + 0.08f, 0.16f), Vec3(0.12f, 0.32f, 0.12f),
+           Vec3(-20, 0, 0));
       break;
     case 6:  // chick tuft
       for (int k = -1; k <= 1; ++k)
-        Part(*acc, "tuft", p.sphere, skin, Vec3(0.06f * k, top + 0.04f, 0), Vec3(0.1f, 0.32f, 0.1f), Vec3(0, 0, -25.0f * k));
+        Part(*acc, "tuft", p.sphere, skin, Vec3(0.06f * k, top + 0.04f, 0), Vec3(0.1f, 0.32f, 0.1f),
+             Vec3(0, 0, -25.0f * k));
       Part(*acc, "beak", p.sphere, gold, Vec3(0, 0.78f, kBodyRadius - 0.02f), Vec3(0.2f, 0.1f, 0.18f));
       break;
     case 7:  // frog: eyes on stalks are added as bumps on top
@@ -101,7 +105,8 @@ void Accessory(Node& body, int roleId, const MaterialPtr& skin) {
     case 8:  // robot: visor and antenna
       Part(*acc, "visor", p.box, dark, Vec3(0, 0.98f, 0.3f), Vec3(0.7f, 0.3f, 0.3f));
       Part(*acc, "stalk", p.limb, white, Vec3(0.2f, top + 0.08f, 0), Vec3(0.2f, 0.5f, 0.2f));
-      Part(*acc, "light", p.sphere, Solid(Color(1, 0.2f, 0.2f, 1), 0.6f), Vec3(0.2f, top + 0.25f, 0), Vec3(0.12f));
+      Part(*acc, "light", p.sphere, Solid(Color(1, 0.2f, 0.2f, 1), 0.6f), Vec3(0.2f, top + 0.25f, 0),
+           Vec3(0.12f));
       break;
     default:
       break;
@@ -153,7 +158,8 @@ void RunnerModel::Build(Node& node, int roleId) {
     for (float s : {-1.0f, 1.0f}) {
       Node* eye = body->CreateChild(s < 0 ? "eyeL" : "eyeR");
       eye->GetTransform().SetLocalPosition(Vec3(0.15f * s, 0.98f, 0.46f));
-      Part(*eye, "glow", p.sphere, Solid(Color(0.3f, 1.0f, 0.95f, 1), 0.9f), Vec3(0), Vec3(0.14f, 0.1f, 0.05f));
+      Part(*eye, "glow", p.sphere, Solid(Color(0.3f, 1.0f, 0.95f, 1), 0.9f), Vec3(0),
+           Vec3(0.14f, 0.1f, 0.05f));
     }
   }
   // A small smile.

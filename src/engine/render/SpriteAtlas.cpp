@@ -14,8 +14,9 @@ SpriteAtlas::Sheet& SpriteAtlas::LoadSheet(const std::string& atlas) {
   Sheet& sheet = sheets_[atlas];
   if (sheet.loaded) return sheet;
   sheet.loaded = true;
-  const std::filesystem::path root =
-      textures_.AssetRoot().empty() ? ResourceStore::Instance().Root() : std::filesystem::path(textures_.AssetRoot());
+  const std::filesystem::path root = textures_.AssetRoot().empty()
+                                         ? ResourceStore::Instance().Root()
+                                         : std::filesystem::path(textures_.AssetRoot());
   const auto json = root / "Atlas" / (atlas + ".json");
   const auto png = root / "Atlas" / (atlas + ".png");
   std::error_code ec;
@@ -29,12 +30,14 @@ SpriteAtlas::Sheet& SpriteAtlas::LoadSheet(const std::string& atlas) {
       const auto& r = s.at("rect");
       Sprite sp;
       sp.image = sheet.image;
-      const float x = r.at(0).get<float>(), y = r.at(1).get<float>(), sw = r.at(2).get<float>(), sh = r.at(3).get<float>();
+      const float x = r.at(0).get<float>(), y = r.at(1).get<float>(), sw = r.at(2).get<float>(),
+                  sh = r.at(3).get<float>();
       sp.uv = Vec4(x / w, y / h, (x + sw) / w, (y + sh) / h);
       sp.size = Vec2(sw, sh);
       if (s.contains("border")) {
         const auto& b = s.at("border");
-        sp.border = Vec4(b.at(0).get<float>(), b.at(1).get<float>(), b.at(2).get<float>(), b.at(3).get<float>());
+        sp.border =
+            Vec4(b.at(0).get<float>(), b.at(1).get<float>(), b.at(2).get<float>(), b.at(3).get<float>());
       }
       sheet.sprites.emplace(name, sp);
     }
@@ -67,8 +70,10 @@ const Sprite* SpriteAtlas::Find(std::string_view path) {
   }
   // Remember the answer (including "none") so every frame does not search again.
   auto& slot = singles_[std::string(path)];
-  if (found) slot = std::make_unique<Sprite>(*found);
-  else slot = std::move(single);
+  if (found)
+    slot = std::make_unique<Sprite>(*found);
+  else
+    slot = std::move(single);
   return slot.get();
 }
 

@@ -3,7 +3,8 @@
 // resource root, written by tools/texgen:
 //   Atlas/<atlas>.png    the sheet
 //   Atlas/<atlas>.json   { "size": [w, h], "sprites": { "<name>": { "rect": [x, y, w, h],
-//                                                                   "border": [left, bottom, right, top] } } }
+//                                                                   "border": [left, bottom, right, top] } }
+//                                                                   }
 // rect in pixels from the sheet's top-left; border = nine-slice insets in pixels (optional). A path whose
 // atlas has no JSON falls back to a single image file at that path ("Atlas/<atlas>/<sprite>.png").
 // Missing sprites yield nullptr (one log line per path).

@@ -42,7 +42,8 @@ char32_t TextLayout::DecodeUtf8(std::string_view s, size_t& pos) {
   return cp;
 }
 
-TextLayoutResult TextLayout::Build(Font& font, const std::vector<TextRun>& runs, const TextLayoutSettings& st) {
+TextLayoutResult TextLayout::Build(Font& font, const std::vector<TextRun>& runs,
+                                   const TextLayoutSettings& st) {
   const float scale = std::max(st.pixelScale, 0.01f);
   auto px = [&](int size) { return std::clamp(static_cast<int>(std::lround(size * scale)), 1, 256); };
   std::vector<Char> chars;
@@ -87,8 +88,10 @@ TextLayoutResult TextLayout::Build(Font& font, const std::vector<TextRun>& runs,
         break;
       }
       w += c.advance;
-      if (c.cp == ' ') lastBreak = i + 1;
-      else if (IsCjk(c.cp)) lastBreak = i + 1;
+      if (c.cp == ' ')
+        lastBreak = i + 1;
+      else if (IsCjk(c.cp))
+        lastBreak = i + 1;
       if (i + 1 < chars.size() && IsCjk(chars[i + 1].cp)) lastBreak = i + 1;
     }
     Line line{begin, i};

@@ -39,7 +39,8 @@ struct TextLayoutResult {
 
 class TextLayout {
  public:
-  static TextLayoutResult Build(Font& font, const std::vector<TextRun>& runs, const TextLayoutSettings& settings);
+  static TextLayoutResult Build(Font& font, const std::vector<TextRun>& runs,
+                                const TextLayoutSettings& settings);
   /// Next code point of a UTF-8 string at `pos` (advanced); invalid bytes decode as U+FFFD.
   static char32_t DecodeUtf8(std::string_view s, size_t& pos);
 };

@@ -1,6 +1,5 @@
 #include "engine/render/UiPainter.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -21,9 +20,13 @@ namespace engine {
 
 namespace {
 
-Color Mul(const Color& a, const Color& b) { return a * b; }
+Color Mul(const Color& a, const Color& b) {
+  return a * b;
+}
 
-float PixelScale(const UiGeometry& g) { return std::max(1e-3f, glm::length(Vec2(g.toScreen[0]))); }
+float PixelScale(const UiGeometry& g) {
+  return std::max(1e-3f, glm::length(Vec2(g.toScreen[0])));
+}
 
 void DrawImage(Canvas2D& c, const UiDrawItem& item, const engine::Image& img, const Sprite* sp) {
   const UiGeometry& g = item.geometry;
@@ -46,8 +49,8 @@ void DrawImage(Canvas2D& c, const UiDrawItem& item, const engine::Image& img, co
     c.Polygon(pts, uvs, item.color, tex);
     return;
   }
-  const bool sliced = (img.type == engine::Image::Type::Sliced || img.type == engine::Image::Type::Tiled) && sp &&
-                      (sp->border.x + sp->border.y + sp->border.z + sp->border.w) > 0;
+  const bool sliced = (img.type == engine::Image::Type::Sliced || img.type == engine::Image::Type::Tiled) &&
+                      sp && (sp->border.x + sp->border.y + sp->border.z + sp->border.w) > 0;
   if (!sliced) {
     const Vec2 uvs[4] = {{uv.x, uv.w}, {uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}};
     c.QuadCorners(item.corners.data(), uvs, item.color, tex);
@@ -64,15 +67,18 @@ void DrawImage(Canvas2D& c, const UiDrawItem& item, const engine::Image& img, co
   const float xs[4] = {r.x, r.x + b.x, r.x + r.width - b.z, r.x + r.width};
   const float ys[4] = {r.y, r.y + b.y, r.y + r.height - b.w, r.y + r.height};
   const float du = uv.z - uv.x, dv = uv.w - uv.y;
-  const float us[4] = {uv.x, uv.x + sp->border.x / sp->size.x * du, uv.z - sp->border.z / sp->size.x * du, uv.z};
+  const float us[4] = {uv.x, uv.x + sp->border.x / sp->size.x * du, uv.z - sp->border.z / sp->size.x * du,
+                       uv.z};
   // v runs downwards in the sheet: bottom row of the rect = v1.
-  const float vs[4] = {uv.w, uv.w - sp->border.y / sp->size.y * dv, uv.y + sp->border.w / sp->size.y * dv, uv.y};
+  const float vs[4] = {uv.w, uv.w - sp->border.y / sp->size.y * dv, uv.y + sp->border.w / sp->size.y * dv,
+                       uv.y};
   for (int yi = 0; yi < 3; ++yi)
     for (int xi = 0; xi < 3; ++xi) {
       if (xi == 1 && yi == 1 && !img.fillCenter) continue;
       const Vec2 corners[4] = {g.ToScreen({xs[xi], ys[yi]}), g.ToScreen({xs[xi], ys[yi + 1]}),
                                g.ToScreen({xs[xi + 1], ys[yi + 1]}), g.ToScreen({xs[xi + 1], ys[yi]})};
-      const Vec2 uvs[4] = {{us[xi], vs[yi]}, {us[xi], vs[yi + 1]}, {us[xi + 1], vs[yi + 1]}, {us[xi + 1], vs[yi]}};
+      const Vec2 uvs[4] = {
+          {us[xi], vs[yi]}, {us[xi], vs[yi + 1]}, {us[xi + 1], vs[yi + 1]}, {us[xi + 1], vs[yi]}};
       c.QuadCorners(corners, uvs, item.color, sp->image);
     }
 }
@@ -91,7 +97,8 @@ TextLayoutSettings SettingsFor(const Text& t, const UiRect& rect, float pixelSca
 std::vector<TextRun> RunsAtSize(const Text& t, int size) {
   std::vector<TextRun> runs = t.Runs();
   if (size != t.fontSize)
-    for (TextRun& r : runs) r.size = std::max(1, static_cast<int>(std::lround(r.size * static_cast<float>(size) / t.fontSize)));
+    for (TextRun& r : runs)
+      r.size = std::max(1, static_cast<int>(std::lround(r.size * static_cast<float>(size) / t.fontSize)));
   return runs;
 }
 
@@ -99,7 +106,8 @@ TextLayoutResult LayoutText(Font& font, const Text& t, const UiRect& rect, float
   if (!t.resizeTextForBestFit) return TextLayout::Build(font, t.Runs(), SettingsFor(t, rect, pixelScale));
   // Best fit: the largest size between min and max whose layout fits the rect.
   TextLayoutResult best;
-  for (int size = t.resizeTextMaxSize; size >= t.resizeTextMinSize; size -= std::max(1, (size - t.resizeTextMinSize) / 6)) {
+  for (int size = t.resizeTextMaxSize; size >= t.resizeTextMinSize;
+       size -= std::max(1, (size - t.resizeTextMinSize) / 6)) {
     TextLayoutSettings s = SettingsFor(t, rect, pixelScale);
     s.truncate = false;
     best = TextLayout::Build(font, RunsAtSize(t, size), s);
@@ -109,11 +117,12 @@ TextLayoutResult LayoutText(Font& font, const Text& t, const UiRect& rect, float
   return TextLayout::Build(font, RunsAtSize(t, t.resizeTextMinSize), SettingsFor(t, rect, pixelScale));
 }
 
-void DrawGlyphs(Canvas2D& c, const UiGeometry& g, const TextLayoutResult& layout, Vec2 offset, const Color* flat,
-                const Color& tint, const std::shared_ptr<const Bitmap>& sheet) {
+void DrawGlyphs(Canvas2D& c, const UiGeometry& g, const TextLayoutResult& layout, Vec2 offset,
+                const Color* flat, const Color& tint, const std::shared_ptr<const Bitmap>& sheet) {
   for (const LaidGlyph& lg : layout.glyphs) {
     const Vec2 a = lg.min + offset, b = lg.max + offset;
-    const Vec2 corners[4] = {g.ToScreen({a.x, a.y}), g.ToScreen({a.x, b.y}), g.ToScreen({b.x, b.y}), g.ToScreen({b.x, a.y})};
+    const Vec2 corners[4] = {g.ToScreen({a.x, a.y}), g.ToScreen({a.x, b.y}), g.ToScreen({b.x, b.y}),
+                             g.ToScreen({b.x, a.y})};
     const Vec2 uvs[4] = {{lg.uv.x, lg.uv.w}, {lg.uv.x, lg.uv.y}, {lg.uv.z, lg.uv.y}, {lg.uv.z, lg.uv.w}};
     c.QuadCorners(corners, uvs, flat ? *flat : Mul(lg.color, tint), sheet);
   }
@@ -136,7 +145,8 @@ Font* DefaultFont() {
 
 }  // namespace
 
-UiPainter::UiPainter(TextureCache& textures, bool loadAssets) : textures_(textures), atlas_(textures), loadAssets_(loadAssets) {
+UiPainter::UiPainter(TextureCache& textures, bool loadAssets)
+    : textures_(textures), atlas_(textures), loadAssets_(loadAssets) {
   InstallTextMeasurer();
 }
 
@@ -155,7 +165,9 @@ void UiPainter::InstallTextMeasurer() {
   });
 }
 
-Font* UiPainter::GetFont() { return DefaultFont(); }
+Font* UiPainter::GetFont() {
+  return DefaultFont();
+}
 
 const Sprite& UiPainter::MissingSprite() {
   static const Sprite missing = [] {
@@ -173,7 +185,8 @@ void UiPainter::Paint(Scene& scene, Canvas2D& c) {
   const UiDrawList list = UiDrawList::Build(scene);
   for (const UiDrawItem& item : list.Items()) {
     if (!item.visible || (item.color.a <= 0.0f && item.tint.a <= 0.0f)) continue;
-    if (item.clipped) c.PushClip(Vec4(item.clipRect.x, item.clipRect.y, item.clipRect.width, item.clipRect.height));
+    if (item.clipped)
+      c.PushClip(Vec4(item.clipRect.x, item.clipRect.y, item.clipRect.width, item.clipRect.height));
     if (const auto* img = dynamic_cast<const engine::Image*>(item.graphic)) {
       const Sprite* sp = nullptr;
       if (loadAssets_ && !img->ActiveSprite().empty()) {
@@ -191,9 +204,12 @@ void UiPainter::Paint(Scene& scene, Canvas2D& c) {
           if (!fx->Enabled()) continue;
           Color col = fx->effectColor;
           if (fx->useGraphicAlpha) col.a *= item.color.a;
-          for (const Vec2& off : fx->DrawOffsets()) DrawGlyphs(c, item.geometry, layout, off, &col, item.tint, std::shared_ptr<const Bitmap>(font->Sheet()));
+          for (const Vec2& off : fx->DrawOffsets())
+            DrawGlyphs(c, item.geometry, layout, off, &col, item.tint,
+                       std::shared_ptr<const Bitmap>(font->Sheet()));
         }
-        DrawGlyphs(c, item.geometry, layout, Vec2(0), nullptr, item.tint, std::shared_ptr<const Bitmap>(font->Sheet()));
+        DrawGlyphs(c, item.geometry, layout, Vec2(0), nullptr, item.tint,
+                   std::shared_ptr<const Bitmap>(font->Sheet()));
       }
     }
     if (item.clipped) c.PopClip();
@@ -210,9 +226,11 @@ void UiPainter::Paint(Scene& scene, Canvas2D& c) {
         c.Quad(Vec2(f.x + f.width - t, f.y + t), Vec2(f.x + f.width, f.y + f.height - t), col);
       };
       const float pad = unit * 2.0f;
-      frame(UiRect{r.x - pad - unit, r.y - pad - unit, r.width + 2 * (pad + unit), r.height + 2 * (pad + unit)}, unit,
-            Color(0.12f, 0.10f, 0.20f, 0.9f));
-      frame(UiRect{r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad}, unit * 1.5f, Color(1.0f, 0.86f, 0.25f, 1.0f));
+      frame(
+          UiRect{r.x - pad - unit, r.y - pad - unit, r.width + 2 * (pad + unit), r.height + 2 * (pad + unit)},
+          unit, Color(0.12f, 0.10f, 0.20f, 0.9f));
+      frame(UiRect{r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad}, unit * 1.5f,
+            Color(1.0f, 0.86f, 0.25f, 1.0f));
     }
   }
 }

@@ -71,7 +71,8 @@ class FieldNameCollector final : public FieldVisitor {
 // its readable C++ name.
 std::string ReadableTypeName(const std::string& mangled) {
   for (const std::string& name : ComponentRegistry::Names())
-    if (const auto* info = ComponentRegistry::Find(name); info && mangled == info->type.name()) return info->name;
+    if (const auto* info = ComponentRegistry::Find(name); info && mangled == info->type.name())
+      return info->name;
   int status = 0;
   char* d = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
   std::string out = status == 0 && d ? d : mangled;
@@ -183,8 +184,9 @@ class Instantiator {
       ~Level() { --depth; }
     } level(depth_);
     if (depth_ > Templates::MaxNestingDepth)
-      Fail(ctx, "", "nodes nested deeper than " + std::to_string(Templates::MaxNestingDepth) +
-                        " levels (counting through template instances)");
+      Fail(ctx, "",
+           "nodes nested deeper than " + std::to_string(Templates::MaxNestingDepth) +
+               " levels (counting through template instances)");
     if (!j.is_object()) Fail(ctx, "", "expected a node object, got " + JsonFieldReader::Describe(j));
     const auto keys = Scan(j, ctx, kNodeKeys, "a node");
     if (keys[kTemplate]) return BuildInstance(keys, ctx, parent);
@@ -616,7 +618,7 @@ class Instantiator {
       docs_;  // pending references point into them
   std::vector<PendingReference> refs_;
   std::string pointer_;    // JSON pointer of the value being read, inside the current file
-  int depth_ = 0;  // BuildNode calls open right now
+  int depth_ = 0;          // BuildNode calls open right now
   Node* first_ = nullptr;  // the root of the whole new tree, once created
   std::vector<const ComponentRegistry::TypeInfo*> seenTypes_;
 };

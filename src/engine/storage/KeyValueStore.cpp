@@ -86,10 +86,10 @@ void CheckOrCreateSchema(sqlite3* db, const std::filesystem::path& file) {
     // The log first, then the schema as one synced commit to it. The switch to the log is not synced on its
     // own: a new store has nothing to lose, and a switch lost to a power cut leaves an empty file that the
     // next start creates again.
-    const std::string sql = std::string("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL; "
-                                        "PRAGMA synchronous = FULL; BEGIN IMMEDIATE;") +
-                            kCreateSchema +
-                            "PRAGMA application_id = " + std::to_string(kApplicationId) +
+    const std::string sql = std::string(
+                                "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL; "
+                                "PRAGMA synchronous = FULL; BEGIN IMMEDIATE;") +
+                            kCreateSchema + "PRAGMA application_id = " + std::to_string(kApplicationId) +
                             "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
     rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -328,7 +328,8 @@ void KeyValueStore::End(bool rollback) {
   if (!open || sqlite3_get_autocommit(db_)) return;  // never opened, or SQLite already rolled it back
   if (failed) {
     // Half of a change is worse than none of it: a write of the scope failed (logged), so none is kept.
-    Log::Error("storage: a write of a transaction in {} failed; the whole transaction is rolled back", Where());
+    Log::Error("storage: a write of a transaction in {} failed; the whole transaction is rolled back",
+               Where());
     rollback = true;
   }
   if (rollback) {
@@ -371,7 +372,8 @@ std::optional<KeyValueStore::Stored> KeyValueStore::Read(std::string_view key) c
     default: {
       v.kind = Kind::Text;
       const unsigned char* text = sqlite3_column_text(s, 1);
-      if (text) v.text.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+      if (text)
+        v.text.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
     }
   }
   return v;
@@ -384,7 +386,8 @@ std::map<std::string, KeyValueStore::Stored> KeyValueStore::Snapshot() const {
   std::vector<std::string> keys;
   while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
     const unsigned char* k = sqlite3_column_text(s, 0);
-    keys.emplace_back(k ? reinterpret_cast<const char*>(k) : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    keys.emplace_back(k ? reinterpret_cast<const char*>(k) : "",
+                      static_cast<size_t>(sqlite3_column_bytes(s, 0)));
     rc = SQLITE_OK;
   }
   if (rc != SQLITE_DONE) ReportFailure("listing", "*", rc);

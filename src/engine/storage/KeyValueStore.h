@@ -143,7 +143,7 @@ class KeyValueStore {
 
   sqlite3* db_;
   int depth_ = 0;
-  bool open_ = false;  // the SQL transaction of the outermost scope is open
+  bool open_ = false;         // the SQL transaction of the outermost scope is open
   bool writeFailed_ = false;  // a write inside it failed: it ends in a rollback
   int64_t commits_ = 0;
   CommitHook commitHook_;

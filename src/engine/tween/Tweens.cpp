@@ -165,14 +165,19 @@ TweenHandle Tweens::ShakePosition(Node* node, float seconds, const Vec3& strengt
                                   float randomness, bool fadeOut) {
   if (!node) return Refuse("ShakePosition");
   const Vec3 felt = ReducedMotion() ? Vec3(0.0f) : strength;
-  return Start(node->GetScene(), std::make_shared<ShakeTween>(*node, seconds, felt, vibrato, randomness, fadeOut));
+  return Start(node->GetScene(),
+               std::make_shared<ShakeTween>(*node, seconds, felt, vibrato, randomness, fadeOut));
 }
 
 namespace {
 bool g_reducedMotion = false;
 }
-void Tweens::SetReducedMotion(bool on) { g_reducedMotion = on; }
-bool Tweens::ReducedMotion() { return g_reducedMotion; }
+void Tweens::SetReducedMotion(bool on) {
+  g_reducedMotion = on;
+}
+bool Tweens::ReducedMotion() {
+  return g_reducedMotion;
+}
 
 TweenSequenceHandle Tweens::NewSequence(Scene& scene) {
   auto sequence = std::make_shared<TweenSequence>();

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-void Canvas::Awake() { GetScene().GetOrAddSystem<UiLayoutSystem>().Add(*this); }
+void Canvas::Awake() {
+  GetScene().GetOrAddSystem<UiLayoutSystem>().Add(*this);
+}
 
 void Canvas::OnDestroy() {
   if (auto* layout = GetScene().GetSystem<UiLayoutSystem>()) layout->Remove(*this);

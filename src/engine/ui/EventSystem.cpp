@@ -106,7 +106,9 @@ Node* EventSystem::RaycastNode(Scene& scene, Vec2 screen) {
   return hit ? hit->node : nullptr;
 }
 
-Node* EventSystem::ClickHandlerAbove(Node* start) { return FindHandler<IPointerClickHandler>(start); }
+Node* EventSystem::ClickHandlerAbove(Node* start) {
+  return FindHandler<IPointerClickHandler>(start);
+}
 
 void EventSystem::Click(Node* target, Vec2 position, int pointerId) {
   if (!target) return;

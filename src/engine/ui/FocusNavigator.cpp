@@ -52,7 +52,9 @@ void FocusNavigator::IgnoreWindow(Node* window) {
   if (window) ignored_.emplace_back(window);
 }
 
-Node* FocusNavigator::Focused() const { return showing_ ? focused_.Get() : nullptr; }
+Node* FocusNavigator::Focused() const {
+  return showing_ ? focused_.Get() : nullptr;
+}
 
 std::vector<FocusNavigator::Selectable> FocusNavigator::Candidates(const UiDrawList& list) const {
   struct Found {
@@ -93,7 +95,8 @@ std::vector<FocusNavigator::Selectable> FocusNavigator::Candidates(const UiDrawL
   return out;
 }
 
-std::optional<size_t> FocusNavigator::Neighbour(const std::vector<Selectable>& all, const UiRect& from, Direction dir) {
+std::optional<size_t> FocusNavigator::Neighbour(const std::vector<Selectable>& all, const UiRect& from,
+                                                Direction dir) {
   const Vec2 d = dir == Direction::Up     ? Vec2(0, 1)
                  : dir == Direction::Down ? Vec2(0, -1)
                  : dir == Direction::Left ? Vec2(-1, 0)
@@ -122,7 +125,8 @@ std::optional<size_t> FocusNavigator::Neighbour(const std::vector<Selectable>& a
 std::vector<FocusNavigator::Selectable> FocusNavigator::Refresh(const UiDrawList& list) {
   std::vector<Selectable> all = Candidates(list);
   Node* f = focused_.Get();
-  const bool still = f && std::any_of(all.begin(), all.end(), [&](const Selectable& s) { return s.node == f; });
+  const bool still =
+      f && std::any_of(all.begin(), all.end(), [&](const Selectable& s) { return s.node == f; });
   if (!still) {
     focused_.Reset();
     float area = -1;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Object.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -49,7 +49,8 @@ class FocusNavigator final : public EngineSystem {
   /// Nearest selectable from `from` in `dir`: distance along the direction plus twice the sideways
   /// offset, among those whose centre lies ahead, those within 45 degrees of the direction first.
   /// nullopt: none ahead.
-  static std::optional<size_t> Neighbour(const std::vector<Selectable>& all, const UiRect& from, Direction dir);
+  static std::optional<size_t> Neighbour(const std::vector<Selectable>& all, const UiRect& from,
+                                         Direction dir);
   /// Moves the focus as the d-pad would. A press that makes the focus appear only shows it. Returns the
   /// node focused afterwards.
   Node* Move(Scene& scene, Direction dir);

@@ -198,9 +198,11 @@ void ScrollRect::OnScroll(const PointerEventData& e) {
   // it moves down a page.
   if (horizontal && !vertical && notches.x == 0) notches = Vec2(-notches.y, 0);
   // Content moves opposite to the view: the wheel turned away shows what lies further down (or right).
-  const Vec2 delta(horizontal ? -notches.x * scrollSensitivity : 0.0f, vertical ? -notches.y * scrollSensitivity : 0.0f);
+  const Vec2 delta(horizontal ? -notches.x * scrollSensitivity : 0.0f,
+                   vertical ? -notches.y * scrollSensitivity : 0.0f);
   Vec2 position = c->AnchoredPosition() + delta;
-  if (movementType != MovementType::Unrestricted) position += CalculateOffset(position - c->AnchoredPosition());
+  if (movementType != MovementType::Unrestricted)
+    position += CalculateOffset(position - c->AnchoredPosition());
   velocity_ = Vec2(0);
   SetContentPosition(position);
 }

@@ -7,6 +7,7 @@ engine::Vec2 AiBehaviour::Input() const {
   return engine::Vec2(d.x, d.z);
 }
 
-std::shared_ptr<AiBehaviour> AiBehaviour::Make(AiBehaviourEnum kind, const engine::Vec3& direction, bool doOnce) {
+std::shared_ptr<AiBehaviour> AiBehaviour::Make(AiBehaviourEnum kind, const engine::Vec3& direction,
+                                               bool doOnce) {
   return std::make_shared<AiBehaviour>(kind, direction, doOnce);
 }

@@ -22,7 +22,8 @@ class AiBehaviour {
   /// (x, z) of the normalised MoveDirection as (sideways, forward) input; (0, 0) for a zero direction.
   engine::Vec2 Input() const;
 
-  static std::shared_ptr<AiBehaviour> Make(AiBehaviourEnum kind, const engine::Vec3& direction = engine::Vec3(0.0f),
+  static std::shared_ptr<AiBehaviour> Make(AiBehaviourEnum kind,
+                                           const engine::Vec3& direction = engine::Vec3(0.0f),
                                            bool doOnce = false);
 };
 

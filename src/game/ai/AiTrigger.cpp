@@ -9,7 +9,8 @@ void AiTrigger::OnTriggerEnter(engine::Collider& other) {
 }
 
 void AiTrigger::OnTriggerExit(engine::Collider& other) {
-  if (GameAiFool* ai = GameAiFool::FromCollider(other)) ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Default);
+  if (GameAiFool* ai = GameAiFool::FromCollider(other))
+    ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Default);
 }
 
 void AiTrigger::VisitFields(engine::FieldVisitor& v) {

@@ -14,13 +14,15 @@ void AiTriggerWood::OnTriggerEnter(engine::Collider& other) {
   engine::Node* grandparent = parent ? parent->Parent() : nullptr;
   const GameMoveFloorEffect* floor = grandparent ? grandparent->GetComponent<GameMoveFloorEffect>() : nullptr;
   if (!floor) {
-    engine::Log::Error("AiTriggerWood on {}: its grandparent carries no GameMoveFloorEffect", GetNode()->Path());
+    engine::Log::Error("AiTriggerWood on {}: its grandparent carries no GameMoveFloorEffect",
+                       GetNode()->Path());
     return;
   }
   float p = kFallbackPlayerSpeed;
   if (const GameRoleContorll* player = GameModel::Ins().GameRoleControl.Get(); player && player->Speed != 0)
     p = player->Speed;
-  ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Move, engine::Vec3(floor->Dir.x * floor->Speed / p, 0, 0.7f));
+  ai->CurrentBehaviour =
+      AiBehaviour::Make(AiBehaviourEnum::Move, engine::Vec3(floor->Dir.x * floor->Speed / p, 0, 0.7f));
 }
 
 void AiTriggerWood::OnTriggerExit(engine::Collider& other) {

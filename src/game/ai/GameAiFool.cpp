@@ -59,18 +59,23 @@ void GameAiFool::Awake() {
   _winObj = GetScene().FindNode("win");
 }
 
-Vec3 GameAiFool::Centre() const { return motor_.Centre(); }
+Vec3 GameAiFool::Centre() const {
+  return motor_.Centre();
+}
 
 RaceAiView GameAiFool::View() const {
   // A running jump: up at 1.5 x Jump / mass and back down, at the run speed (drag shortens it a little).
   const engine::RigidBody* body = motor_._rigidbody.Get();
   const float mass = body && body->Mass() > 0 ? body->Mass() : 1.0f;
   const float reach = 0.9f * Speed * 2.0f * (1.5f * Jump / mass) / 9.81f;
-  return RaceAiView{GetNode(), Centre(), Speed, motor_._addSpeed, motor_.SinceGround() <= RunnerMotor::kCoyoteSeconds,
-                    reach};
+  return RaceAiView{
+      GetNode(), Centre(), Speed, motor_._addSpeed, motor_.SinceGround() <= RunnerMotor::kCoyoteSeconds,
+      reach};
 }
 
-bool GameAiFool::IsGrounded() const { return motor_.Grounded(); }
+bool GameAiFool::IsGrounded() const {
+  return motor_.Grounded();
+}
 
 void GameAiFool::SetKinematic(bool kinematic) {
   if (auto* body = motor_._rigidbody.Get()) body->SetKinematic(kinematic);
@@ -187,7 +192,9 @@ void GameAiFool::Update() {
   m._wantJump = false;
 }
 
-void GameAiFool::OnCollisionEnter(const engine::Collision& collision) { motor_.OnCollisionEnter(collision); }
+void GameAiFool::OnCollisionEnter(const engine::Collision& collision) {
+  motor_.OnCollisionEnter(collision);
+}
 
 void GameAiFool::VisitFields(engine::FieldVisitor& v) {
   MonoBase::VisitFields(v);
@@ -201,4 +208,3 @@ void GameAiFool::VisitFields(engine::FieldVisitor& v) {
   v.Visit("AiThinkMax", Brain.AiThinkMax);
   v.Visit("Type", Brain.Type);
 }
-

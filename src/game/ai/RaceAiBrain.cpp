@@ -10,8 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ai/RaceAiLayers.h"
-#include "game/runner/RaceCoursePath.h"
 #include "game/match/GameAiModel.h"
+#include "game/runner/RaceCoursePath.h"
 
 using engine::Node;
 using engine::RaycastHit;
@@ -46,13 +46,19 @@ bool Known(const Node* group) {
 }
 
 /// Plank tilt: the node's local z rotation in degrees, 0..360.
-float PlankAngle(const Node& n) { return n.GetTransform().LocalEulerAngles().z; }
+float PlankAngle(const Node& n) {
+  return n.GetTransform().LocalEulerAngles().z;
+}
 
 }  // namespace
 
-const Node* RaceAiBrain::DoorGroup(const Node& piece) { return piece.Parent() ? piece.Parent()->Parent() : nullptr; }
+const Node* RaceAiBrain::DoorGroup(const Node& piece) {
+  return piece.Parent() ? piece.Parent()->Parent() : nullptr;
+}
 
-bool RaceAiBrain::IsDoorPiece(const Node& n) { return n.Name() == "对象001" || n.Name() == "对象003"; }
+bool RaceAiBrain::IsDoorPiece(const Node& n) {
+  return n.Name() == "对象001" || n.Name() == "对象003";
+}
 
 void RaceAiBrain::DrawTimes() {
   ChangeTime = engine::Random::Range(AiThinkMin, AiThinkMax);
@@ -60,8 +66,8 @@ void RaceAiBrain::DrawTimes() {
   JumpTime = engine::Random::Range(1.0f, 2.0f);
 }
 
-RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiView& runner, const Node* goal, float dt,
-                                     const Steer& previous) {
+RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiView& runner, const Node* goal,
+                                     float dt, const Steer& previous) {
   UseCourse(runner.self ? RaceCoursePath::In(runner.self->GetScene()) : course_, runner);
   _changeTime2 -= dt;
   if (_changeTime2 <= 0) {
@@ -95,7 +101,8 @@ RaceAiBrain::Steer RaceAiBrain::Tick(engine::PhysicsWorld* world, const RaceAiVi
   return s;
 }
 
-RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* goal, float dt, const Steer& previous) {
+RaceAiBrain::Steer RaceAiBrain::Execute(const RaceAiView& runner, const Node* goal, float dt,
+                                        const Steer& previous) {
   Steer s;
   randomJump_ = false;
   AiBehaviour& b = *CurrentBehaviour;
@@ -192,9 +199,15 @@ float RaceAiBrain::RiskyChanceFor(float speed) {
   return std::clamp(0.5f + (speed - 10.0f) * 0.15f, 0.2f, 0.8f);
 }
 
-Vec3 RaceAiBrain::Ahead() const { return course_ ? Guide.Forward() : kAhead; }
-Vec3 RaceAiBrain::TowardsMinusX() const { return course_ ? -Guide.Side() : kTowardsMinusX; }
-Vec3 RaceAiBrain::TowardsPlusX() const { return course_ ? Guide.Side() : kTowardsPlusX; }
+Vec3 RaceAiBrain::Ahead() const {
+  return course_ ? Guide.Forward() : kAhead;
+}
+Vec3 RaceAiBrain::TowardsMinusX() const {
+  return course_ ? -Guide.Side() : kTowardsMinusX;
+}
+Vec3 RaceAiBrain::TowardsPlusX() const {
+  return course_ ? Guide.Side() : kTowardsPlusX;
+}
 
 RaceAiBrain::Steer RaceAiBrain::ToWorld(float h, float v, bool jump) const {
   if (!course_) return Steer{h, v, jump};
@@ -208,7 +221,9 @@ RaceAiBrain::Steer RaceAiBrain::ToLocal(const Steer& s) const {
   return Steer{-glm::dot(move, Guide.Side()), glm::dot(move, Guide.Forward()), s.wantJump};
 }
 
-float RaceAiBrain::ForwardOf(const Steer& s) const { return ToLocal(s).v; }
+float RaceAiBrain::ForwardOf(const Steer& s) const {
+  return ToLocal(s).v;
+}
 
 Vec2 RaceAiBrain::LocalDrift(const RaceAiView& runner) const {
   if (!course_) return runner.addSpeed;
@@ -239,7 +254,8 @@ void RaceAiBrain::Think(engine::PhysicsWorld& world, const RaceAiView& runner) {
   if (!ProbeFalseWall(world, runner) && !Assist && runner.grounded) ProbeGap(world, runner);
 }
 
-bool RaceAiBrain::LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const {
+bool RaceAiBrain::LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner,
+                                   const Steer& s) const {
   // At knee height, 1.2 m along the way the runner goes (it moves by (-h, 0, -v)); other runners count too.
   const Vec3 way = glm::normalize(Vec3(-s.h, 0, -s.v));
   const RaceAiLayers& L = RaceAiLayers::Get();
@@ -253,7 +269,8 @@ bool RaceAiBrain::LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView
                             engine::QueryTriggerInteraction::Ignore);
 }
 
-void RaceAiBrain::MeetMovingObstacle(engine::PhysicsWorld* world, const RaceAiView& runner, float dt, Steer& s) {
+void RaceAiBrain::MeetMovingObstacle(engine::PhysicsWorld* world, const RaceAiView& runner, float dt,
+                                     Steer& s) {
   // A moving obstacle at waist height straight ahead (a rolling bar): a running jump clears it only when it
   // starts a few metres out. Standing at it, a runner can only jump into it, be knocked back and walk up to
   // it again: one that finds itself too close steps back first, then takes the jump from far enough out.
@@ -276,12 +293,13 @@ void RaceAiBrain::MeetMovingObstacle(engine::PhysicsWorld* world, const RaceAiVi
   }
 }
 
-bool RaceAiBrain::LandsOnSomething(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const {
+bool RaceAiBrain::LandsOnSomething(engine::PhysicsWorld& world, const RaceAiView& runner,
+                                   const Steer& s) const {
   if (s.h == 0 && s.v == 0) return true;
   const Vec3 way = glm::normalize(Vec3(-s.h, 0, -s.v));
   RaycastHit hit;
-  return RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + way * runner.jumpReach, kDown, 5,
-                            RaceAiLayers::Get().notIgnore2, hit, engine::QueryTriggerInteraction::Ignore);
+  return RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + way * runner.jumpReach, kDown,
+                            5, RaceAiLayers::Get().notIgnore2, hit, engine::QueryTriggerInteraction::Ignore);
 }
 
 bool RaceAiBrain::ProbeStandingOn(engine::PhysicsWorld& world, const RaceAiView& runner) {
@@ -316,15 +334,15 @@ bool RaceAiBrain::ProbeStandingOn(engine::PhysicsWorld& world, const RaceAiView&
 
 void RaceAiBrain::ProbeDoor(engine::PhysicsWorld& world, const RaceAiView& runner) {
   RaycastHit hit;
-  if (RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, Ahead(), 6, RaceAiLayers::Get().staticDoor,
-                         hit, engine::QueryTriggerInteraction::UseGlobal))
+  if (RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, Ahead(), 6,
+                         RaceAiLayers::Get().staticDoor, hit, engine::QueryTriggerInteraction::UseGlobal))
     FoolAi(world, runner, hit);
 }
 
 bool RaceAiBrain::ProbeFalseWall(engine::PhysicsWorld& world, const RaceAiView& runner) {
   RaycastHit hit;
-  if (!RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, Ahead(), 6, RaceAiLayers::Get().falseWall,
-                          hit, engine::QueryTriggerInteraction::UseGlobal))
+  if (!RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift, Ahead(), 6,
+                          RaceAiLayers::Get().falseWall, hit, engine::QueryTriggerInteraction::UseGlobal))
     return false;
   AiUpAndDoor(world, hit);
   return true;
@@ -340,8 +358,8 @@ void RaceAiBrain::ProbeGap(engine::PhysicsWorld& world, const RaceAiView& runner
   const RaceAiLayers& L = RaceAiLayers::Get();
   if (FloorAhead(world, runner)) return;
   RaycastHit far;
-  if (RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + Ahead() * 5.0f, kDown, 5, L.notIgnore2, far,
-                         engine::QueryTriggerInteraction::Ignore)) {
+  if (RaceAiLayers::Cast(world, runner.self, runner.position + kProbeLift + Ahead() * 5.0f, kDown, 5,
+                         L.notIgnore2, far, engine::QueryTriggerInteraction::Ignore)) {
     if (far.node->Layer() == L.woodLayer) {
       Choose(AiBehaviourEnum::MoveAndJump, 0, 1);
     } else if (far.node->Layer() == L.ladderLayer) {

@@ -67,8 +67,9 @@ class RaceAiBrain {
   /// Sign applied to every sideways direction the think step chooses (1 or -1).
   int Type = 1;
   /// The player's autopilot: jump whenever the floor ends right ahead or something low stands in the way,
-  /// instead of looking sideways at a gap, and never at random (a random jump near an edge falls short). Computer runners leave it off and rely on their probes, their
-  /// random jumps and the course's trigger volumes.
+  /// instead of looking sideways at a gap, and never at random (a random jump near an edge falls short).
+  /// Computer runners leave it off and rely on their probes, their random jumps and the course's trigger
+  /// volumes.
   bool Assist = false;
   /// The runner's place on the level's course path (unused on levels without one). Its RiskyChance is set
   /// from the runner's speed on each arrival at a fork unless the brain assists (the safe route then).
@@ -134,7 +135,7 @@ class RaceAiBrain {
   bool FloorAhead(engine::PhysicsWorld& world, const RaceAiView& runner) const;
   bool LowObstacleAhead(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const;
   void MeetMovingObstacle(engine::PhysicsWorld* world, const RaceAiView& runner, float dt, Steer& s);
-  float backOff_ = 0.0f;     // seconds left of stepping back from a moving obstacle met too close
+  float backOff_ = 0.0f;  // seconds left of stepping back from a moving obstacle met too close
   bool LandsOnSomething(engine::PhysicsWorld& world, const RaceAiView& runner, const Steer& s) const;
   bool randomJump_ = false;  // this frame's jump wish is the goal heading's random one
   /// On a course path: steps a runner pinned in one spot aside and back a little for a moment.

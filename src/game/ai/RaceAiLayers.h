@@ -30,8 +30,8 @@ class RaceAiLayers {
   /// What blocks a runner's way: every layer but "Ignore2", "Wood", "Ladder" and layer 2.
   uint32_t blocking = 0;
 
-  /// The masks from the project's layer table, built on first use (the app loads the table at start-up, before
-  /// any runner exists). A missing layer name throws (it names it).
+  /// The masks from the project's layer table, built on first use (the app loads the table at start-up,
+  /// before any runner exists). A missing layer name throws (it names it).
   static const RaceAiLayers& Get();
 
   /// Nearest hit of the ray (direction need not be normalised; length in metres) on `mask`, skipping `self`

@@ -16,7 +16,8 @@ RaceAutopilot::RaceAutopilot() {
 engine::Vec2 RaceAutopilot::Steer(GameRoleContorll& runner, bool& jump) {
   engine::Scene& scene = runner.GetScene();
   const RaceAiView view{runner.GetNode(), runner.Centre(), runner.Speed, runner.AddSpeed()};
-  steer_ = brain_.Tick(RunnerSceneQuery::Physics(scene), view, scene.FindNode("win"), engine::Time::DeltaTime(), steer_);
+  steer_ = brain_.Tick(RunnerSceneQuery::Physics(scene), view, scene.FindNode("win"),
+                       engine::Time::DeltaTime(), steer_);
   jump = steer_.wantJump;
   return RaceAiBrain::WorldToStick(steer_.h, steer_.v, runner.StickFrame());
 }

@@ -11,7 +11,9 @@ class CallBack {
  public:
   template <class T>
   CallBack(T* object, void (T::*method)(const MsgArgs&))
-      : object_(object), type_(typeid(T)), call_([object, method](const MsgArgs& a) { (object->*method)(a); }) {
+      : object_(object),
+        type_(typeid(T)),
+        call_([object, method](const MsgArgs& a) { (object->*method)(a); }) {
     static_assert(sizeof(method) <= sizeof(methodKey_));
     std::memcpy(methodKey_, &method, sizeof(method));
   }
@@ -23,7 +25,8 @@ class CallBack {
 
   void operator()(const MsgArgs& args) const { call_(args); }
   bool operator==(const CallBack& o) const {
-    return object_ == o.object_ && type_ == o.type_ && std::memcmp(methodKey_, o.methodKey_, sizeof(methodKey_)) == 0;
+    return object_ == o.object_ && type_ == o.type_ &&
+           std::memcmp(methodKey_, o.methodKey_, sizeof(methodKey_)) == 0;
   }
   const void* Object() const { return object_; }
 

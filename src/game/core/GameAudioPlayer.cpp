@@ -13,16 +13,22 @@ void PlayOn(engine::AudioSource* source, std::string_view name, bool music) {
 }
 }  // namespace
 
-void GameAudioPlayer::Awake() { Ins = this; }
+void GameAudioPlayer::Awake() {
+  Ins = this;
+}
 
 void GameAudioPlayer::OnDestroy() {
   MonoBase::OnDestroy();
   if (Ins == this) Ins = nullptr;
 }
 
-void GameAudioPlayer::PlayAudio(std::string_view name) { PlayOn(Audio.Get(), name, false); }
+void GameAudioPlayer::PlayAudio(std::string_view name) {
+  PlayOn(Audio.Get(), name, false);
+}
 
-void GameAudioPlayer::PlayUi(std::string_view name) { PlayOn(UiAudio.Get(), name, false); }
+void GameAudioPlayer::PlayUi(std::string_view name) {
+  PlayOn(UiAudio.Get(), name, false);
+}
 
 void GameAudioPlayer::PlayMusic(std::string_view name) {
   if (engine::AudioSource* music = Music.Get()) {

@@ -32,8 +32,8 @@ struct LevelRules {
   static constexpr bool IsSpecial(int level) { return level >= FirstMemory; }
   /// One of the three rounds of `kind` (memory, hive-fall or ghost-chase): its first id + 0, 1 or 2.
   static constexpr bool IsModeRound(int level, LevelKind kind) {
-    const int first = kind == LevelKind::Memory ? FirstMemory
-                      : kind == LevelKind::Hive ? FirstHive
+    const int first = kind == LevelKind::Memory  ? FirstMemory
+                      : kind == LevelKind::Hive  ? FirstHive
                       : kind == LevelKind::Ghost ? FirstGhost
                                                  : -1;
     return first >= 0 && level >= first && level < first + ModeRounds;
@@ -47,7 +47,9 @@ struct LevelRules {
   }
 
   /// 10, 20, ... 60: the race levels that are multiples of ten.
-  static constexpr bool IsBig(int level) { return level >= FirstRace && level <= LastRace && level % 10 == 0; }
+  static constexpr bool IsBig(int level) {
+    return level >= FirstRace && level <= LastRace && level % 10 == 0;
+  }
   /// What `stars` saved stars (0-3; anything else is clamped) weigh on the map and for the locks: a big
   /// level weighs 2 stars as 3 and 3 stars as 5.
   static constexpr int WeightedStar(int level, int stars) {

@@ -10,9 +10,13 @@ void MonoBase::RegisterMsg(std::string_view msg, const CallBack& call) {
   MsgManager::Ins().AddMsgListen(msg, call);
 }
 
-void MonoBase::RemoveMsg(std::string_view msg, const CallBack& call) { MsgManager::Ins().RemoveMsgListen(msg, call); }
+void MonoBase::RemoveMsg(std::string_view msg, const CallBack& call) {
+  MsgManager::Ins().RemoveMsgListen(msg, call);
+}
 
-void MonoBase::ExecuteMsg(std::string_view msg, const MsgArgs& args) { MsgManager::Ins().ExecuteMsg(msg, args); }
+void MonoBase::ExecuteMsg(std::string_view msg, const MsgArgs& args) {
+  MsgManager::Ins().ExecuteMsg(msg, args);
+}
 
 void MonoBase::OnDestroy() {
   if (!Message) return;

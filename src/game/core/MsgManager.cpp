@@ -7,7 +7,8 @@ MsgManager& MsgManager::Ins() {
 
 void MsgManager::AddMsgListen(std::string_view name, const CallBack& call) {
   auto it = _msgs.find(name);
-  if (it == _msgs.end()) it = _msgs.emplace(std::string(name), std::vector<std::shared_ptr<const CallBack>>{}).first;
+  if (it == _msgs.end())
+    it = _msgs.emplace(std::string(name), std::vector<std::shared_ptr<const CallBack>>{}).first;
   it->second.push_back(std::make_shared<const CallBack>(call));
 }
 
@@ -27,7 +28,9 @@ void MsgManager::DeleteMsgListen(std::string_view name) {
   if (it != _msgs.end()) it->second.clear();
 }
 
-void MsgManager::ClearAll() { _msgs.clear(); }
+void MsgManager::ClearAll() {
+  _msgs.clear();
+}
 
 void MsgManager::ExecuteMsg(std::string_view name, const MsgArgs& args) {
   auto it = _msgs.find(name);

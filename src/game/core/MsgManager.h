@@ -36,5 +36,6 @@ class MsgManager {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   // Handlers are shared so that one being called stays alive while the list grows or shrinks under it.
-  std::unordered_map<std::string, std::vector<std::shared_ptr<const CallBack>>, NameHash, std::equal_to<>> _msgs;
+  std::unordered_map<std::string, std::vector<std::shared_ptr<const CallBack>>, NameHash, std::equal_to<>>
+      _msgs;
 };

@@ -3,7 +3,7 @@
 #include <string>
 
 struct RandomSkinData {
-  int RoleId = 1000;         // role family * 1000 + variant, e.g. 1000, 1002, 4000
+  int RoleId = 1000;  // role family * 1000 + variant, e.g. 1000, 1002, 4000
   std::string SkinId = "001";
   std::string ColorId = "001";  // "" when the skin has no colour variants
 

@@ -48,9 +48,13 @@ void ResetRegistry::Add(std::string_view owner, Scope scope, std::function<void(
   entries.push_back({std::string(owner), scope, std::move(reset)});
 }
 
-void ResetRegistry::NewRound() { Run(false); }
+void ResetRegistry::NewRound() {
+  Run(false);
+}
 
-void ResetRegistry::ResetAll() { Run(true); }
+void ResetRegistry::ResetAll() {
+  Run(true);
+}
 
 std::vector<std::string> ResetRegistry::Owners(Scope scope) {
   std::vector<std::string> out;

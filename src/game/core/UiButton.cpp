@@ -11,7 +11,8 @@ void UiButton::OnPointerClick(const engine::PointerEventData& e) {
     // A second press restarts from the resting scale instead of compounding the bounce.
     _effect.Kill();
     GetTransform().SetLocalScale(engine::Vec3(OriginScale));
-    _effect = engine::Tweens::Scale(GetNode(), ScaleTarget, ScaleEffectTime).SetLoops(2, engine::LoopType::Yoyo);
+    _effect =
+        engine::Tweens::Scale(GetNode(), ScaleTarget, ScaleEffectTime).SetLoops(2, engine::LoopType::Yoyo);
   }
   if (GameAudioPlayer::Ins) GameAudioPlayer::Ins->PlayUi("uiButton");
 }

@@ -15,11 +15,17 @@ engine::Node* Utils::AddChild(std::string_view templatePath, engine::Node* paren
   return node;
 }
 
-engine::Node* Utils::LoadMap(int id, engine::Node* parent) { return InstantiateObj("Maps/" + std::to_string(id), parent); }
+engine::Node* Utils::LoadMap(int id, engine::Node* parent) {
+  return InstantiateObj("Maps/" + std::to_string(id), parent);
+}
 
-engine::Node* Utils::LoadRole(engine::Node* parent) { return InstantiateObj("Prefab/Roles/Role", parent); }
+engine::Node* Utils::LoadRole(engine::Node* parent) {
+  return InstantiateObj("Prefab/Roles/Role", parent);
+}
 
-engine::Node* Utils::LoadAi(engine::Node* parent) { return InstantiateObj("Prefab/Roles/Ai", parent); }
+engine::Node* Utils::LoadAi(engine::Node* parent) {
+  return InstantiateObj("Prefab/Roles/Ai", parent);
+}
 
 std::string Utils::AudioPath(std::string_view name, bool music) {
   return std::string("Audios/") + (music ? "Music" : "Audio") + "/" + std::string(name);

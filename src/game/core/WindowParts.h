@@ -14,7 +14,8 @@ class WindowParts {
  public:
   /// The node at `path` under `under` (nullptr, logged, when there is none).
   static engine::Node* Node(const engine::Node* under, std::string_view path);
-  /// The component T on the node at `path` under `under` (nullptr, logged, when node or component is missing).
+  /// The component T on the node at `path` under `under` (nullptr, logged, when node or component is
+  /// missing).
   template <class T>
   static T* Get(const engine::Node* under, std::string_view path) {
     engine::Node* n = Node(under, path);

@@ -19,7 +19,8 @@ void GameDeadUi::Awake() {
   engine::Node* self = GetNode();
   if (engine::Node* n = self->Find("back/Image/watch")) _watch = n->GetComponent<UiButton>();
   if (engine::Node* n = self->Find("back/Image/no")) _replay = n->GetComponent<UiButton>();
-  if (!_watch || !_replay) engine::Log::Error("GameDeadUi: the template lacks back/Image/watch or back/Image/no");
+  if (!_watch || !_replay)
+    engine::Log::Error("GameDeadUi: the template lacks back/Image/watch or back/Image/no");
   ResultText::Localise(self, "back/Image/TitleBar/Text", "你被淘汰了");
   ResultText::Localise(self, "back/Image/tip", "观看视频可以复活继续比赛");
   ResultText::Localise(self, "back/Image/watch/Text", "复活");
@@ -34,7 +35,8 @@ void GameDeadUi::Start() {
 
 void GameDeadUi::OnClickWatch() {
   if (_done) return;
-  CommonWindows::ShowVideoOrTip(GetNode()->Parent(), CallBack(this, 1, [this](const MsgArgs&) { Revive(); }), this);
+  CommonWindows::ShowVideoOrTip(GetNode()->Parent(), CallBack(this, 1, [this](const MsgArgs&) { Revive(); }),
+                                this);
 }
 
 void GameDeadUi::Revive() {

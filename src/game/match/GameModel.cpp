@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string KeyOf(std::string_view prefix, int level) { return std::string(prefix) + std::to_string(level); }
+std::string KeyOf(std::string_view prefix, int level) {
+  return std::string(prefix) + std::to_string(level);
+}
 
 // One computer runner's look for level `level`. The draw order is part of the look rule: a seeded round must
 // give the same field of runners every time.
@@ -65,7 +67,9 @@ void GameModel::SetAiCountAndRandom() {
   for (int key = 0; key < MaxAiLoadCount; ++key) AiRandomSkin[key] = DrawLook(level, launchWindow);
 }
 
-void GameModel::InitLanguage() { GameLanguageModel::ChooseFirstRunLanguage(); }
+void GameModel::InitLanguage() {
+  GameLanguageModel::ChooseFirstRunLanguage();
+}
 
 void GameModel::SaveGameLevel(int num) {
   const int level = LevelCurrent;
@@ -110,7 +114,8 @@ void GameModel::InitRoleWin() {
 int GameModel::WeightedStars(int from, int to) {
   int sum = 0;
   for (int level = from; level <= to; ++level)
-    sum += LevelRules::WeightedStar(level, GameLocalSave::GetGameLevel(KeyOf(GameLocalSave::Key::GameLevelStar, level), 0));
+    sum += LevelRules::WeightedStar(
+        level, GameLocalSave::GetGameLevel(KeyOf(GameLocalSave::Key::GameLevelStar, level), 0));
   return sum;
 }
 

@@ -16,22 +16,26 @@
 #include "game/core/MSG.h"
 #include "game/core/Utils.h"
 #include "game/match/GameModel.h"
-#include "game/match/TryUseOffer.h"
 #include "game/match/ResultText.h"
+#include "game/match/TryUseOffer.h"
 #include "game/match/WindowOpener.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
-#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/services/SdkSendManager.h"
 #include "game/ui/common/CommonWindow.h"
 #include "game/ui/common/CommonWindows.h"
 
 namespace {
 
-std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
+std::string L(const std::string& key) {
+  return GameLanguageModel::Ins().GetRealLanguage(key);
+}
 
-std::string Placing(int p) { return p > 0 ? fmt::format(fmt::runtime(L("第{0}名")), p) : L("未完成"); }
+std::string Placing(int p) {
+  return p > 0 ? fmt::format(fmt::runtime(L("第{0}名")), p) : L("未完成");
+}
 
 void SendOnce(const char* every, const char* once) {
   SdkSendManager::SendEvent(every);
@@ -55,8 +59,12 @@ GameResultWindow* GameResultWindow::Open(engine::Node* parent) {
   return n ? n->GetComponent<GameResultWindow>() : nullptr;
 }
 
-float GameResultWindow::CoinFactor(int placing) { return placing == 1 ? 1.0f : (placing == 2 ? 0.8f : 0.5f); }
-float GameResultWindow::ExpFactor(int placing) { return placing == 1 ? 1.0f : 0.67f; }
+float GameResultWindow::CoinFactor(int placing) {
+  return placing == 1 ? 1.0f : (placing == 2 ? 0.8f : 0.5f);
+}
+float GameResultWindow::ExpFactor(int placing) {
+  return placing == 1 ? 1.0f : 0.67f;
+}
 
 void GameResultWindow::Awake() {
   engine::Node* self = GetNode();
@@ -67,7 +75,8 @@ void GameResultWindow::Awake() {
   _rankPanel = Child(_win.Get(), "0");
   _resultPanel = Child(_win.Get(), "1");
   engine::Node* content = Child(_rankPanel.Get(), "left/rank/Scroll View/Viewport/Content");
-  for (int i = 0; i < RankRows; ++i) _rows[static_cast<size_t>(i)] = Child(content, std::to_string(i).c_str());
+  for (int i = 0; i < RankRows; ++i)
+    _rows[static_cast<size_t>(i)] = Child(content, std::to_string(i).c_str());
   if (_win) _win->SetActive(false);
   if (_fail) _fail->SetActive(false);
   if (_foset) _foset->SetActive(false);
@@ -90,12 +99,15 @@ void GameResultWindow::Awake() {
 
 void GameResultWindow::Button(engine::Node* under, const char* path, void (GameResultWindow::*click)()) {
   engine::Node* n = Child(under, path);
-  if (auto* b = n ? n->GetComponent<UiButton>() : nullptr) b->onClick.AddListener([this, click] { (this->*click)(); });
+  if (auto* b = n ? n->GetComponent<UiButton>() : nullptr)
+    b->onClick.AddListener([this, click] { (this->*click)(); });
 }
 
 void GameResultWindow::Start() {
   const GameModel& model = GameModel::Ins();
-  if (_foset) _foset->SetActive(_fail && _fail->ActiveSelf() && model.LevelCurrent > 2 && GameMineModel::Ins().fristFost != 0);
+  if (_foset)
+    _foset->SetActive(_fail && _fail->ActiveSelf() && model.LevelCurrent > 2 &&
+                      GameMineModel::Ins().fristFost != 0);
   Button(_resultPanel.Get(), "right/line/next", &GameResultWindow::OnClickNext);
   Button(_resultPanel.Get(), "right/line/again", &GameResultWindow::OnClickAgain);
   Button(_resultPanel.Get(), "left/backBtn", &GameResultWindow::OnClickBack);
@@ -108,11 +120,13 @@ void GameResultWindow::Start() {
         if (const auto& open = GameHooks::Ins().OpenFoster)
           open(GetNode()->Parent());
         else
-          engine::Log::Error("GameResultWindow: the main menu did not open (no menus installed to upgrade in)");
+          engine::Log::Error(
+              "GameResultWindow: the main menu did not open (no menus installed to upgrade in)");
         CloseView();
       });
   if (engine::Node* no = Child(_foset.Get(), "Mask/Mask2/no"))
-    if (auto* b = no->GetComponent<UiButton>()) b->onClick.AddListener([this] {
+    if (auto* b = no->GetComponent<UiButton>())
+      b->onClick.AddListener([this] {
         if (_foset) _foset->SetActive(false);
       });
   ExecuteMsg(MSG::OnClearMap);
@@ -125,16 +139,26 @@ void GameResultWindow::OnDestroy() {
   ViewBase::OnDestroy();
 }
 
-void GameResultWindow::OnLockOpen(const MsgArgs&) { CloseView(); }
+void GameResultWindow::OnLockOpen(const MsgArgs&) {
+  CloseView();
+}
 
 void GameResultWindow::ShowLevel(engine::Node* under, const char* path) {
   const int level = GameModel::Ins().LevelCurrent;
   std::string text;
   switch (LevelRules::KindOf(level)) {
-    case LevelKind::Memory: text = L("记忆挑战"); break;
-    case LevelKind::Hive: text = L("蜂巢坠落"); break;
-    case LevelKind::Ghost: text = L("幽灵追击"); break;
-    default: text = fmt::format(fmt::runtime(L("第{0}关")), level); break;
+    case LevelKind::Memory:
+      text = L("记忆挑战");
+      break;
+    case LevelKind::Hive:
+      text = L("蜂巢坠落");
+      break;
+    case LevelKind::Ghost:
+      text = L("幽灵追击");
+      break;
+    default:
+      text = fmt::format(fmt::runtime(L("第{0}关")), level);
+      break;
   }
   ResultText::Set(under, path, text);
 }
@@ -156,7 +180,9 @@ void GameResultWindow::ShowProfile(engine::Node* under, const char* barPath, con
   const GameMineModel& mine = GameMineModel::Ins();
   if (engine::Node* bar = Child(under, barPath))
     if (auto* image = bar->GetComponent<engine::Image>())
-      image->SetFillAmount(mine.LevelNeedExp > 0 ? static_cast<float>(mine.CurrentExp) / static_cast<float>(mine.LevelNeedExp) : 0.0f);
+      image->SetFillAmount(mine.LevelNeedExp > 0
+                               ? static_cast<float>(mine.CurrentExp) / static_cast<float>(mine.LevelNeedExp)
+                               : 0.0f);
   ResultText::Set(under, levelPath, fmt::format("Lv.{}", mine.CurrentLv));
 }
 
@@ -189,7 +215,8 @@ void GameResultWindow::FillRanking(int p, int64_t t) {
         // The computer runners in arrival order fill the places around the player's own.
         const int arrival = (p > 0 && place > p) ? i - 1 : i;
         if (arrival < static_cast<int>(model.WinTimes.size()))
-          seconds = GameModel::WholeSeconds(model.EveryGameStartTime, model.WinTimes[static_cast<size_t>(arrival)]);
+          seconds =
+              GameModel::WholeSeconds(model.EveryGameStartTime, model.WinTimes[static_cast<size_t>(arrival)]);
         else
           seconds = t + 3 * i;
       }
@@ -245,8 +272,12 @@ void GameResultWindow::SetWin(int coin, int exp, int gem, int star) {
   if (engine::Node* line = Child(panel, "left/line")) ShowStars(line, star);
   ResultText::Set(panel, "left/line/tip1/time", ResultText::Clock(t));
   ResultText::Set(panel, "left/line/tip2/maxTime",
-                  ResultText::Clock(GameLocalSave::GetGameLevel(std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level), 0)));
-  ResultText::Set(panel, "right/line/num", LevelRules::KindOf(level) == LevelKind::Ghost ? L("第" + std::to_string(model.NowPeople) + "名") : Placing(p));
+                  ResultText::Clock(GameLocalSave::GetGameLevel(
+                      std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level), 0)));
+  ResultText::Set(panel, "right/line/num",
+                  LevelRules::KindOf(level) == LevelKind::Ghost
+                      ? L("第" + std::to_string(model.NowPeople) + "名")
+                      : Placing(p));
 
   const int x = static_cast<int>(std::floor(static_cast<float>(exp) * ExpFactor(p)));
   ShowRewards(c, 0, x);
@@ -287,8 +318,12 @@ void GameResultWindow::SetPracticeWin(int star) {
   if (engine::Node* line = Child(panel, "left/line")) ShowStars(line, star);
   ResultText::Set(panel, "left/line/tip1/time", ResultText::Clock(t));
   ResultText::Set(panel, "left/line/tip2/maxTime",
-                  ResultText::Clock(GameLocalSave::GetGameLevel(std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level), 0)));
-  ResultText::Set(panel, "right/line/num", LevelRules::KindOf(level) == LevelKind::Ghost ? L("第" + std::to_string(model.NowPeople) + "名") : Placing(p));
+                  ResultText::Clock(GameLocalSave::GetGameLevel(
+                      std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level), 0)));
+  ResultText::Set(panel, "right/line/num",
+                  LevelRules::KindOf(level) == LevelKind::Ghost
+                      ? L("第" + std::to_string(model.NowPeople) + "名")
+                      : Placing(p));
   ShowRewards(0, 0, 0);
   ShowProfile(panel, "bottom3/exp/Image", "bottom3/level/val");
   ResultText::Localise(panel, "TitleBar/Text", PracticeTitleKey);
@@ -334,17 +369,20 @@ void GameResultWindow::OpenDoubleOffer() {
     if (claim->paid) return;
     // Paid even if this window has closed meanwhile: the player watched the video. Whether it was watched
     // or closed early, the level-up window follows the video.
-    CommonWindows::ShowVideoOrTip(tipParent.Get(), CallBack(claim.get(), 11, [claim, self](const MsgArgs&) { PayDouble(claim, self); }),
-                                  nullptr, CallBack(claim.get(), 13, [claim, self](const MsgArgs&) { FollowOffer(claim, self); }));
+    CommonWindows::ShowVideoOrTip(
+        tipParent.Get(), CallBack(claim.get(), 11, [claim, self](const MsgArgs&) { PayDouble(claim, self); }),
+        nullptr, CallBack(claim.get(), 13, [claim, self](const MsgArgs&) { FollowOffer(claim, self); }));
   });
   CallBack decline(this, 12, [claim, self](const MsgArgs&) {
     SdkSendManager::SendEvent("No Thanks");
     FollowOffer(claim, self);
   });
-  offer->OpenAdWindow(L("双倍金币"), L("不了谢谢"), 3.0f, std::to_string(claim->gem), std::move(accept), std::move(decline));
+  offer->OpenAdWindow(L("双倍金币"), L("不了谢谢"), 3.0f, std::to_string(claim->gem), std::move(accept),
+                      std::move(decline));
 }
 
-void GameResultWindow::PayDouble(const std::shared_ptr<Claim>& claim, engine::Handle<GameResultWindow> window) {
+void GameResultWindow::PayDouble(const std::shared_ptr<Claim>& claim,
+                                 engine::Handle<GameResultWindow> window) {
   if (claim->paid) return;
   claim->paid = true;
   SaveTransaction change;
@@ -362,11 +400,13 @@ void GameResultWindow::PayDouble(const std::shared_ptr<Claim>& claim, engine::Ha
   }
   if (parent)
     if (CommonWindow* notice = CommonWindows::LoadCommonWindow(parent))
-      notice->OpenGetGemWindow("x" + std::to_string(claim->gem), "x" + std::to_string(claim->coin), std::nullopt, std::nullopt);
+      notice->OpenGetGemWindow("x" + std::to_string(claim->gem), "x" + std::to_string(claim->coin),
+                               std::nullopt, std::nullopt);
   FollowOffer(claim, window);
 }
 
-void GameResultWindow::FollowOffer(const std::shared_ptr<Claim>& claim, engine::Handle<GameResultWindow> window) {
+void GameResultWindow::FollowOffer(const std::shared_ptr<Claim>& claim,
+                                   engine::Handle<GameResultWindow> window) {
   if (!claim->up || claim->levelUpShown) return;
   claim->levelUpShown = true;
   GameResultWindow* w = window.Get();
@@ -394,7 +434,8 @@ void GameResultWindow::SetFail() {
   engine::Node* right = Child(_fail.Get(), "right");
   ShowLevel(left, "line/level");
   if (engine::Node* line = Child(left, "line")) ShowStars(line, 0);
-  const int best = GameLocalSave::GetGameLevel(std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(model.LevelCurrent), 999);
+  const int best = GameLocalSave::GetGameLevel(
+      std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(model.LevelCurrent), 999);
   ResultText::Set(left, "line/tip2/maxTime", best >= 1 && best <= 998 ? ResultText::Clock(best) : "--:--");
   ShowProfile(right, "bottom/exp/Image", "bottom/level/val");
   if (engine::Node* goon = _goon.Get()) {
@@ -421,11 +462,13 @@ void GameResultWindow::OnClickNext() {
   if (auto it = locks.find(std::to_string(n)); it != locks.end()) {
     const LevelLockConfig& lock = it->second;
     if (GameModel::WeightedStars(lock.CalStart, lock.CalEnd) < lock.NeedStar) {
-      CommonWindows::ShowTip(GetNode()->Parent(), L("收集到") + std::to_string(lock.NeedStar) + L("星星才可开启"), 0.5f);
+      CommonWindows::ShowTip(GetNode()->Parent(),
+                             L("收集到") + std::to_string(lock.NeedStar) + L("星星才可开启"), 0.5f);
       return;
     }
     if (GameMineModel::Ins().CurrentLv < lock.NeedLv) {
-      CommonWindows::ShowTip(GetNode()->Parent(), L("等级到") + std::to_string(lock.NeedLv) + L("才可开启"), 0.5f);
+      CommonWindows::ShowTip(GetNode()->Parent(), L("等级到") + std::to_string(lock.NeedLv) + L("才可开启"),
+                             0.5f);
       return;
     }
   }

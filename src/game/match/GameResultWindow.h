@@ -8,9 +8,9 @@
 //    ("back/fail/Foset") for players who already upgraded once.
 // Both forms lead to the next level, a replay (10 strength each) or the main menu. The first frame clears
 // the finished level; the podium (shown by the scene root) hides again when the window goes.
-#include <functional>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 

@@ -42,7 +42,6 @@ GameResultWindow* OpenResultWindow(engine::Node* uiRoot, engine::Node* camera, c
 }
 }  // namespace
 
-
 engine::Handle<engine::Node> GameRoot::CameraObj;
 
 namespace {
@@ -57,7 +56,8 @@ void ShowLookOn(engine::Node& model, const RandomSkinData& look) {
     show(model, look);
     return;
   }
-  // Without the runner layer, the look component's layout: one model child per role id. A model without it is left alone.
+  // Without the runner layer, the look component's layout: one model child per role id. A model without it is
+  // left alone.
   const std::string wanted = std::to_string(look.RoleId);
   if (!model.Find(wanted)) return;
   for (size_t i = 0; i < model.ChildCount(); ++i) model.Child(i)->SetActive(model.Child(i)->Name() == wanted);
@@ -77,7 +77,9 @@ RandomSkinData AnyLook() {
 
 }  // namespace
 
-const std::string& GameRoot::LastOutcome() { return Outcome(); }
+const std::string& GameRoot::LastOutcome() {
+  return Outcome();
+}
 
 void GameRoot::VisitFields(engine::FieldVisitor& v) {
   MonoBase::VisitFields(v);
@@ -226,7 +228,8 @@ void GameRoot::LoadRoleAndCamera() {
   GameMineModel::Ins().MineTrans = role;
   DynamicComponent::Add(*role, ghost ? "GhostContorll" : "GameRoleContorll");
   if (!MainCamera) return;
-  if (engine::Component* follow = DynamicComponent::Add(*MainCamera, ghost ? "GhostCameraFllow" : "GameCameraFollow"))
+  if (engine::Component* follow =
+          DynamicComponent::Add(*MainCamera, ghost ? "GhostCameraFllow" : "GameCameraFollow"))
     if (!DynamicComponent::SetRef(*follow, "Target", role))
       engine::Log::Warn("GameRoot: the camera follower has no \"Target\" field");
 }
@@ -289,7 +292,8 @@ void GameRoot::OnClearMap(const MsgArgs&) {
     for (auto& ai : model.AllAiTrans)
       if (ai) engine::Node::Destroy(ai.Get());
   if (engine::Node* role = GameMineModel::Ins().MineTrans.Get())
-    if (!DynamicComponent::IsRegistered("GameRoleContorll") && !DynamicComponent::IsRegistered("GhostContorll"))
+    if (!DynamicComponent::IsRegistered("GameRoleContorll") &&
+        !DynamicComponent::IsRegistered("GhostContorll"))
       engine::Node::Destroy(role);
 }
 
@@ -311,11 +315,13 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
   const int level = model.LevelCurrent;
   if (id != model.RoleId) {
     Outcome() = "fail";
-    if (GameResultWindow* result = OpenResultWindow(UiRoot.Get(), MainCamera.Get(), _cameraHome, _cameraHomeRotation)) {
+    if (GameResultWindow* result =
+            OpenResultWindow(UiRoot.Get(), MainCamera.Get(), _cameraHome, _cameraHomeRotation)) {
       result->SetFail();
       return;
     }
-    EndRoundSafely(fmt::format("GameResultWindow.SetFail() (level {}, round ended for runner {})", level, id));
+    EndRoundSafely(
+        fmt::format("GameResultWindow.SetFail() (level {}, round ended for runner {})", level, id));
     return;
   }
   const int placing = model.CurrentSelfWinNum;
@@ -325,12 +331,14 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
   if (auto it = rewards.find(std::to_string(level)); it != rewards.end()) {
     Outcome() = "win";
     const LevelRewardConfig& r = it->second;
-    if (GameResultWindow* result = OpenResultWindow(UiRoot.Get(), MainCamera.Get(), _cameraHome, _cameraHomeRotation)) {
+    if (GameResultWindow* result =
+            OpenResultWindow(UiRoot.Get(), MainCamera.Get(), _cameraHome, _cameraHomeRotation)) {
       result->SetWin(r.Coin, r.Exp, r.Gem, GetWinNum(placing, level));
       return;
     }
-    EndRoundSafely(fmt::format("GameResultWindow.SetWin(coin {}, exp {}, gem {}, star {}) (level {}, placing {})",
-                               r.Coin, r.Exp, r.Gem, GetWinNum(placing, level), level, placing));
+    EndRoundSafely(
+        fmt::format("GameResultWindow.SetWin(coin {}, exp {}, gem {}, star {}) (level {}, placing {})",
+                    r.Coin, r.Exp, r.Gem, GetWinNum(placing, level), level, placing));
     return;
   }
   if (level == 0) {
@@ -339,7 +347,8 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
     // The menu opens under the window root: this node sits at the scene's top level, outside any canvas.
     engine::Node* menuParent = model.UiRoot.Get();
     LoadingWindow* loading = nullptr;
-    if (engine::Node* n = WindowOpener::TryOpen("Prefab/Ui/LoadingWindow", model.UiRoot.Get())) loading = n->GetComponent<LoadingWindow>();
+    if (engine::Node* n = WindowOpener::TryOpen("Prefab/Ui/LoadingWindow", model.UiRoot.Get()))
+      loading = n->GetComponent<LoadingWindow>();
     auto openMenu = [menuParent](const MsgArgs&) {
       if (!WindowOpener::TryOpen("Prefab/Ui/GameMainUi", menuParent))
         engine::Log::Info("GameRoot: the tutorial is over; the main menu would open now");
@@ -351,8 +360,9 @@ void GameRoot::OnGameWin(const MsgArgs& args) {
     return;
   }
   Outcome() = "win";
-  engine::Log::Info("GameRoot: level {} won with placing {}; it has no reward entry, so no result window opens",
-                    level, placing);
+  engine::Log::Info(
+      "GameRoot: level {} won with placing {}; it has no reward entry, so no result window opens", level,
+      placing);
 }
 
 void GameRoot::AbandonUnloadableLevel(int level, const std::string& why) {
@@ -377,14 +387,17 @@ void GameRoot::EndRoundSafely(const std::string& wouldOpen) {
   const GameModel& model = GameModel::Ins();
   engine::Log::Info("GameRoot: round over: level {}, outcome {}, placing {}, time {} s; would open {}",
                     model.LevelCurrent, Outcome(), model.CurrentSelfWinNum,
-                    model.CurrentSelfWinNum > 0 ? GameModel::WholeSeconds(model.EveryGameStartTime, model.CurrentSelfWinTime) : 0,
+                    model.CurrentSelfWinNum > 0
+                        ? GameModel::WholeSeconds(model.EveryGameStartTime, model.CurrentSelfWinTime)
+                        : 0,
                     wouldOpen);
   // The result window clears the finished level from its first frame on and leads back to the menus.
   StartSequence([](GameRoot* self) -> engine::Sequence {
     co_await engine::WaitFrames(1);
     self->ExecuteMsg(MSG::OnClearMap);
     // Back to the menus' view: the display stages stand in front of the camera's start pose.
-    if (self->MainCamera) self->MainCamera->GetTransform().SetPositionAndRotation(self->_cameraHome, self->_cameraHomeRotation);
+    if (self->MainCamera)
+      self->MainCamera->GetTransform().SetPositionAndRotation(self->_cameraHome, self->_cameraHomeRotation);
     WindowOpener::TryOpen("Prefab/Ui/GameMainUi", self->UiRoot.Get());
   }(this));
 }

@@ -22,12 +22,12 @@
 class GameRoot : public MonoBase {
  public:
   // ---- set in the scene ----
-  engine::Handle<engine::Node> GameScene;     // the level template is created under it
-  engine::Handle<engine::Node> UiRoot;        // window root, published as GameModel.UiRoot
-  engine::Handle<engine::Node> WinShowObj;    // podium, children "1", "2", "3" (each a runner look)
-  engine::Handle<engine::Node> RoleContainer; // parent of all runners
-  engine::Handle<engine::Node> MainCamera;    // the main camera node
-  bool Load = true;                           // false: a level load stops after the clearing steps
+  engine::Handle<engine::Node> GameScene;      // the level template is created under it
+  engine::Handle<engine::Node> UiRoot;         // window root, published as GameModel.UiRoot
+  engine::Handle<engine::Node> WinShowObj;     // podium, children "1", "2", "3" (each a runner look)
+  engine::Handle<engine::Node> RoleContainer;  // parent of all runners
+  engine::Handle<engine::Node> MainCamera;     // the main camera node
+  bool Load = true;                            // false: a level load stops after the clearing steps
 
   /// The main camera node, published in the creation hook.
   static engine::Handle<engine::Node> CameraObj;
@@ -66,7 +66,7 @@ class GameRoot : public MonoBase {
   // stages of the shop windows stay hidden behind the main menu).
   std::vector<bool> _stageShown;
   bool _stagesHidden = false;
-  engine::Vec3 _cameraHome{0.0f};                      // the main camera's pose at start-up (world)
+  engine::Vec3 _cameraHome{0.0f};                // the main camera's pose at start-up (world)
   engine::Quat _cameraHomeRotation{1, 0, 0, 0};  // the menus' display stages (hidden during rounds)
   void LoadRoleAndCamera();
   void LoadAi();

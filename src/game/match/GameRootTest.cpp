@@ -24,10 +24,17 @@ void GameRootTest::Awake() {
   RegisterMsg(MSG::OnMainRoleFail, &GameRootTest::OnStop);
   RegisterMsg(MSG::OnGameWin, &GameRootTest::OnStop);
   switch (GameModel::Ins().LevelCurrent) {
-    case 1000: a = 4; break;
-    case 1001: a = 8; break;
-    case 1002: a = 14; break;
-    default: break;
+    case 1000:
+      a = 4;
+      break;
+    case 1001:
+      a = 8;
+      break;
+    case 1002:
+      a = 14;
+      break;
+    default:
+      break;
   }
 }
 

@@ -17,7 +17,7 @@ class GameRootTest : public MonoBase {
  public:
   bool BeginGame = false;
   int GameAllRound = 10;
-  float NextRoundTime = 5.0f;                    // seconds between a choosing phase and the next sub-round
+  float NextRoundTime = 5.0f;                       // seconds between a choosing phase and the next sub-round
   std::vector<engine::Handle<engine::Text>> Texts;  // world-space countdown labels (level template)
 
   void VisitFields(engine::FieldVisitor& v) override;

@@ -1,7 +1,7 @@
 #pragma once
 // GameWindowCountTimeItem: the 7-minute round clock of the race levels, a child of the HUD. It starts at
-// "go" ("OnRoleCanBehaviour"), ticks on every whole second of scaled game time since go and posts "OnGameTimeOver" at
-// 00:00; the round's end or a replay hides and stops it.
+// "go" ("OnRoleCanBehaviour"), ticks on every whole second of scaled game time since go and posts
+// "OnGameTimeOver" at 00:00; the round's end or a replay hides and stops it.
 #include "engine/core/Node.h"
 #include "game/core/ViewBase.h"
 

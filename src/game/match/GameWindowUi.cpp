@@ -1,7 +1,7 @@
 #include "game/match/GameWindowUi.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -20,17 +20,17 @@
 
 #include <cmath>
 #include "engine/core/Time.h"
+#include "game/match/DynamicComponent.h"
 #include "game/match/StaticLabels.h"
 #include "game/match/WindowOpener.h"
-#include "game/match/DynamicComponent.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
 
-
 namespace {
 
-std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
-
+std::string L(const std::string& key) {
+  return GameLanguageModel::Ins().GetRealLanguage(key);
+}
 
 template <class T>
 engine::Handle<T> Part(engine::Node& window, std::string_view path) {
@@ -49,7 +49,8 @@ std::string GameWindowUi::CounterText() {
   const int level = m.LevelCurrent;
   if (LevelRules::IsModeRound(level, LevelKind::Memory) || LevelRules::IsModeRound(level, LevelKind::Hive))
     return std::to_string(m.CurrentHaveRoleCount + 1) + "/24";
-  if (LevelRules::IsModeRound(level, LevelKind::Ghost)) return std::to_string(m.NowPeople) + "/" + std::to_string(m.People);
+  if (LevelRules::IsModeRound(level, LevelKind::Ghost))
+    return std::to_string(m.NowPeople) + "/" + std::to_string(m.People);
   return std::to_string(m.CurrentWinCount) + "/" + std::to_string(m.GameMaxWinCount);
 }
 
@@ -79,9 +80,9 @@ void GameWindowUi::Awake() {
   for (int i = 0; i < 4; ++i) _hints[i] = w.Find("back/new" + std::to_string(i + 1));
   _interaction = w.Find("back/interaction/UP");
   if (_timeCount) _timeCount->SetText("");
-  StaticLabels::Localize(w, {"back/title1/Text", "back/titleCount/Text", "back/jump/Text", "back/setBtn/Text",
-                             "back/tag/mine/Text", "back/new1/Text", "back/new2/Text", "back/new3/Text",
-                             "back/new4/Text"});
+  StaticLabels::Localize(
+      w, {"back/title1/Text", "back/titleCount/Text", "back/jump/Text", "back/setBtn/Text",
+          "back/tag/mine/Text", "back/new1/Text", "back/new2/Text", "back/new3/Text", "back/new4/Text"});
   AttachTouchControls(w);
 
   RegisterMsg(MSG::OnUpBomb, &GameWindowUi::OnUpBomb);
@@ -197,7 +198,9 @@ void GameWindowUi::OnJump() {
     engine::Log::Info("GameWindowUi: jump pressed (no runner controller installed)");
 }
 
-void GameWindowUi::OnSettings() { WindowOpener::TryOpen("Prefab/Ui/GamingSetWindow", GetNode()->Parent()); }
+void GameWindowUi::OnSettings() {
+  WindowOpener::TryOpen("Prefab/Ui/GamingSetWindow", GetNode()->Parent());
+}
 
 void GameWindowUi::ShowCounter() {
   if (_count) _count->SetText(CounterText());
@@ -225,8 +228,7 @@ void GameWindowUi::OnRolePosReset(const MsgArgs&) {
     _mine->SetActive(false);
   }
   _tagFollow = false;
-  if (_count)
-    _count->SetText(std::to_string(m.CurrentWinCount) + "/" + std::to_string(m.GameMaxWinCount));
+  if (_count) _count->SetText(std::to_string(m.CurrentWinCount) + "/" + std::to_string(m.GameMaxWinCount));
   SetActive(_setBtn, false);
   const int level = m.LevelCurrent;
   if (_level) _level->SetText(L("关卡:") + std::to_string(level));
@@ -241,10 +243,12 @@ void GameWindowUi::OnRolePosReset(const MsgArgs&) {
   if (_tip)
     if (auto* r = _tip->GetNode()->GetComponent<engine::RectTransform>()) {
       if (_tipY == kUnsetY) _tipY = r->AnchoredPosition().y;
-      const float panel = r->GetNode()->Parent() && r->GetNode()->Parent()->GetComponent<engine::RectTransform>()
-                              ? r->GetNode()->Parent()->GetComponent<engine::RectTransform>()->sizeDelta.y
-                              : 0.0f;
-      r->SetAnchoredPosition(engine::Vec2(r->AnchoredPosition().x, kind == LevelKind::Race ? _tipY : panel * 0.5f));
+      const float panel =
+          r->GetNode()->Parent() && r->GetNode()->Parent()->GetComponent<engine::RectTransform>()
+              ? r->GetNode()->Parent()->GetComponent<engine::RectTransform>()->sizeDelta.y
+              : 0.0f;
+      r->SetAnchoredPosition(
+          engine::Vec2(r->AnchoredPosition().x, kind == LevelKind::Race ? _tipY : panel * 0.5f));
     }
   show(_levelSpecial, kind == LevelKind::Memory || kind == LevelKind::Hive || kind == LevelKind::Ghost);
   std::string mode, caption;
@@ -280,8 +284,8 @@ void GameWindowUi::PlaceMarker() {
   const engine::Transform& cam = camNode->GetTransform();
   const bool inFront = glm::dot(above - cam.Position(), cam.Rotation() * engine::Vec3(0, 0, 1)) > 0.0f;
   engine::Vec2 anchored;
-  if (inFront &&
-      engine::RectTransformUtility::ScreenPointToAnchoredPosition(*rect, engine::Vec2(screen.x, screen.y), anchored))
+  if (inFront && engine::RectTransformUtility::ScreenPointToAnchoredPosition(
+                     *rect, engine::Vec2(screen.x, screen.y), anchored))
     rect->SetAnchoredPosition(anchored);
   if (ghost) mine->GetTransform().SetLocalScale(engine::Vec3(0.06f));
 }
@@ -340,20 +344,33 @@ void GameWindowUi::OnAiRoleFail(const MsgArgs&) {
   if (_count) _count->SetText(std::to_string(m.NowPeople) + "/" + std::to_string(m.People));
 }
 
-void GameWindowUi::OnPoepleRest(const MsgArgs& args) { OnAiRoleFail(args); }
+void GameWindowUi::OnPoepleRest(const MsgArgs& args) {
+  OnAiRoleFail(args);
+}
 
-void GameWindowUi::OnUpBomb(const MsgArgs&) { SetActive(_interaction, true); }
-void GameWindowUi::OnDownBomb(const MsgArgs&) { SetActive(_interaction, false); }
-void GameWindowUi::OnRestButton(const MsgArgs&) { SetActive(_interaction, false); }
+void GameWindowUi::OnUpBomb(const MsgArgs&) {
+  SetActive(_interaction, true);
+}
+void GameWindowUi::OnDownBomb(const MsgArgs&) {
+  SetActive(_interaction, false);
+}
+void GameWindowUi::OnRestButton(const MsgArgs&) {
+  SetActive(_interaction, false);
+}
 
 void GameWindowUi::OnGameWin(const MsgArgs& args) {
-  if (args.at(0).AsInt() == GameModel::Ins().RoleId && GameAudioPlayer::Ins) GameAudioPlayer::Ins->PlayMusic("GameWin");
+  if (args.at(0).AsInt() == GameModel::Ins().RoleId && GameAudioPlayer::Ins)
+    GameAudioPlayer::Ins->PlayMusic("GameWin");
   CloseView();
 }
 
-void GameWindowUi::OnMainRoleFail(const MsgArgs&) { CloseView(); }
+void GameWindowUi::OnMainRoleFail(const MsgArgs&) {
+  CloseView();
+}
 
-void GameWindowUi::OnGameTimeOver(const MsgArgs&) { ExecuteMsg(MSG::OnGameWin, {-1}); }
+void GameWindowUi::OnGameTimeOver(const MsgArgs&) {
+  ExecuteMsg(MSG::OnGameWin, {-1});
+}
 
 void GameWindowUi::OnBackToMainUi(const MsgArgs&) {
   CloseView();

@@ -78,7 +78,7 @@ class GameWindowUi : public ViewBase {
   engine::Handle<engine::Node> _mine;
   engine::Handle<engine::Node> _hints[4];  // "new1" .. "new4"
   engine::Handle<engine::Node> _interaction;
-  std::string _notice;          // shown in the countdown text until _noticeLeft runs out
+  std::string _notice;  // shown in the countdown text until _noticeLeft runs out
   float _noticeLeft = 0.0f;
   bool _memoryChoosing = false;  // a memory sub-round's choosing phase: the notice counts its seconds down
   bool _tagFollow = false;

@@ -14,7 +14,9 @@ engine::Handle<LevelLook>& Shown() {
 }
 }  // namespace
 
-const LevelLook* LevelLook::Current() { return Shown().Get(); }
+const LevelLook* LevelLook::Current() {
+  return Shown().Get();
+}
 
 void LevelLook::VisitFields(engine::FieldVisitor& v) {
   Component::VisitFields(v);

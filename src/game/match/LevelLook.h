@@ -4,8 +4,8 @@
 // fades into) and the scene's sun (the first enabled Light) its colour, strength and ambient; when the level
 // leaves, the scene gets back what it had, so the menus and the other modes keep their own look.
 // The opening shot of a race starts above the goal at StartShotHeight metres (0: the effect camera's own
-// height) and StartShotSide metres to the side of the course axis, looking StartShotPitch degrees down (0: the
-// camera's own angle), then flies back to the start.
+// height) and StartShotSide metres to the side of the course axis, looking StartShotPitch degrees down (0:
+// the camera's own angle), then flies back to the start.
 #include <optional>
 #include <vector>
 

@@ -69,7 +69,8 @@ void LoadingWindow::Start() {
   if (runners > 0 && _player) {
     // Tiles are fresh instances of the tile template, so each wakes like a newly loaded one. A window that
     // names no template file clones its "player" node through the template writer.
-    const nlohmann::json clone = PlayerTemplate.empty() ? engine::TemplateWriter::Write(*_player) : nlohmann::json();
+    const nlohmann::json clone =
+        PlayerTemplate.empty() ? engine::TemplateWriter::Write(*_player) : nlohmann::json();
     for (int n = 0; n < runners; ++n) {
       engine::Node* column = (n % 2 == 0 ? _left : _right).Get();
       if (!column) continue;
@@ -88,7 +89,8 @@ void LoadingWindow::ShowProgress(float value) {
 }
 
 void LoadingWindow::SetCounter(int joined) {
-  if (_countText) _countText->SetText(std::to_string(joined) + "/" + std::to_string(GameModel::Ins().MaxAiLoadCount));
+  if (_countText)
+    _countText->SetText(std::to_string(joined) + "/" + std::to_string(GameModel::Ins().MaxAiLoadCount));
 }
 
 void LoadingWindow::Update() {

@@ -8,8 +8,8 @@
 
 #include "engine/core/Node.h"
 #include "engine/resources/ResourceStore.h"
-#include "game/core/MSG.h"
 #include "game/core/LevelRules.h"
+#include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
 #include "game/core/ViewBase.h"
 #include "game/match/GameModel.h"
@@ -22,7 +22,9 @@
 
 namespace {
 
-std::string Stamp(const engine::DateTime& t) { return t.unixMillis == 0 ? "zero" : t.ToIso8601(); }
+std::string Stamp(const engine::DateTime& t) {
+  return t.unixMillis == 0 ? "zero" : t.ToIso8601();
+}
 
 std::string Join(const std::vector<int32_t>& v) {
   std::string out;
@@ -81,8 +83,9 @@ std::string MatchConsole::Level(const std::string& arg) {
                                 MsgManager::Ins().ExecuteMsg(MSG::OnLoadNewMap);
                             }),
                    false, true);
-  return fmt::format("level {}: menus closed, loading screen open, {} runners (strength check skipped, no strength spent)",
-                     level, model.MaxAiLoadCount);
+  return fmt::format(
+      "level {}: menus closed, loading screen open, {} runners (strength check skipped, no strength spent)",
+      level, model.MaxAiLoadCount);
 }
 
 void MatchConsole::CloseMenus(engine::Node& uiRoot) {
@@ -114,7 +117,8 @@ std::string MatchConsole::Round() {
       << "NowPeople: " << m.NowPeople << "\n"
       << "PracticeRound: " << (m.PracticeRound ? "true" : "false") << "\n";
   for (const auto& lines : ModeLines())
-    if (std::string text = lines(m.LevelCurrent); !text.empty()) out << text << (text.back() == '\n' ? "" : "\n");
+    if (std::string text = lines(m.LevelCurrent); !text.empty())
+      out << text << (text.back() == '\n' ? "" : "\n");
   if (m.CurrentSelfWinNum > 0 && m.EveryGameStartTime.unixMillis != 0)
     out << "Time: " << GameModel::WholeSeconds(m.EveryGameStartTime, m.CurrentSelfWinTime) << " s\n";
   else
@@ -126,7 +130,9 @@ std::string MatchConsole::Round() {
   return out.str();
 }
 
-void MatchConsole::AddRoundLines(RoundLines lines) { ModeLines().push_back(std::move(lines)); }
+void MatchConsole::AddRoundLines(RoundLines lines) {
+  ModeLines().push_back(std::move(lines));
+}
 std::string MatchConsole::RaceStats(const std::string& arg) {
   if (arg == "on") {
     engine::Node* ui = GameModel::Ins().UiRoot.Get();
@@ -138,7 +144,8 @@ std::string MatchConsole::RaceStats(const std::string& arg) {
     ::RaceStats::On(*host);
     return "race-stats: recording every round from its go";
   }
-  if (!arg.empty()) throw std::invalid_argument("expected 'race-stats', 'race-stats on' or 'race-stats wait SECONDS'");
+  if (!arg.empty())
+    throw std::invalid_argument("expected 'race-stats', 'race-stats on' or 'race-stats wait SECONDS'");
   const ::RaceStats* stats = ::RaceStats::Current();
   if (!stats) throw std::logic_error("nothing records: give 'race-stats on' before the level starts");
   return stats->Report();

@@ -12,9 +12,10 @@ class MatchConsole {
  public:
   /// `level N`: the road of one race from the loading screen on, as a card's start takes it without the
   /// strength check (nothing is spent): draws the field of runners for level N, closes the menus as the
-  /// card does (main menu, tab bar, map; the splash and title screen too), opens the loading screen whose action opens the HUD and posts "OnLoadNewMap"; the opening camera move
-  /// and the countdown follow. Throws std::invalid_argument for a non-number or a level without a template,
-  /// std::logic_error when the scene root has not published the window root yet.
+  /// card does (main menu, tab bar, map; the splash and title screen too), opens the loading screen whose
+  /// action opens the HUD and posts "OnLoadNewMap"; the opening camera move and the countdown follow. Throws
+  /// std::invalid_argument for a non-number or a level without a template, std::logic_error when the scene
+  /// root has not published the window root yet.
   static std::string Level(const std::string& arg);
   /// `round`: one "Name: value" line per round field of GameModel, then the round clock and the outcome.
   static std::string Round();

@@ -50,9 +50,13 @@ bool FloorExtent(const engine::Node& node, float& zMin, float& zMax) {
   return found;
 }
 
-float Ground(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Ground(const engine::Vec3& a, const engine::Vec3& b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
-std::string Seconds(double t) { return t < 0 ? "-" : fmt::format("{:.2f}", t); }
+std::string Seconds(double t) {
+  return t < 0 ? "-" : fmt::format("{:.2f}", t);
+}
 
 }  // namespace
 
@@ -63,7 +67,9 @@ RaceStats& RaceStats::On(engine::Node& host) {
   return *stats;
 }
 
-RaceStats* RaceStats::Current() { return Instance().Get(); }
+RaceStats* RaceStats::Current() {
+  return Instance().Get();
+}
 
 std::vector<RaceStats::Piece> RaceStats::PiecesOf(const engine::Node& map) {
   std::vector<Piece> pieces;
@@ -75,7 +81,8 @@ std::vector<RaceStats::Piece> RaceStats::PiecesOf(const engine::Node& map) {
     pieces.push_back({child->Name(), -std::numeric_limits<float>::infinity(), z});
   }
   if (!pieces.empty()) {
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.zMax > b.zMax; });
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.zMax > b.zMax; });
     for (size_t i = 0; i + 1 < pieces.size(); ++i) pieces[i].zMin = pieces[i + 1].zMax;
     return pieces;
   }
@@ -86,7 +93,8 @@ std::vector<RaceStats::Piece> RaceStats::PiecesOf(const engine::Node& map) {
     Piece p{map.Child(i)->Name(), 0, 0};
     if (FloorExtent(*map.Child(i), p.zMin, p.zMax)) floors.push_back(std::move(p));
   }
-  std::stable_sort(floors.begin(), floors.end(), [](const Piece& a, const Piece& b) { return a.zMax > b.zMax; });
+  std::stable_sort(floors.begin(), floors.end(),
+                   [](const Piece& a, const Piece& b) { return a.zMax > b.zMax; });
   float covered = std::numeric_limits<float>::infinity();  // the lowest z covered by the floors so far
   for (size_t i = 0; i < floors.size(); ++i) {
     if (i > 0 && floors[i].zMax < covered - 0.05f)
@@ -124,7 +132,9 @@ void RaceStats::OnDestroy() {
   if (Instance().Get() == this) Instance() = {};
 }
 
-double RaceStats::Now() const { return engine::Time::TimeSinceStart() - _goTime; }
+double RaceStats::Now() const {
+  return engine::Time::TimeSinceStart() - _goTime;
+}
 
 void RaceStats::OnGo(const MsgArgs&) {
   GameModel& model = GameModel::Ins();
@@ -227,7 +237,8 @@ void RaceStats::OnFall(engine::Node& runner) {
   r->footed = false;
   const int piece = r->footPiece;
   if (piece >= 0) (r->player ? _playerFalls : _rivalFalls)[static_cast<size_t>(piece)]++;
-  if (_falls.size() < kFallLines) _falls.push_back({Now(), static_cast<int>(r - _runners.data()), piece, r->footAt});
+  if (_falls.size() < kFallLines)
+    _falls.push_back({Now(), static_cast<int>(r - _runners.data()), piece, r->footAt});
 }
 
 void RaceStats::Update() {
@@ -300,7 +311,8 @@ std::string RaceStats::Report() const {
   int rivals = 0;
   for (const Runner& r : _runners) rivals += !r.player;
   std::string out = fmt::format(
-      "race level={} state={} outcome={} t={:.2f} qualified={} place={} player_time={} tenth_time={} rivals={}\n",
+      "race level={} state={} outcome={} t={:.2f} qualified={} place={} player_time={} tenth_time={} "
+      "rivals={}\n",
       _level, _ended ? "ended" : (_recording ? "running" : "stopped"), _outcome, t, _qualified, _place,
       Seconds(_playerTime), Seconds(_tenthTime), rivals);
   for (size_t i = 0; i < _pieces.size(); ++i)
@@ -308,10 +320,11 @@ std::string RaceStats::Report() const {
                        _pieces[i].name, std::max(_pieces[i].zMin, -1e6f), _pieces[i].zMax, _rivalFalls[i],
                        _playerFalls[i]);
   for (const Runner& r : _runners)
-    out += fmt::format("runner id={} kind={} qualified={} falls={} stall={:.0f} stall_piece={} stall_x={:.1f} "
-                       "stall_z={:.1f}\n",
-                       r.id, r.player ? "player" : "rival", Seconds(r.qualifiedAt), r.falls, r.longestStall,
-                       pieceName(r.stallPiece), r.stallAt.x, r.stallAt.z);
+    out += fmt::format(
+        "runner id={} kind={} qualified={} falls={} stall={:.0f} stall_piece={} stall_x={:.1f} "
+        "stall_z={:.1f}\n",
+        r.id, r.player ? "player" : "rival", Seconds(r.qualifiedAt), r.falls, r.longestStall,
+        pieceName(r.stallPiece), r.stallAt.x, r.stallAt.z);
   for (const Fall& f : _falls) {
     const Runner& r = _runners[static_cast<size_t>(f.runner)];
     out += fmt::format("fall t={:.2f} id={} kind={} piece={} x={:.1f} z={:.1f}\n", f.t, r.id,

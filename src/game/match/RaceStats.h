@@ -5,7 +5,8 @@
 // looks at every runner ten times a second (where it was last up on the course, for the fall's piece) and
 // once a second (who stays within a metre of one spot: a stall). A piece is one section of the course: a
 // child of the level template named "NN_Kind" as the level kit makes them, or, in hand-made levels, a
-// child that holds floor colliders and each hole between two of them. Everything is sized at "go", so a running round allocates nothing.
+// child that holds floor colliders and each hole between two of them. Everything is sized at "go", so a
+// running round allocates nothing.
 //
 // `Report()` prints the record as "key=value" lines for tools (the balancing simulator):
 //   race level=N state=running|ended outcome=win|fail|timeout|running t=S qualified=Q place=P
@@ -68,9 +69,9 @@ class RaceStats : public MonoBase {
     bool player = false;
     double qualifiedAt = -1;
     int falls = 0;
-    int footPiece = -1;   // piece of the last look at which the runner was still up on the course
+    int footPiece = -1;         // piece of the last look at which the runner was still up on the course
     engine::Vec3 footAt{0.0f};  // and where it was then
-    float groundY = 0;    // height at which it last ran level (not rising or dropping)
+    float groundY = 0;          // height at which it last ran level (not rising or dropping)
     float lastY = 0;
     int levelLooks = 0;   // looks in a row at which it moved less than 0.1 m up or down
     bool footed = false;  // groundY holds (false before the first look and after a respawn)

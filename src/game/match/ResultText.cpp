@@ -40,7 +40,8 @@ class Vec3Reader final : public engine::FieldVisitor {
 engine::Text* Label(engine::Node* under, std::string_view path) {
   engine::Node* n = under ? under->Find(path) : nullptr;
   engine::Text* t = n ? n->GetComponent<engine::Text>() : nullptr;
-  if (!t) engine::Log::Warn("result windows: no label at \"{}\" under {}", path, under ? under->Name() : "<none>");
+  if (!t)
+    engine::Log::Warn("result windows: no label at \"{}\" under {}", path, under ? under->Name() : "<none>");
   return t;
 }
 
@@ -64,4 +65,3 @@ std::optional<engine::Vec3> ResultText::ReadVec3(engine::Component& component, s
   component.VisitFields(reader);
   return reader.found;
 }
-

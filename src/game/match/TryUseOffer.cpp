@@ -11,7 +11,9 @@ TryUseOffer::Opener& Current() {
 
 }  // namespace
 
-void TryUseOffer::SetOpener(Opener opener) { Current() = std::move(opener); }
+void TryUseOffer::SetOpener(Opener opener) {
+  Current() = std::move(opener);
+}
 
 bool TryUseOffer::OfferBeforeRound(engine::Node* uiRoot, const CallBack& startRound) {
   const Opener& opener = Current();

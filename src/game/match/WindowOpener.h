@@ -1,7 +1,8 @@
 #pragma once
 // WindowOpener: opens a window from the round's flow, where a missing or broken template (a window of a
 // later feature, such as the strength window) must not end the round: it is logged, saying what would have
-// opened, and the caller goes on in a safe state. Menu buttons use ComingSoon instead, which tells the player.
+// opened, and the caller goes on in a safe state. Menu buttons use ComingSoon instead, which tells the
+// player.
 #include <string>
 
 namespace engine {

@@ -19,7 +19,8 @@ void BeeAi::Awake() {
 
 bool BeeAi::ProbeFloor(const Vec3& firstAxis, const Vec3& secondAxis, float s, float d, Vec3& point) const {
   const Vec3 from = Centre() + Vec3(0, 0.5f, 0);
-  const Vec3 offsets[4] = {firstAxis * (-s) * d, firstAxis * s * d, secondAxis * (-s) * d, secondAxis * s * d};
+  const Vec3 offsets[4] = {firstAxis * (-s) * d, firstAxis * s * d, secondAxis * (-s) * d,
+                           secondAxis * s * d};
   for (const Vec3& o : offsets)
     if (Ray(from + o, Vec3(0, -1, 0), 3.0f, floorMask_, point)) return true;
   return false;

@@ -12,16 +12,16 @@
 namespace engine {
 class BoxCollider;
 class Material;
-}
+}  // namespace engine
 
 class BeeLevelCold : public MonoBase {
  public:
   static constexpr float ShakeSeconds = 0.2f;
 
-  int BeeType = 0;                                    // which look "0".."4" is shown
+  int BeeType = 0;                                      // which look "0".."4" is shown
   engine::Handle<engine::BoxCollider> TriggerCollider;  // the volume a runner enters
-  float HideTime = 0.8f;                              // set at creation: seconds from touch to the shake
-  float HideCountDown = 0.3f;                         // set at creation: seconds of the fade
+  float HideTime = 0.8f;                                // set at creation: seconds from touch to the shake
+  float HideCountDown = 0.3f;                           // set at creation: seconds of the fade
 
   /// Seconds from the first touch until the tile is gone.
   float LifeAfterTouch() const { return HideTime + ShakeSeconds + HideCountDown; }

@@ -20,7 +20,9 @@ int BeeLevelRoot::KnockOuts(int level, int index) {
   return 0;
 }
 
-std::string BeeLevelRoot::ShapePath(int n) { return "Map1/shape" + std::to_string(n); }
+std::string BeeLevelRoot::ShapePath(int n) {
+  return "Map1/shape" + std::to_string(n);
+}
 
 void BeeLevelRoot::Awake() {
   RegisterMsg(MSG::OnBeeLevelStart, &BeeLevelRoot::OnBeeLevelStart);
@@ -46,7 +48,8 @@ void BeeLevelRoot::BuildRandomHive(int level) {
     std::vector<engine::Node*> tiles;
     for (size_t i = 0; i < g->ChildCount(); ++i) tiles.push_back(g->Child(i));
     if (tiles.empty()) continue;
-    for (int k = 0; k < a; ++k) tiles[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(tiles.size())))]->SetActive(false);
+    for (int k = 0; k < a; ++k)
+      tiles[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(tiles.size())))]->SetActive(false);
   }
 }
 

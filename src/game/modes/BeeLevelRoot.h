@@ -11,10 +11,10 @@
 
 class BeeLevelRoot : public MonoBase {
  public:
-  engine::Handle<engine::Node> StartObj;          // start platform/barrier, hidden when the round opens
-  std::vector<engine::Handle<engine::Node>> Llist;  // hive layers, top to bottom
+  engine::Handle<engine::Node> StartObj;              // start platform/barrier, hidden when the round opens
+  std::vector<engine::Handle<engine::Node>> Llist;    // hive layers, top to bottom
   std::vector<engine::Handle<engine::Node>> BeeList;  // tile groups (filled at creation)
-  int a = 0;                                      // tiles knocked out of a group
+  int a = 0;                                          // tiles knocked out of a group
 
   /// Tiles knocked out of group `index` (0-based) on `level`: 0 on 2000, 20 on 2001, 41 + index on 2002.
   static int KnockOuts(int level, int index);

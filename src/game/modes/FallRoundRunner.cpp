@@ -56,7 +56,9 @@ void FallRoundRunner::Awake() {
   blockMask_ = layers.ignore2 | (ai >= 0 ? 1u << ai : 0u);
 }
 
-Vec3 FallRoundRunner::Centre() const { return GetTransform().Position() + Vec3(0, bodyCentre_, 0); }
+Vec3 FallRoundRunner::Centre() const {
+  return GetTransform().Position() + Vec3(0, bodyCentre_, 0);
+}
 
 void FallRoundRunner::SetKinematic(bool kinematic) {
   if (auto* body = _rigidbody.Get()) body->SetKinematic(kinematic);
@@ -145,14 +147,16 @@ bool FallRoundRunner::Segment(const Vec3& from, const Vec3& to, uint32_t mask) c
   const float length = glm::length(d);
   if (length <= 0.0f) return false;
   engine::RaycastHit hit;
-  return RaceAiLayers::Cast(*world, GetNode(), from, d, length, mask, hit, engine::QueryTriggerInteraction::Ignore);
+  return RaceAiLayers::Cast(*world, GetNode(), from, d, length, mask, hit,
+                            engine::QueryTriggerInteraction::Ignore);
 }
 
 bool FallRoundRunner::Ray(const Vec3& from, const Vec3& dir, float length, uint32_t mask, Vec3& point) const {
   engine::PhysicsWorld* world = RunnerSceneQuery::Physics(GetScene());
   if (!world) return false;
   engine::RaycastHit hit;
-  if (!RaceAiLayers::Cast(*world, GetNode(), from, dir, length, mask, hit, engine::QueryTriggerInteraction::Ignore))
+  if (!RaceAiLayers::Cast(*world, GetNode(), from, dir, length, mask, hit,
+                          engine::QueryTriggerInteraction::Ignore))
     return false;
   point = hit.point;
   return true;

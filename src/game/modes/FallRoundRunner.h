@@ -16,12 +16,12 @@ class GameRoleAnimation;
 
 class FallRoundRunner : public MonoBase {
  public:
-  float Speed = 10.0f;       // run speed (m/s)
-  float Jump = 5.0f;         // jump strength: the impulse is 1.5 x Jump upwards
-  float ChangeTime = 3.0f;   // seconds between think steps (drawn at creation by the subclass)
-  bool CanControl = true;    // false once it is out, qualified, or (memory) fell for good
-  int Id = 0;                // runner index, set by its creator
-  int Type = 0;              // drawn at creation and at every reset; the floor rounds do not read it
+  float Speed = 10.0f;      // run speed (m/s)
+  float Jump = 5.0f;        // jump strength: the impulse is 1.5 x Jump upwards
+  float ChangeTime = 3.0f;  // seconds between think steps (drawn at creation by the subclass)
+  bool CanControl = true;   // false once it is out, qualified, or (memory) fell for good
+  int Id = 0;               // runner index, set by its creator
+  int Type = 0;             // drawn at creation and at every reset; the floor rounds do not read it
   AiBehaviourPtr CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::SpecialRandom);
 
   void ChangeSpeed(float scale) { Speed *= scale; }
@@ -67,7 +67,8 @@ class FallRoundRunner : public MonoBase {
   /// A segment cast on `mask` that does not count this runner.
   bool Segment(const engine::Vec3& from, const engine::Vec3& to, uint32_t mask) const;
   /// First hit point of a ray on `mask`, not counting this runner.
-  bool Ray(const engine::Vec3& from, const engine::Vec3& dir, float length, uint32_t mask, engine::Vec3& point) const;
+  bool Ray(const engine::Vec3& from, const engine::Vec3& dir, float length, uint32_t mask,
+           engine::Vec3& point) const;
   void SetKinematic(bool kinematic);
   /// (h, v) that walk from the runner towards `target` on the ground plane; (0, 0) when already there.
   engine::Vec2 Towards(const engine::Vec3& target) const;

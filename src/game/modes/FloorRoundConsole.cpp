@@ -44,14 +44,17 @@ std::string FloorRoundConsole::MemoryLines(int level) {
     }
   std::string phase = "waiting for the start";
   if (sequencer && sequencer->BeginGame)
-    phase = !sequencer->Paused() ? "choosing (" + std::to_string(static_cast<int>(sequencer->ChoosingTimeLeft())) + " s)"
-                                 : "answer";
+    phase = !sequencer->Paused()
+                ? "choosing (" + std::to_string(static_cast<int>(sequencer->ChoosingTimeLeft())) + " s)"
+                : "answer";
   else if (m.SpecialCurrentRound > 0 || m.CurrentSelfWinTime.unixMillis != 0)
     phase = "over";
   std::ostringstream out;
-  out << "SubRound: " << std::min(m.SpecialCurrentRound + 1, 10) << "/" << (sequencer ? sequencer->GameAllRound : 10) << "\n"
+  out << "SubRound: " << std::min(m.SpecialCurrentRound + 1, 10) << "/"
+      << (sequencer ? sequencer->GameAllRound : 10) << "\n"
       << "Phase: " << phase << "\n"
-      << "Target: " << (tv && tv->Showing() ? std::to_string(m.SpecialCurrentTarget) : std::string("hidden")) << "\n"
+      << "Target: " << (tv && tv->Showing() ? std::to_string(m.SpecialCurrentTarget) : std::string("hidden"))
+      << "\n"
       << "CorrectTiles: " << List(m.SpecialCurrentSomeSure) << "\n"
       << "TilesLeft: " << left << "/" << all << "\n"
       << "RunnersIn: " << (m.CurrentHaveRoleCount + 1) << "/24";
@@ -71,7 +74,8 @@ std::string FloorRoundConsole::HiveLines(int level) {
     }
   int layer = -1;
   const BeeLevelRoot* hive = root ? root->GetComponentInChildren<BeeLevelRoot>() : nullptr;
-  if (const engine::Node* role = GameMineModel::Ins().MineTrans.Get(); hive && role && role->ActiveInHierarchy()) {
+  if (const engine::Node* role = GameMineModel::Ins().MineTrans.Get();
+      hive && role && role->ActiveInHierarchy()) {
     const float y = role->GetTransform().Position().y;
     for (size_t i = 0; i < hive->Llist.size(); ++i)
       if (const engine::Node* l = hive->Llist[i].Get(); l && y > l->GetTransform().Position().y - 1.5f) {

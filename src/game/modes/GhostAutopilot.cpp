@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Node.h"
-#include "engine/core/Time.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "game/modes/GhostContorll.h"
 #include "game/modes/GhostsAi.h"

@@ -2,8 +2,9 @@
 // GhostAutopilot: the console's autoplay for the ghost-chase levels. It keeps the human runner away from
 // the ghosts: each frame it scores 24 headings by how far the runner would stay from the nearest ghost
 // along a short run that way (the arena's navigation mesh tells where walls and obstacles cut a run
-// short), how open the way is, how much room is left round its end and how much turning it needs, then drives the tank-steered runner forwards
-// or backwards, whichever faces the chosen heading sooner. With no ghost out it stands still.
+// short), how open the way is, how much room is left round its end and how much turning it needs, then drives
+// the tank-steered runner forwards or backwards, whichever faces the chosen heading sooner. With no ghost out
+// it stands still.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -48,7 +49,8 @@ engine::Vec3 GhostAutopilot::BestHeading(const engine::Vec3& position, const eng
     const engine::Vec3 end = position + dir * r;
     // Room round the end of the run: a runner backed into a corner has nowhere left to go.
     float room = kRange;
-    for (const engine::Vec3& side : {engine::Vec3(1, 0, 0), engine::Vec3(-1, 0, 0), engine::Vec3(0, 0, 1), engine::Vec3(0, 0, -1)})
+    for (const engine::Vec3& side :
+         {engine::Vec3(1, 0, 0), engine::Vec3(-1, 0, 0), engine::Vec3(0, 0, 1), engine::Vec3(0, 0, -1)})
       room = std::min(room, reach(end, side));
     float nearest = std::numeric_limits<float>::infinity();
     for (const engine::Vec3& g : ghosts) nearest = std::min(nearest, segmentDistance(position, end, g));

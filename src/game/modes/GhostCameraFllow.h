@@ -14,8 +14,8 @@ class GhostCameraFllow : public MonoBase {
   float DistanceAway = 60.0f;
   float Smooth = 10.0f;  // kept for the level data; the motion does not use it
   bool _IsRest = false;
-  engine::Vec3 pos_{0.0f};     // the remembered position
-  engine::Vec3 disPos{0.0f};   // the wanted position
+  engine::Vec3 pos_{0.0f};    // the remembered position
+  engine::Vec3 disPos{0.0f};  // the wanted position
 
   /// The wanted camera position for a target at `position` facing `forward`.
   engine::Vec3 Wanted(const engine::Vec3& position, const engine::Vec3& forward) const;

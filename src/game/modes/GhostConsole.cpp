@@ -6,8 +6,8 @@
 #include "game/match/GameModel.h"
 #include "game/modes/GhostContorll.h"
 #include "game/modes/GhostRound.h"
-#include "game/modes/Ghostslevel.h"
 #include "game/modes/GhostsAi.h"
+#include "game/modes/Ghostslevel.h"
 
 namespace {
 
@@ -30,15 +30,19 @@ std::string GhostConsole::Round() {
   if (!GhostRound::IsGhostLevel(m.LevelCurrent)) return "";
   std::string out;
   out += "GhostOutcome: " + GhostRound::Outcome() + "\n";
-  out += "GhostPlacing: " + (m.CurrentSelfWinNum > 0 ? std::to_string(m.CurrentSelfWinNum) : std::string("-")) + "\n";
+  out +=
+      "GhostPlacing: " + (m.CurrentSelfWinNum > 0 ? std::to_string(m.CurrentSelfWinNum) : std::string("-")) +
+      "\n";
   int computers = 0;
   for (const auto& h : m.AllAiTrans)
     if (h && h->ActiveInHierarchy()) ++computers;
   const GhostContorll* player = m.GhostContorll.Get();
   const bool playerIn = player && player->GetNode()->ActiveInHierarchy();
-  out += fmt::format("RunnersIn: {} (computer runners {}, player {})\n", m.NowPeople, computers, playerIn ? "in" : "out");
+  out += fmt::format("RunnersIn: {} (computer runners {}, player {})\n", m.NowPeople, computers,
+                     playerIn ? "in" : "out");
   if (const Ghostslevel* level = Ghostslevel::Current())
-    out += fmt::format("SurvivalClock: {}{}\n", level->Start_ ? std::to_string(static_cast<int>(level->GameTime)) : "not started",
+    out += fmt::format("SurvivalClock: {}{}\n",
+                       level->Start_ ? std::to_string(static_cast<int>(level->GameTime)) : "not started",
                        level->_timeout ? " (0:00 reached)" : "");
   int shown = 0;
   const auto ghosts = GhostsAi::All();
@@ -54,7 +58,8 @@ std::string GhostConsole::Round() {
     ++shown;
   }
   if (shown == 0)
-    if (const Ghostslevel* level = Ghostslevel::Current(); level && level->Ghost && !level->Ghost->ActiveInHierarchy())
+    if (const Ghostslevel* level = Ghostslevel::Current();
+        level && level->Ghost && !level->Ghost->ActiveInHierarchy())
       out += "Ghost0: waiting (out 3 s after the round opens)\n";
   out += fmt::format("Ghosts: {}", shown);
   return out;

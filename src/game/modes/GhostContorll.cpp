@@ -36,10 +36,14 @@ uint32_t LayerBit(std::string_view name) {
 
 }  // namespace
 
-GhostContorll::GhostContorll() : RunnerMotorOwner(MotorSettings()) { Speed = _defaultSpeed = 15.0f; }
+GhostContorll::GhostContorll() : RunnerMotorOwner(MotorSettings()) {
+  Speed = _defaultSpeed = 15.0f;
+}
 
 // It steers and jumps by itself; its knock-downs, recovery and reset speed are the race player's.
-RunnerMotorSettings GhostContorll::MotorSettings() { return GameRoleContorll::MotorSettings(); }
+RunnerMotorSettings GhostContorll::MotorSettings() {
+  return GameRoleContorll::MotorSettings();
+}
 
 engine::Node* GhostContorll::EnsureMarker(engine::Node& runner) {
   if (engine::Node* marker = runner.Find("luloutou")) return marker;
@@ -86,9 +90,13 @@ void GhostContorll::Start() {
   if (auto* body = rigidbody.Get()) body->SetMaxDepenetrationVelocity(10.0f);
 }
 
-void GhostContorll::WantJump() { _wantJump = GameModel::Ins().RoleControl; }
+void GhostContorll::WantJump() {
+  _wantJump = GameModel::Ins().RoleControl;
+}
 
-void GhostContorll::OnRolePosReset(const MsgArgs&) { ResetRoleData(); }
+void GhostContorll::OnRolePosReset(const MsgArgs&) {
+  ResetRoleData();
+}
 
 void GhostContorll::ResetRoleData() {
   _jumpTime = kJumpCooldown;
@@ -106,7 +114,8 @@ void GhostContorll::ResetRoleData() {
     return;
   }
   auto level = [&](RolePropEnum p) {
-    return static_cast<float>(GameLocalSave::GetRoleProp(GameLocalSave::Key::RoleProp, RolePropName(p), family));
+    return static_cast<float>(
+        GameLocalSave::GetRoleProp(GameLocalSave::Key::RoleProp, RolePropName(p), family));
   };
   const int speed = static_cast<int>(RolePropEnum::Speed);
   const int agile = static_cast<int>(RolePropEnum::Agile);
@@ -117,7 +126,8 @@ void GhostContorll::ResetRoleData() {
 void GhostContorll::TakeInput() {
   // The joystick calls in every frame; it is read here rather than pushing into this controller.
   if (!stick_)
-    if (engine::Node* ui = GameModel::Ins().UiRoot.Get()) stick_ = ui->GetComponentInChildren<GameControlUi>();
+    if (engine::Node* ui = GameModel::Ins().UiRoot.Get())
+      stick_ = ui->GetComponentInChildren<GameControlUi>();
   if (auto* stick = stick_.Get()) WantMove(stick->Axes().x, stick->Axes().y);
   if (auto held = GameRoleContorll::HeldStick()) {
     WantMove(held->x, held->y);
@@ -139,7 +149,8 @@ void GhostContorll::Update() {
 engine::Node* GhostContorll::FirstHit(const Vec3& from, const Vec3& dir, float length, uint32_t mask) const {
   engine::PhysicsWorld* world = RunnerSceneQuery::Physics(const_cast<GhostContorll*>(this)->GetScene());
   if (!world) return nullptr;
-  for (const engine::RaycastHit& hit : world->RaycastAll(from, dir, length, mask, engine::QueryTriggerInteraction::Ignore)) {
+  for (const engine::RaycastHit& hit :
+       world->RaycastAll(from, dir, length, mask, engine::QueryTriggerInteraction::Ignore)) {
     if (!hit.node || hit.node == GetNode() || hit.node->IsChildOf(GetNode())) continue;
     return hit.node;
   }
@@ -161,7 +172,8 @@ Vec3 GhostContorll::ProbeStep() {
   if (!world->Raycast(from, Vec3(0, -1, 0), &hit, std::numeric_limits<float>::infinity(), probeMask_,
                       engine::QueryTriggerInteraction::Ignore))
     return Vec3(0.0f);
-  if (!hit.node || !(moveFloorMask_ & (1u << hit.node->Layer())) || hit.point.y >= t.Position().y) return Vec3(0.0f);
+  if (!hit.node || !(moveFloorMask_ & (1u << hit.node->Layer())) || hit.point.y >= t.Position().y)
+    return Vec3(0.0f);
   return glm::normalize(Vec3(0, hit.point.y - t.Position().y, 1.1f));
 }
 
@@ -222,7 +234,9 @@ void GhostContorll::FallOut() {
   GhostRound::EndForPlayer(placed, n, "fell");
 }
 
-void GhostContorll::OnCollisionEnter(const engine::Collision& collision) { motor_.OnCollisionEnter(collision); }
+void GhostContorll::OnCollisionEnter(const engine::Collision& collision) {
+  motor_.OnCollisionEnter(collision);
+}
 
 void GhostContorll::OnAgentUpdate(const MsgArgs& args) {
   engine::Node* chosen = args.empty() || !args[0].IsNode() ? nullptr : args[0].AsNode();

@@ -28,13 +28,13 @@ class GhostContorll : public RunnerMotorOwner {
 
   float& Speed = motor_.Speed;                 // 15
   float& _defaultSpeed = motor_.DefaultSpeed;  // 15
-  float RotateSpeed = 30.0f;  // degrees per second
-  float jumespeed = 8.0f;     // jump impulse (N s)
-  bool isjump = true;         // a jump is available
-  float _jumpTime = 1.4f;     // cooldown countdown (s)
-  float& _h = motor_._h;      // stick: turning, -1..1
-  float& _v = motor_._v;      // stick: forward, -1..1
-  float v = 0.0f;             // the keyboard's vertical axis (read by the ground probe)
+  float RotateSpeed = 30.0f;                   // degrees per second
+  float jumespeed = 8.0f;                      // jump impulse (N s)
+  bool isjump = true;                          // a jump is available
+  float _jumpTime = 1.4f;                      // cooldown countdown (s)
+  float& _h = motor_._h;                       // stick: turning, -1..1
+  float& _v = motor_._v;                       // stick: forward, -1..1
+  float v = 0.0f;                              // the keyboard's vertical axis (read by the ground probe)
   bool& _wantJump = motor_._wantJump;
   bool& _control = motor_._control;
   float& _controlTime = motor_._controlTime;
@@ -43,7 +43,7 @@ class GhostContorll : public RunnerMotorOwner {
   float& ControlGroundTime = motor_.ControlGroundTime;  // 1
   engine::Vec2& _addSpeed = motor_._addSpeed;  // drift of moving floors: world x and world -z per second
   engine::Vec3& _originPos = motor_._originPos;
-  engine::Vec3 Rotate_{0.0f};    // world Euler angles at creation
+  engine::Vec3 Rotate_{0.0f};  // world Euler angles at creation
   engine::Handle<engine::Node> TagTrans;
   engine::Handle<engine::RigidBody>& rigidbody = motor_._rigidbody;
 
@@ -89,7 +89,8 @@ class GhostContorll : public RunnerMotorOwner {
 
  private:
   void TakeInput();
-  engine::Node* FirstHit(const engine::Vec3& from, const engine::Vec3& dir, float length, uint32_t mask) const;
+  engine::Node* FirstHit(const engine::Vec3& from, const engine::Vec3& dir, float length,
+                         uint32_t mask) const;
   void FallOut();
 
   engine::Handle<GameControlUi> stick_;

@@ -62,7 +62,8 @@ std::shared_ptr<const engine::Mesh> GhostModel::SheetMesh() {
         const Vec3 p = SheetPoint(phi, t);
         // The normal from the surface's two tangents, turned outwards (at the pole: straight up).
         const Vec3 tu = SheetPoint(phi + 0.01f, t) - SheetPoint(phi - 0.01f, t);
-        const Vec3 tv = SheetPoint(phi, std::min(1.0f, t + 0.01f)) - SheetPoint(phi, std::max(0.0f, t - 0.01f));
+        const Vec3 tv =
+            SheetPoint(phi, std::min(1.0f, t + 0.01f)) - SheetPoint(phi, std::max(0.0f, t - 0.01f));
         Vec3 n = glm::cross(tu, tv);
         const Vec3 outward(std::sin(phi), k == 0 ? 4.0f : 0.2f, std::cos(phi));
         if (glm::length(n) < 1e-6f || k == 0) n = outward;
@@ -90,7 +91,9 @@ void GhostModel::VisitFields(engine::FieldVisitor& v) {
   v.Visit("Hover", Hover);
 }
 
-void GhostModel::Awake() { Build(); }
+void GhostModel::Awake() {
+  Build();
+}
 
 void GhostModel::Build() {
   engine::Node& node = *GetNode();
@@ -108,9 +111,12 @@ void GhostModel::Build() {
   // Face parts sit on the sheet's front (+z), in its scaled frame.
   const engine::Color dark(0.08f, 0.07f, 0.16f, 1.0f);
   for (const auto& [name, x] : {std::pair{"eyeL", -0.4f}, std::pair{"eyeR", 0.4f}}) {
-    engine::MeshRenderer* eye = Part(*sheet, name, Vec3(x * 1.05f, 2.2f, 1.12f), Vec3(0.42f, 0.6f, 0.16f), dark);
-    Part(*eye->GetNode(), "shine", Vec3(-0.18f, 0.22f, 0.42f), Vec3(0.35f, 0.28f, 0.35f), engine::Color(1, 1, 1, 1))
-        ->GetMaterial().emission = 0.6f;
+    engine::MeshRenderer* eye =
+        Part(*sheet, name, Vec3(x * 1.05f, 2.2f, 1.12f), Vec3(0.42f, 0.6f, 0.16f), dark);
+    Part(*eye->GetNode(), "shine", Vec3(-0.18f, 0.22f, 0.42f), Vec3(0.35f, 0.28f, 0.35f),
+         engine::Color(1, 1, 1, 1))
+        ->GetMaterial()
+        .emission = 0.6f;
   }
   Part(*sheet, "mouth", Vec3(0, 1.7f, 1.16f), Vec3(0.42f, 0.26f, 0.1f), dark);
   engine::Node* shadow = node.CreateChild("shadow");

@@ -17,9 +17,15 @@ std::string& OutcomeText() {
 }
 }  // namespace
 
-const std::string& GhostRound::Outcome() { return OutcomeText(); }
-void GhostRound::SetOutcome(const std::string& outcome) { OutcomeText() = outcome; }
-void GhostRound::Reset() { OutcomeText() = "running"; }
+const std::string& GhostRound::Outcome() {
+  return OutcomeText();
+}
+void GhostRound::SetOutcome(const std::string& outcome) {
+  OutcomeText() = outcome;
+}
+void GhostRound::Reset() {
+  OutcomeText() = "running";
+}
 
 void GhostRound::EndForPlayer(bool wins, int placing, const std::string& how) {
   GameModel& model = GameModel::Ins();

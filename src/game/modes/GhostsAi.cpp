@@ -24,9 +24,13 @@ std::vector<engine::Handle<GhostsAi>>& Registry() {
   return all;
 }
 
-std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
+std::string L(const std::string& key) {
+  return GameLanguageModel::Ins().GetRealLanguage(key);
+}
 
-bool Active(const engine::Node* n) { return n && n->ActiveInHierarchy(); }
+bool Active(const engine::Node* n) {
+  return n && n->ActiveInHierarchy();
+}
 
 }  // namespace
 
@@ -65,7 +69,9 @@ std::vector<GhostsAi*> GhostsAi::All() {
   return out;
 }
 
-engine::Node* GhostsAi::Marker(const engine::Node& runner) { return runner.Find("luloutou"); }
+engine::Node* GhostsAi::Marker(const engine::Node& runner) {
+  return runner.Find("luloutou");
+}
 
 bool GhostsAi::MarkerShowing(const engine::Node* runner) {
   if (!runner) return false;
@@ -115,12 +121,17 @@ bool GhostsAi::BetterFirst(const engine::Node& candidate, const engine::Node& pi
   return Distance(candidate) < Distance(pick);
 }
 
-bool GhostsAi::SwitchAllowed(const engine::Node&, const engine::Node*) const { return true; }
+bool GhostsAi::SwitchAllowed(const engine::Node&, const engine::Node*) const {
+  return true;
+}
 
-bool GhostsAi::CaughtPlayerWins(int n) const { return GhostRound::PlacedWhenOut(n); }
+bool GhostsAi::CaughtPlayerWins(int n) const {
+  return GhostRound::PlacedWhenOut(n);
+}
 
 void GhostsAi::ChooseFirstQuarry() {
-  if (::GhostContorll* player = GameModel::Ins().GhostContorll.Get()) butArray.emplace_back(player->GetNode());
+  if (::GhostContorll* player = GameModel::Ins().GhostContorll.Get())
+    butArray.emplace_back(player->GetNode());
   engine::Node* pick = nullptr;
   for (const auto& h : butArray) {
     engine::Node* n = h.Get();

@@ -28,18 +28,18 @@ class GhostsAi : public MonoBase {
   enum class GhostsAi_ : int32_t { initialization = 0, pursuit = 1, Rest = 2 };
 
   // ---- level data ----
-  float Speed = 5.0f;           // seconds between speed-ups of the agent
-  float Detectionrange = 30.0f; // radius of the quarry switch (metres)
-  float Graspdistance = 2.5f;   // touching distance (metres)
-  float Time_ = 1.0f;           // contact seconds the first catch needs
-  float _time = 3.0f;           // rest after a catch (seconds)
+  float Speed = 5.0f;            // seconds between speed-ups of the agent
+  float Detectionrange = 30.0f;  // radius of the quarry switch (metres)
+  float Graspdistance = 2.5f;    // touching distance (metres)
+  float Time_ = 1.0f;            // contact seconds the first catch needs
+  float _time = 3.0f;            // rest after a catch (seconds)
 
   // ---- state ----
-  float time = 0.0f;     // contact seconds so far, never reset
-  float timeno = 0.0f;   // rest timer
-  float _speed = 0.0f;   // speed-up timer
-  int32_t count = 0;     // catches since the last ghost spawn
-  int32_t catches = 0;   // catches in all (console)
+  float time = 0.0f;                                   // contact seconds so far, never reset
+  float timeno = 0.0f;                                 // rest timer
+  float _speed = 0.0f;                                 // speed-up timer
+  int32_t count = 0;                                   // catches since the last ghost spawn
+  int32_t catches = 0;                                 // catches in all (console)
   std::vector<engine::Handle<engine::Node>> butArray;  // candidate runners
   engine::Handle<engine::Node> Agent;                  // the quarry
   GhostsAi_ _ghostsAi = GhostsAi_::initialization;
@@ -57,7 +57,8 @@ class GhostsAi : public MonoBase {
   template <class T>
   static T* Exactly(const engine::Node& node) {
     for (size_t i = 0; i < node.ComponentCount(); ++i)
-      if (auto* c = node.ComponentAt(i); c && typeid(*c) == typeid(T) && !c->IsRemoved()) return static_cast<T*>(c);
+      if (auto* c = node.ComponentAt(i); c && typeid(*c) == typeid(T) && !c->IsRemoved())
+        return static_cast<T*>(c);
     return nullptr;
   }
   /// The enabled hunter of a ghost node (GhostsAi or GhostsAi2), else any of them; nullptr when none.

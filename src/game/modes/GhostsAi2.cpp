@@ -10,7 +10,9 @@ GhostsAi2::GhostsAi2() {
   _time = 2.0f;
 }
 
-void GhostsAi2::VisitFields(engine::FieldVisitor& v) { GhostsAi::VisitFields(v); }
+void GhostsAi2::VisitFields(engine::FieldVisitor& v) {
+  GhostsAi::VisitFields(v);
+}
 
 bool GhostsAi2::BetterFirst(const engine::Node& candidate, const engine::Node& pick) const {
   return Distance(candidate) < Distance(pick) &&

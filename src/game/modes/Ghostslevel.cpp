@@ -1,7 +1,7 @@
 #include "game/modes/Ghostslevel.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
@@ -21,7 +21,9 @@ namespace {
 engine::Handle<Ghostslevel> g_current;
 }
 
-Ghostslevel* Ghostslevel::Current() { return g_current.Get(); }
+Ghostslevel* Ghostslevel::Current() {
+  return g_current.Get();
+}
 
 void Ghostslevel::VisitFields(engine::FieldVisitor& v) {
   MonoBase::VisitFields(v);
@@ -36,7 +38,8 @@ void Ghostslevel::Awake() {
   GhostRound::Reset();
   if (engine::Node* n = GetNode()->Find("Canvas/Text")) HUD = n->GetComponent<engine::Text>();
   if (engine::Node* n = GetNode()->Find("Canvas/QT")) qTime = n->GetComponent<engine::Text>();
-  if (!HUD || !qTime) engine::Log::Error("{}: the arena lacks the labels Canvas/Text and Canvas/QT", GetNode()->Path());
+  if (!HUD || !qTime)
+    engine::Log::Error("{}: the arena lacks the labels Canvas/Text and Canvas/QT", GetNode()->Path());
   _time = 6.0f;
   Dittime = 3.0f;
   GameModel::Ins().NowPeople = 24;
@@ -110,9 +113,13 @@ void Ghostslevel::OnGameWin(const MsgArgs&) {
   model.RoleControl = model.AiRoleControl = false;
 }
 
-void Ghostslevel::OnGenerateGhost(const MsgArgs&) { MakeGhost(false); }
+void Ghostslevel::OnGenerateGhost(const MsgArgs&) {
+  MakeGhost(false);
+}
 
-void Ghostslevel::OnHightGhost(const MsgArgs&) { MakeGhost(true); }
+void Ghostslevel::OnHightGhost(const MsgArgs&) {
+  MakeGhost(true);
+}
 
 engine::Node* Ghostslevel::MakeGhost(bool high) {
   engine::Node* first = Ghost.Get();
@@ -124,7 +131,8 @@ engine::Node* Ghostslevel::MakeGhost(bool high) {
   // carries its hunting values.
   engine::Node* copy = engine::Templates::Instantiate(GhostPrefab, GetNode());
   copy->SetName("Ghost(Clone)");
-  copy->GetTransform().SetPositionAndRotation(first->GetTransform().Position(), first->GetTransform().Rotation());
+  copy->GetTransform().SetPositionAndRotation(first->GetTransform().Position(),
+                                              first->GetTransform().Rotation());
   GhostsAi* from = GhostsAi::Hunter(*first);
   GhostsAi* hunter = GhostsAi::Exactly<GhostsAi>(*copy);
   GhostsAi2* high2 = GhostsAi::Exactly<GhostsAi2>(*copy);

@@ -32,7 +32,7 @@ class Ghostslevel : public MonoBase {
   float dittime = 0.0f;  // notice timer
   float Dittime = 3.0f;  // delay from the round opening to the first ghost's release
   bool isstart = false;
-  bool Start_ = false;   // the first ghost is out
+  bool Start_ = false;  // the first ghost is out
   bool _timeout = false;
 
   /// The arena being played (nullptr between rounds).

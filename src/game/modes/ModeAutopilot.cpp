@@ -23,10 +23,14 @@ using engine::Vec3;
 
 namespace {
 
-bool IsMemory(int level) { return LevelRules::IsModeRound(level, LevelKind::Memory); }
-bool IsHive(int level) { return LevelRules::IsModeRound(level, LevelKind::Hive); }
+bool IsMemory(int level) {
+  return LevelRules::IsModeRound(level, LevelKind::Memory);
+}
+bool IsHive(int level) {
+  return LevelRules::IsModeRound(level, LevelKind::Hive);
+}
 
-constexpr float kHiveStep = 3.6f;   // neighbouring hive tiles are 2.9 m apart
+constexpr float kHiveStep = 3.6f;  // neighbouring hive tiles are 2.9 m apart
 // Seconds it waits on a touched tile. The tile goes 1.3 s after the touch, and the step to the next one takes
 // about 0.4 s and must not be stopped by a runner in the way: leaving later loses the runner far more often
 // than the tile it saves.
@@ -41,7 +45,9 @@ Vec2 Walk(const Vec3& from, const Vec3& to, float stopWithin) {
   return Vec2(-d.x, -d.z);
 }
 
-float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float Flat(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 
@@ -68,15 +74,18 @@ void ModeAutopilot::Install() {
 
 void ModeAutopilot::Remember() {
   if (tiles_.empty())
-    for (SpecialLevelChild* t : GetScene().Root().GetComponentsInChildren<SpecialLevelChild>(true)) tiles_.emplace_back(t);
+    for (SpecialLevelChild* t : GetScene().Root().GetComponentsInChildren<SpecialLevelChild>(true))
+      tiles_.emplace_back(t);
   for (auto& h : tiles_)
     if (SpecialLevelChild* t = h.Get(); t && t->PictureShown()) seen_[t->Id()] = t->Picture();
 }
 
-SpecialLevelChild* ModeAutopilot::ChooseMemoryTile(const Vec3& from, int answer, const SpecialLevelChild* avoid) {
+SpecialLevelChild* ModeAutopilot::ChooseMemoryTile(const Vec3& from, int answer,
+                                                   const SpecialLevelChild* avoid) {
   std::vector<Vec3> others;
   for (const auto& ai : GameModel::Ins().AllAiTrans)
-    if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy()) others.push_back(n->GetTransform().Position());
+    if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy())
+      others.push_back(n->GetTransform().Position());
   SpecialLevelChild* best = nullptr;
   int bestRank = 3;
   float bestDistance = std::numeric_limits<float>::max();
@@ -139,7 +148,8 @@ Vec2 ModeAutopilot::SteerMemory(GameRoleContorll& runner) {
     const float now = Flat(at, goal);
     if (progressFrom_ - now < 0.8f)
       // Runners stand in the way: another tile of the same kind, if there is one.
-      if (SpecialLevelChild* other = ChooseMemoryTile(at, m.SpecialCurrentTarget, target)) memoryTarget_ = other;
+      if (SpecialLevelChild* other = ChooseMemoryTile(at, m.SpecialCurrentTarget, target))
+        memoryTarget_ = other;
     progressClock_ = 0.0f;
     progressFrom_ = Flat(at, memoryTarget_->GetTransform().Position());
   }
@@ -150,7 +160,8 @@ SpecialLevelChild* ModeAutopilot::ChooseWaitingTile(const Vec3& from) {
   Remember();
   std::vector<Vec3> others;
   for (const auto& ai : GameModel::Ins().AllAiTrans)
-    if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy()) others.push_back(n->GetTransform().Position());
+    if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy())
+      others.push_back(n->GetTransform().Position());
   const Vec3 middle(SpecialAi::GridX, 0, SpecialAi::GridZ);
   SpecialLevelChild* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
@@ -173,9 +184,13 @@ namespace {
 
 constexpr float kLayerDrop = 10.0f;  // the hive's layers are 10 m apart
 
-int TileLayer(float y) { return static_cast<int>(std::lround(-y / kLayerDrop)); }
+int TileLayer(float y) {
+  return static_cast<int>(std::lround(-y / kLayerDrop));
+}
 // The layer a runner stands on, or falls towards.
-int RunnerLayer(float y) { return std::max(0, static_cast<int>(std::ceil((-y - 0.6f) / kLayerDrop))); }
+int RunnerLayer(float y) {
+  return std::max(0, static_cast<int>(std::ceil((-y - 0.6f) / kLayerDrop)));
+}
 
 // What the hive looks like from the runner at one decision: every tile still there, by layer, with the
 // intact ones' neighbourhoods (how many intact neighbours, how big the intact patch they belong to).
@@ -205,7 +220,8 @@ struct HiveMap {
     for (size_t i = 0; i < n; ++i) {
       if (!cells[i].intact) continue;
       for (size_t j = i + 1; j < n; ++j)
-        if (cells[j].intact && cells[j].layer == cells[i].layer && Flat(cells[i].at, cells[j].at) < kHiveStep) {
+        if (cells[j].intact && cells[j].layer == cells[i].layer &&
+            Flat(cells[i].at, cells[j].at) < kHiveStep) {
           next[i].push_back(j);
           next[j].push_back(i);
         }
@@ -263,7 +279,8 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
   const Vec3 at = runner.GetTransform().Position();
   std::vector<Vec3> others;
   for (const auto& ai : GameModel::Ins().AllAiTrans)
-    if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy()) others.push_back(n->GetTransform().Position());
+    if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy())
+      others.push_back(n->GetTransform().Position());
   const HiveMap hive(HiveTiles(), std::move(others));
   const int layer = RunnerLayer(at.y);
   // A tile is worth going to only along floor that still stands when the runner gets there, or over one short
@@ -365,7 +382,7 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
         landing = &c;
       }
     }
-      if (landing && (!best || landingScore < bestScore - 2.0f)) {
+    if (landing && (!best || landingScore < bestScore - 2.0f)) {
       dropTo_ = landing->at;
       return nullptr;
     }
@@ -376,7 +393,8 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
 const std::vector<BeeLevelCold*>& ModeAutopilot::HiveTiles() {
   // The hive is built once at the level's load; tiles only go. Gathered once, gone ones dropped as they go.
   if (hiveTiles_.empty())
-    for (BeeLevelCold* t : GetScene().Root().GetComponentsInChildren<BeeLevelCold>()) hiveTiles_.emplace_back(t);
+    for (BeeLevelCold* t : GetScene().Root().GetComponentsInChildren<BeeLevelCold>())
+      hiveTiles_.emplace_back(t);
   liveTiles_.clear();
   for (auto& h : hiveTiles_)
     if (BeeLevelCold* t = h.Get(); t && t->GetNode()->ActiveInHierarchy()) liveTiles_.push_back(t);
@@ -420,7 +438,7 @@ Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner, bool& jump) {
     }
     if (jumpAt_ && Flat(at, *jumpAt_) < 0.6f) {
       jump = true;
-          jumpAt_.reset();
+      jumpAt_.reset();
     }
     return Walk(at, target->GetTransform().Position(), 0.3f);
   }

@@ -53,9 +53,9 @@ class ModeAutopilot : public engine::Component {
   engine::Handle<BeeLevelCold> blocked_;
   std::vector<engine::Handle<BeeLevelCold>> hiveTiles_;
   std::vector<BeeLevelCold*> liveTiles_;  // the last hive tile it could not get to
-  std::optional<engine::Vec3> dropTo_;  // where it walks off its layer, when it chose to drop
-  std::optional<engine::Vec3> jumpAt_;  // where it jumps the gap on the way to the chosen tile
-  float hiveRethink_ = 0.0f;            // seconds until it looks again, after finding nothing to go to
+  std::optional<engine::Vec3> dropTo_;    // where it walks off its layer, when it chose to drop
+  std::optional<engine::Vec3> jumpAt_;    // where it jumps the gap on the way to the chosen tile
+  float hiveRethink_ = 0.0f;              // seconds until it looks again, after finding nothing to go to
   float rethink_ = 0.0f;
   engine::Handle<SpecialLevelChild> waitTile_;
   float progressClock_ = 0.0f;  // seconds since the last progress check on the way to the chosen tile

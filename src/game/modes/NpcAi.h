@@ -29,14 +29,14 @@ class NpcAi : public MonoBase {
   int32_t Id = 0;
   NpcAI NpcAI_ = NpcAI::Start;
   bool _random = false;
-  engine::Vec3 point{0.0f};            // the wander destination
-  engine::Handle<engine::Node> Agent;  // the runner followed
-  engine::Handle<engine::Node> ghost_; // the first ghost
-  float distance = 900.0f;             // squared flee distance (30 m)
+  engine::Vec3 point{0.0f};             // the wander destination
+  engine::Handle<engine::Node> Agent;   // the runner followed
+  engine::Handle<engine::Node> ghost_;  // the first ghost
+  float distance = 900.0f;              // squared flee distance (30 m)
   engine::Handle<engine::NavMeshAgent> agent;
   engine::Handle<engine::Node> TagTrans;
 
-  static constexpr float kArrive = 10.0f;  // "there" when less path than this is left (metres)
+  static constexpr float kArrive = 10.0f;       // "there" when less path than this is left (metres)
   static constexpr uint32_t kExcludedArea = 8;  // area 3
 
   void ChangeSpeed(float scale) { Speed *= scale; }

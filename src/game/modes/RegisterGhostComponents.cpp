@@ -7,9 +7,9 @@
 #include "game/modes/GhostContorll.h"
 #include "game/modes/GhostFXDo.h"
 #include "game/modes/GhostModel.h"
-#include "game/modes/Ghostslevel.h"
 #include "game/modes/GhostsAi.h"
 #include "game/modes/GhostsAi2.h"
+#include "game/modes/Ghostslevel.h"
 #include "game/modes/NpcAi.h"
 
 namespace {

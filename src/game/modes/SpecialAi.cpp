@@ -18,7 +18,9 @@ constexpr float kWanderRadius = 10.0f;
 constexpr float kArrived = 0.5f;
 }  // namespace
 
-int SpecialAi::ChanceOf(int round) { return Chance[static_cast<size_t>(std::clamp(round, 0, 9))]; }
+int SpecialAi::ChanceOf(int round) {
+  return Chance[static_cast<size_t>(std::clamp(round, 0, 9))];
+}
 
 void SpecialAi::Awake() {
   FallRoundRunner::Awake();
@@ -65,7 +67,8 @@ void SpecialAi::Update() {
 }
 
 void SpecialAi::Think() {
-  CurrentBehaviour->BehaviourEnum = _finding ? AiBehaviourEnum::SpecialFindTarget : AiBehaviourEnum::SpecialRandom;
+  CurrentBehaviour->BehaviourEnum =
+      _finding ? AiBehaviourEnum::SpecialFindTarget : AiBehaviourEnum::SpecialRandom;
   if (CurrentBehaviour->BehaviourEnum != AiBehaviourEnum::SpecialRandom) return;
   _h = engine::Random::Range(-1.0f, 1.0f);
   _v = engine::Random::Range(-1.0f, 1.0f);
@@ -87,7 +90,8 @@ void SpecialAi::ChooseTile() {
     const int pick = m.SpecialCurrentSomeSure[static_cast<size_t>(
         engine::Random::Range(0, static_cast<int>(m.SpecialCurrentSomeSure.size())))];
     if (pick >= 0 && pick < static_cast<int>(m.SpecialList.size()))
-      if (engine::MeshRenderer* r = m.SpecialList[static_cast<size_t>(pick)].Get()) chosen = r->GetNode()->Parent();
+      if (engine::MeshRenderer* r = m.SpecialList[static_cast<size_t>(pick)].Get())
+        chosen = r->GetNode()->Parent();
   } else {
     const int pick = engine::Random::Range(0, static_cast<int>(m.SpecialList.size()));
     if (engine::MeshRenderer* r = m.SpecialList[static_cast<size_t>(pick)].Get()) chosen = r->GetNode();

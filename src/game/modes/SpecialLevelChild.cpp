@@ -8,7 +8,9 @@
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
 
-std::string SpecialLevelChild::PicturePath(int p) { return "Texture/SpecialTex/GuessLevel/" + std::to_string(p); }
+std::string SpecialLevelChild::PicturePath(int p) {
+  return "Texture/SpecialTex/GuessLevel/" + std::to_string(p);
+}
 
 int SpecialLevelChild::DrawDistractor(int d, int t) {
   const int range = t < d ? d + 1 : d;
@@ -40,7 +42,9 @@ bool SpecialLevelChild::IsCorrect() const {
   return std::find(sure.begin(), sure.end(), _id) != sure.end();
 }
 
-bool SpecialLevelChild::PictureShown() const { return _spriteRenderer && _spriteRenderer->Enabled(); }
+bool SpecialLevelChild::PictureShown() const {
+  return _spriteRenderer && _spriteRenderer->Enabled();
+}
 
 void SpecialLevelChild::ShowPicture(bool on) {
   if (engine::MeshRenderer* r = _spriteRenderer.Get()) r->SetEnabled(on);
@@ -60,7 +64,9 @@ void SpecialLevelChild::OnSpecialLevelNewRound(const MsgArgs&) {
   if (engine::MeshRenderer* r = _spriteRenderer.Get()) r->GetMaterial().mainTexture = PicturePath(_picture);
 }
 
-void SpecialLevelChild::OnSpecialLevelChildShow(const MsgArgs&) { ShowPicture(engine::Random::Range(0, 3) == 0); }
+void SpecialLevelChild::OnSpecialLevelChildShow(const MsgArgs&) {
+  ShowPicture(engine::Random::Range(0, 3) == 0);
+}
 
 void SpecialLevelChild::OnSpecialLevelShowResult(const MsgArgs&) {
   ShowPicture(false);

@@ -19,8 +19,8 @@ class SpecialLevelChild : public MonoBase {
 
   /// Resource path of picture `p`.
   static std::string PicturePath(int p);
-  /// A distractor for difficulty `d` and answer `t`: uniform from [0, d + 1) when t < d, else [0, d), until it
-  /// differs from t.
+  /// A distractor for difficulty `d` and answer `t`: uniform from [0, d + 1) when t < d, else [0, d), until
+  /// it differs from t.
   static int DrawDistractor(int d, int t);
 
   int Id() const { return _id; }

@@ -8,14 +8,17 @@
 
 void SpecialLevelTv::Awake() {
   _spriteRenderer = GetNode()->GetComponent<engine::MeshRenderer>();
-  if (!_spriteRenderer) engine::Log::Error("memory screen {}: no picture renderer on its node", GetNode()->Path());
+  if (!_spriteRenderer)
+    engine::Log::Error("memory screen {}: no picture renderer on its node", GetNode()->Path());
   if (engine::MeshRenderer* r = _spriteRenderer.Get()) r->SetEnabled(false);
   RegisterMsg(MSG::OnSpecialLevelNewRound, &SpecialLevelTv::OnNewRound);
   RegisterMsg(MSG::OnSpecialLevelTvShow, &SpecialLevelTv::OnNewRound);
   RegisterMsg(MSG::OnSpecialLevelShowResult, &SpecialLevelTv::OnShowResult);
 }
 
-bool SpecialLevelTv::Showing() const { return _spriteRenderer && _spriteRenderer->Enabled(); }
+bool SpecialLevelTv::Showing() const {
+  return _spriteRenderer && _spriteRenderer->Enabled();
+}
 
 void SpecialLevelTv::OnNewRound(const MsgArgs&) {
   engine::MeshRenderer* r = _spriteRenderer.Get();

@@ -17,14 +17,17 @@ AppearanceId AppearanceId::Parse(std::string_view text) {
 
 std::optional<AppearanceId> AppearanceId::ParseStrict(std::string_view text) {
   if (text.size() != 7 && text.size() != 10) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+  if (!std::all_of(text.begin(), text.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
     return std::nullopt;
   }
   if (text[0] == '0') return std::nullopt;
   return Parse(text);
 }
 
-std::string AppearanceId::Text() const { return std::to_string(RoleId) + SkinId + ColorId; }
+std::string AppearanceId::Text() const {
+  return std::to_string(RoleId) + SkinId + ColorId;
+}
 
 std::string AppearanceId::TexturePath() const {
   const std::string role = std::to_string(RoleId);
@@ -32,7 +35,9 @@ std::string AppearanceId::TexturePath() const {
   return "Texture/Skins/" + role + "/" + role + SkinId + colour;
 }
 
-std::string AppearanceId::SpriteName() const { return std::to_string(RoleId) + SkinId; }
+std::string AppearanceId::SpriteName() const {
+  return std::to_string(RoleId) + SkinId;
+}
 
 const SkinData* AppearanceId::Find(const std::map<std::string, RolePropConfig>& roles) const {
   const auto role = roles.find(std::to_string(Family()));

@@ -1,7 +1,8 @@
 #include "game/profile/ConfigLoadError.h"
 
 namespace {
-std::string Compose(const std::string& file, int line, const std::string& attribute, const std::string& reason) {
+std::string Compose(const std::string& file, int line, const std::string& attribute,
+                    const std::string& reason) {
   std::string text = file;
   if (line > 0) text += ":" + std::to_string(line);
   text += ": ";

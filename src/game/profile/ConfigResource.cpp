@@ -45,8 +45,7 @@ ConfigResource::Text ConfigResource::Read(const std::string& path) {
     const std::lock_guard lock(ReaderMutex());
     reader = CustomReader();
   }
-  std::optional<Text> text =
-      reader ? reader(path) : ReadFrom(engine::ResourceStore::Instance(), path);
+  std::optional<Text> text = reader ? reader(path) : ReadFrom(engine::ResourceStore::Instance(), path);
   if (!text) throw ConfigLoadError(path, 0, "", "resource not found");
   return std::move(*text);
 }

@@ -32,15 +32,20 @@ std::optional<int64_t> ReadInt64(std::string_view key) {
   int64_t v = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
-    if (!text.empty()) engine::Log::Warn("save: key \"{}\" holds \"{}\", not a number; the game clock restarts", key, text);
+    if (!text.empty())
+      engine::Log::Warn("save: key \"{}\" holds \"{}\", not a number; the game clock restarts", key, text);
     return std::nullopt;
   }
   return v;
 }
 
-void WriteInt64(std::string_view key, int64_t v) { engine::KeyValueStore::Default().SetString(key, std::to_string(v)); }
+void WriteInt64(std::string_view key, int64_t v) {
+  engine::KeyValueStore::Default().SetString(key, std::to_string(v));
+}
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 }  // namespace
 
@@ -80,7 +85,9 @@ int64_t GameClock::NowMillis() {
   return wall + debt;
 }
 
-engine::DateTime GameClock::Now() { return InGameZone(NowMillis()); }
+engine::DateTime GameClock::Now() {
+  return InGameZone(NowMillis());
+}
 
 int GameClock::ZoneOffsetSeconds() {
   if (!GameLocalSave::HasKey(Key::GameClockZone)) NowMillis();
@@ -104,4 +111,6 @@ int64_t GameClock::DebtMillis() {
   return d && *d > 0 ? *d : 0;
 }
 
-void GameClock::ForgetRun() { Run() = RunState{}; }
+void GameClock::ForgetRun() {
+  Run() = RunState{};
+}

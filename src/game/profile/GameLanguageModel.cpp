@@ -55,7 +55,8 @@ std::vector<Line> SplitTable(const std::string& file, std::string_view text) {
     line.erase(std::remove(line.begin(), line.end(), '\t'), line.end());
     if (line.empty() && last) break;
     if (line.find('(') == std::string::npos) {
-      throw ConfigLoadError(file, number, "", "no \"(\" in \"" + line + "\": every entry is key(English(traditional");
+      throw ConfigLoadError(file, number, "",
+                            "no \"(\" in \"" + line + "\": every entry is key(English(traditional");
     }
     Line entry{number, {}};
     size_t from = 0;
@@ -148,7 +149,9 @@ void GameLanguageModel::LoadNameFromText(const std::string& file, std::string_vi
   }
 }
 
-int GameLanguageModel::StoredLanguage() { return GameLocalSave::GetLanguage(GameLocalSave::Key::GameLanguage); }
+int GameLanguageModel::StoredLanguage() {
+  return GameLocalSave::GetLanguage(GameLocalSave::Key::GameLanguage);
+}
 
 void GameLanguageModel::ReportMissing(const std::string& key, const std::string& compact) {
   // Keys are Chinese texts; a text without any non-ASCII character ("--:--", "x10", "07:00") is shown as it
@@ -161,8 +164,10 @@ void GameLanguageModel::ReportMissing(const std::string& key, const std::string&
 
 std::string GameLanguageModel::GetRealLanguage(const std::string& key) {
   switch (StoredLanguage()) {
-    case TraditionalChinese: return GetExChinese(key);
-    case English: return GetEnglish(key);
+    case TraditionalChinese:
+      return GetExChinese(key);
+    case English:
+      return GetEnglish(key);
     default:
       ReportMissing(key, WithoutSpaces(key));
       return key;
@@ -187,14 +192,18 @@ std::string GameLanguageModel::GetExChinese(const std::string& key) {
 
 std::string GameLanguageModel::RandomName() {
   if (ChineseNames.empty()) {
-    if (warned_.insert("\x01names").second) engine::Log::Warn("language: no runner names loaded from {}", kNamePath);
+    if (warned_.insert("\x01names").second)
+      engine::Log::Warn("language: no runner names loaded from {}", kNamePath);
     return {};
   }
   const int i = engine::Random::Range(0, static_cast<int>(ChineseNames.size()));
   switch (StoredLanguage()) {
-    case TraditionalChinese: return ExChineseNames[static_cast<size_t>(i)];
-    case SimplifiedChinese: return ChineseNames[static_cast<size_t>(i)];
-    default: return EnglishNames[static_cast<size_t>(i)];
+    case TraditionalChinese:
+      return ExChineseNames[static_cast<size_t>(i)];
+    case SimplifiedChinese:
+      return ChineseNames[static_cast<size_t>(i)];
+    default:
+      return EnglishNames[static_cast<size_t>(i)];
   }
 }
 

@@ -36,9 +36,9 @@ class GameLanguageModel {
 
   std::unordered_map<std::string, std::string> Chinese2EnglishDic;    // key -> English
   std::unordered_map<std::string, std::string> Chinese2ExChineseDic;  // key -> traditional Chinese
-  std::vector<std::string> ChineseNames;    // runner names, simplified Chinese
-  std::vector<std::string> ExChineseNames;  // the same names, traditional Chinese
-  std::vector<std::string> EnglishNames;    // the same names, English
+  std::vector<std::string> ChineseNames;                              // runner names, simplified Chinese
+  std::vector<std::string> ExChineseNames;                            // the same names, traditional Chinese
+  std::vector<std::string> EnglishNames;                              // the same names, English
 
   /// Fills the two maps from "Configs/language" (replacing what was there).
   void LoadTxtToDic();

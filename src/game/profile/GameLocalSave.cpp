@@ -47,9 +47,12 @@ void WarnOnce(std::string_view key, const std::string& value, fmt::format_string
 
 std::string Shown(const engine::KeyValueStore::Stored& v) {
   switch (v.kind) {
-    case Kind::Int: return std::to_string(v.integer);
-    case Kind::Float: return fmt::format("{}", v.real);
-    default: return "\"" + v.text + "\"";
+    case Kind::Int:
+      return std::to_string(v.integer);
+    case Kind::Float:
+      return fmt::format("{}", v.real);
+    default:
+      return "\"" + v.text + "\"";
   }
 }
 
@@ -57,7 +60,8 @@ int CheckedStore::GetInt(std::string_view key, int def) const {
   const std::optional<engine::KeyValueStore::Stored> v = Raw().Read(key);
   if (!v) return def;
   if (v->kind != Kind::Int) {
-    WarnOnce(key, Shown(*v), "holds {} {}, not a whole number; read as {}", KindName(v->kind), Shown(*v), def);
+    WarnOnce(key, Shown(*v), "holds {} {}, not a whole number; read as {}", KindName(v->kind), Shown(*v),
+             def);
     return def;
   }
   const SaveKeyRanges::Range* r = SaveKeyRanges::Find(key);

@@ -48,7 +48,8 @@ class GameLocalSave {
     static constexpr std::string_view GameLevelStar = "GameLevelStarKey_";        // + level id
     static constexpr std::string_view GameLevelWinNum = "GameLevelWinNumKey_";    // + level id
     static constexpr std::string_view GameLevelWinTime = "GameLevelWinTimeKey_";  // + level id
-    static constexpr std::string_view GameLevelGhostRun = "GameLevelGhostRunKey_";  // + level id: BestTimeRun text
+    static constexpr std::string_view GameLevelGhostRun =
+        "GameLevelGhostRunKey_";  // + level id: BestTimeRun text
     static constexpr std::string_view GamePlayMode = "GamePlayModeKey";
     static constexpr std::string_view LevelBoxRewardGet = "LevelBoxRewardGet_";  // + group id + box index
     static constexpr std::string_view GetNewRolePlay = "GetNewRolePlayKey";

@@ -106,9 +106,11 @@ void GameMineModel::InitData() {
   // 5. The tables, all or none: a failing table leaves the previous ones in place and stops start-up.
   LoadTables();
   // A worn role the table does not know (a damaged or edited save) would run with no properties at all.
-  if (!RoleDefaultProp.empty() && (CurrentRoleId < 1000 || !RoleDefaultProp.count(std::to_string(CurrentRoleId / 1000)))) {
-    engine::Log::Warn("save: key \"{}\" holds role {}, which is not in the table \"Configs/{}\"; wearing role 1000",
-                      Key::CurrentRoleId, CurrentRoleId, RolePropConfig::Path);
+  if (!RoleDefaultProp.empty() &&
+      (CurrentRoleId < 1000 || !RoleDefaultProp.count(std::to_string(CurrentRoleId / 1000)))) {
+    engine::Log::Warn(
+        "save: key \"{}\" holds role {}, which is not in the table \"Configs/{}\"; wearing role 1000",
+        Key::CurrentRoleId, CurrentRoleId, RolePropConfig::Path);
     CurrentRoleId = 1000;
   }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Default(); }
+engine::KeyValueStore& Store() {
+  return engine::KeyValueStore::Default();
+}
 
 std::vector<std::string_view> Split(std::string_view text, char sep) {
   std::vector<std::string_view> out;
@@ -32,14 +34,16 @@ bool Rebindable(std::string_view action) {
 
 const std::vector<GamePlayerSettings::Action>& GamePlayerSettings::RebindableActions() {
   static const std::vector<Action> actions{
-      {"MoveForward", "前进"}, {"MoveBack", "后退"},       {"MoveLeft", "左移"},       {"MoveRight", "右移"},
+      {"MoveForward", "前进"}, {"MoveBack", "后退"},     {"MoveLeft", "左移"},      {"MoveRight", "右移"},
       {"Jump", "跳跃"},        {"TurnLeft", "视角左转"}, {"TurnRight", "视角右转"}, {"Cancel", "返回"},
   };
   return actions;
 }
 
-GamePlayerSettings::Rebind GamePlayerSettings::RebindKey(std::string_view action, engine::Key key, std::string* holder) {
-  if (!Rebindable(action)) throw std::invalid_argument("controls: no action \"" + std::string(action) + "\" to rebind");
+GamePlayerSettings::Rebind GamePlayerSettings::RebindKey(std::string_view action, engine::Key key,
+                                                         std::string* holder) {
+  if (!Rebindable(action))
+    throw std::invalid_argument("controls: no action \"" + std::string(action) + "\" to rebind");
   if (key == engine::Key::F11) return Rebind::Reserved;
   for (const auto& other : RebindableActions()) {
     if (other.name == action) continue;
@@ -52,8 +56,10 @@ GamePlayerSettings::Rebind GamePlayerSettings::RebindKey(std::string_view action
   std::vector<engine::Key> keys = engine::Input::BoundKeys(action);
   // The new key becomes the first; one already among the action's own keys just moves up.
   std::erase(keys, key);
-  if (keys.empty()) keys.push_back(key);
-  else keys.front() = key;
+  if (keys.empty())
+    keys.push_back(key);
+  else
+    keys.front() = key;
   std::erase(keys, engine::Key::Count);
   // Replacing the first key may leave the old second key equal to the new first one: keep each once.
   std::vector<engine::Key> unique;
@@ -101,30 +107,44 @@ void GamePlayerSettings::DecodeKeys(std::string_view text) {
     std::vector<engine::Key> keys;
     for (std::string_view name : Split(entry.substr(eq + 1), ',')) {
       engine::Key k;
-      if (engine::Input::KeyFromName(name, k)) keys.push_back(k);
-      else engine::Log::Error("save key {}: unknown key \"{}\" for {}", Key::ControlKeys, name, action);
+      if (engine::Input::KeyFromName(name, k))
+        keys.push_back(k);
+      else
+        engine::Log::Error("save key {}: unknown key \"{}\" for {}", Key::ControlKeys, name, action);
     }
     if (!keys.empty()) engine::Input::BindKeys(action, keys);
   }
 }
 
-bool GamePlayerSettings::Fps30() { return Store().GetInt(Key::Fps30, 0) == 1; }
+bool GamePlayerSettings::Fps30() {
+  return Store().GetInt(Key::Fps30, 0) == 1;
+}
 void GamePlayerSettings::SetFps30(bool on) {
   Store().SetInt(Key::Fps30, on ? 1 : 0);
   engine::Time::SetTargetFrameRate(FrameRate());
 }
-bool GamePlayerSettings::ReducedMotion() { return Store().GetInt(Key::ReducedMotion, 0) == 1; }
+bool GamePlayerSettings::ReducedMotion() {
+  return Store().GetInt(Key::ReducedMotion, 0) == 1;
+}
 void GamePlayerSettings::SetReducedMotion(bool on) {
   Store().SetInt(Key::ReducedMotion, on ? 1 : 0);
   engine::Tweens::SetReducedMotion(on);
 }
-bool GamePlayerSettings::BestTimeGhost() { return Store().GetInt(Key::BestTimeGhost, 1) != 0; }
-void GamePlayerSettings::SetBestTimeGhost(bool on) { Store().SetInt(Key::BestTimeGhost, on ? 1 : 0); }
-int GamePlayerSettings::FrameRate() { return Fps30() ? 30 : 60; }
+bool GamePlayerSettings::BestTimeGhost() {
+  return Store().GetInt(Key::BestTimeGhost, 1) != 0;
+}
+void GamePlayerSettings::SetBestTimeGhost(bool on) {
+  Store().SetInt(Key::BestTimeGhost, on ? 1 : 0);
+}
+int GamePlayerSettings::FrameRate() {
+  return Fps30() ? 30 : 60;
+}
 
 void GamePlayerSettings::Apply() {
-  if (Store().HasKey(Key::ControlKeys)) DecodeKeys(Store().GetString(Key::ControlKeys));
-  else engine::Input::ResetBindings();
+  if (Store().HasKey(Key::ControlKeys))
+    DecodeKeys(Store().GetString(Key::ControlKeys));
+  else
+    engine::Input::ResetBindings();
   engine::Time::SetTargetFrameRate(FrameRate());
   engine::Tweens::SetReducedMotion(ReducedMotion());
 }

@@ -8,7 +8,7 @@
 
 /// One box of a group.
 struct BoxRewardData {
-  int Star = 0;        // stars needed to open the box
+  int Star = 0;  // stars needed to open the box
   int Coin = 0;
   int Gem = 0;
   std::string RoleId;  // appearance id of a look reward; "" when none (no reader uses it)

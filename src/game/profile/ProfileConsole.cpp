@@ -26,8 +26,9 @@ engine::ManualClock& ManualClockNow() {
 // Saved time stamps outside these years are read as damage: the clock never goes there.
 void CheckYears(const engine::DateTime& t, std::string_view asked) {
   if (t.year < GameLocalSave::SaneYearFrom || t.year >= GameLocalSave::SaneYearTo)
-    throw std::invalid_argument(fmt::format("\"{}\" would put the clock at {}, outside the years {}..{}", asked,
-                                            t.ToIso8601(), GameLocalSave::SaneYearFrom, GameLocalSave::SaneYearTo - 1));
+    throw std::invalid_argument(fmt::format("\"{}\" would put the clock at {}, outside the years {}..{}",
+                                            asked, t.ToIso8601(), GameLocalSave::SaneYearFrom,
+                                            GameLocalSave::SaneYearTo - 1));
 }
 
 std::string ClockLine() {
@@ -75,9 +76,13 @@ std::string ProfileConsole::Profile() {
   // 0 open, 1 done, x expired.
   std::string sevenDay, stages;
   for (int i = 0; i < 7; ++i)
-    sevenDay += GameLocalSave::GetInt(std::string(GameLocalSave::Key::GameSevenDayActivity) + std::to_string(i), 0) > 0 ? '1' : '0';
+    sevenDay += GameLocalSave::GetInt(
+                    std::string(GameLocalSave::Key::GameSevenDayActivity) + std::to_string(i), 0) > 0
+                    ? '1'
+                    : '0';
   for (int i = 0; i < 4; ++i) {
-    const int st = GameLocalSave::GetInt(std::string(GameLocalSave::Key::GameWatchAdActivity) + std::to_string(i), 0);
+    const int st =
+        GameLocalSave::GetInt(std::string(GameLocalSave::Key::GameWatchAdActivity) + std::to_string(i), 0);
     stages += st == 1 ? '1' : st == -1 ? 'x' : '0';
   }
   line("SevenDayClaimed", sevenDay);
@@ -97,11 +102,13 @@ std::string ProfileConsole::Profile() {
   // What the shop and the try-out offers changed: owned families and looks, foster levels, offer progress.
   std::string roles, looks, foster, offers;
   for (const auto& [family, role] : m.RoleDefaultProp) {
-    if (GameLocalSave::HasKey(std::string(GameLocalSave::Key::HadRole) + family)) roles += (roles.empty() ? "" : " ") + family;
+    if (GameLocalSave::HasKey(std::string(GameLocalSave::Key::HadRole) + family))
+      roles += (roles.empty() ? "" : " ") + family;
     std::string levels;
     for (RolePropEnum p : {RolePropEnum::Speed, RolePropEnum::Agile, RolePropEnum::Mass, RolePropEnum::Jump})
-      levels += fmt::format("{}{}={}", levels.empty() ? "" : ",", RolePropName(p),
-                            GameLocalSave::GetRoleProp(GameLocalSave::Key::RoleProp, RolePropName(p), family));
+      levels +=
+          fmt::format("{}{}={}", levels.empty() ? "" : ",", RolePropName(p),
+                      GameLocalSave::GetRoleProp(GameLocalSave::Key::RoleProp, RolePropName(p), family));
     foster += fmt::format("{}{}:{}", foster.empty() ? "" : " ", family, levels);
     for (const auto& [look, skins] : role.AllSkins)
       for (const auto& [skinId, skin] : skins) {
@@ -112,12 +119,14 @@ std::string ProfileConsole::Profile() {
         else
           ids.push_back(base);
         for (const std::string& id : ids)
-          if (GameLocalSave::HasKey(std::string(GameLocalSave::Key::HadSkin) + id)) looks += (looks.empty() ? "" : " ") + id;
+          if (GameLocalSave::HasKey(std::string(GameLocalSave::Key::HadSkin) + id))
+            looks += (looks.empty() ? "" : " ") + id;
       }
   }
   for (const auto& [id, offer] : m.TryUseRewardConfigs)
-    offers += fmt::format("{}{}:{}/{}", offers.empty() ? "" : " ", id,
-                          GameLocalSave::GetInt(std::string(GameLocalSave::Key::TryUseGetRewardCount) + id, 0), offer.Count);
+    offers += fmt::format(
+        "{}{}:{}/{}", offers.empty() ? "" : " ", id,
+        GameLocalSave::GetInt(std::string(GameLocalSave::Key::TryUseGetRewardCount) + id, 0), offer.Count);
   line("OwnedRoles", roles);
   line("OwnedLooks", looks);
   line("SavedLook", GameLocalSave::GetRoleId(GameLocalSave::Key::CurrentRoleId) +
@@ -134,10 +143,11 @@ std::string ProfileConsole::ClockSet(std::string_view iso8601) {
   const engine::DateTime current = engine::Clock::Now();
   engine::DateTime t;
   if (!engine::DateTime::ParseIso8601(std::string(iso8601), current.offsetSeconds, t))
-    throw std::invalid_argument(fmt::format(
-        "\"{}\" is not a valid ISO-8601 time (YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM|-HH:MM], a real day of its month, "
-        "a zone from -12:00 to +14:00)",
-        iso8601));
+    throw std::invalid_argument(
+        fmt::format("\"{}\" is not a valid ISO-8601 time (YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM|-HH:MM], a real day "
+                    "of its month, "
+                    "a zone from -12:00 to +14:00)",
+                    iso8601));
   CheckYears(t, iso8601);
   clock.Set(t.unixMillis);
   clock.SetOffset(t.offsetSeconds);

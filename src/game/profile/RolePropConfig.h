@@ -17,15 +17,20 @@ class XmlLoader;
 /// A skin of a look, or a colour of a skin.
 struct SkinData {
   SkinData() = default;
-  SkinData(std::string id, std::string name, std::string price, std::string type, std::string desc, bool isSkin)
-      : Id(std::move(id)), Name(std::move(name)), Price(std::move(price)), Type(std::move(type)),
-        Desc(std::move(desc)), IsSkin(isSkin) {}
+  SkinData(std::string id, std::string name, std::string price, std::string type, std::string desc,
+           bool isSkin)
+      : Id(std::move(id)),
+        Name(std::move(name)),
+        Price(std::move(price)),
+        Type(std::move(type)),
+        Desc(std::move(desc)),
+        IsSkin(isSkin) {}
 
-  std::string Id;     // 3-digit skin or colour id
-  std::string Name;   // localisation key of the name
-  std::string Price;  // decimal integer as text
-  std::string Type;   // "0" bought with coins, anything else with gems
-  std::string Desc;   // localisation key of the description ("" when none)
+  std::string Id;       // 3-digit skin or colour id
+  std::string Name;     // localisation key of the name
+  std::string Price;    // decimal integer as text
+  std::string Type;     // "0" bought with coins, anything else with gems
+  std::string Desc;     // localisation key of the description ("" when none)
   bool IsSkin = false;  // false: the entry sells the role itself; true: a skin of a role owned first
   /// colour id -> colour; null when the skin has no colours. Shared and never modified after loading.
   std::shared_ptr<const std::map<std::string, SkinData>> Colors;

@@ -18,7 +18,7 @@ class SevenDayActivityConfig {
  public:
   static constexpr const char* Path = "SevenDayActivityConfig";
 
-  int64_t TotalTime = 0;                  // root attribute "Seconds" (no reader uses it)
+  int64_t TotalTime = 0;                    // root attribute "Seconds" (no reader uses it)
   std::map<std::string, DayActivity> Days;  // day index "0".."6"
 
   static SevenDayActivityConfig ParseConfig();

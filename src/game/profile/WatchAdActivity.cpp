@@ -18,8 +18,12 @@
 using Key = GameLocalSave::Key;
 
 namespace {
-std::string StateKey(int index) { return std::string(Key::GameWatchAdActivity) + std::to_string(index); }
-std::string OwnKey(const WatchAdActivityConfig& s) { return std::string(Key::HadSkin) + std::to_string(s.RoleId); }
+std::string StateKey(int index) {
+  return std::string(Key::GameWatchAdActivity) + std::to_string(index);
+}
+std::string OwnKey(const WatchAdActivityConfig& s) {
+  return std::string(Key::HadSkin) + std::to_string(s.RoleId);
+}
 
 int64_t StartMillis(int64_t now) {
   if (std::optional<engine::DateTime> t = GameLocalSave::GetTime(Key::GameWatchAdActivityStartTime))
@@ -36,16 +40,21 @@ const WatchAdActivityConfig* WatchAdActivity::Find(int index) {
   return it == table.end() ? nullptr : &it->second;
 }
 
-int WatchAdActivity::State(int index) { return GameLocalSave::GetInt(StateKey(index), 0); }
+int WatchAdActivity::State(int index) {
+  return GameLocalSave::GetInt(StateKey(index), 0);
+}
 
-bool WatchAdActivity::Owned(const WatchAdActivityConfig& stage) { return GameLocalSave::HasKey(OwnKey(stage)); }
+bool WatchAdActivity::Owned(const WatchAdActivityConfig& stage) {
+  return GameLocalSave::HasKey(OwnKey(stage));
+}
 
 const WatchAdActivityConfig* WatchAdActivity::Scan() {
   for (int i = 0; i < StageCount; ++i) {
     const WatchAdActivityConfig* stage = Find(i);
     if (!stage)
-      throw std::runtime_error(fmt::format("Configs/{}: no stage \"{}\" (the table must define stages \"0\"-\"3\")",
-                                           WatchAdActivityConfig::Path, i));
+      throw std::runtime_error(
+          fmt::format("Configs/{}: no stage \"{}\" (the table must define stages \"0\"-\"3\")",
+                      WatchAdActivityConfig::Path, i));
     if (State(i) != 0) continue;
     const int64_t now = GameClock::NowMillis();
     const int64_t elapsedMs = now - StartMillis(now);

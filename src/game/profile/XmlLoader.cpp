@@ -13,13 +13,20 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | 
 
 const char* NodeKind(pugi::xml_node_type type) {
   switch (type) {
-    case pugi::node_pcdata: return "text";
-    case pugi::node_cdata: return "CDATA section";
-    case pugi::node_comment: return "comment";
-    case pugi::node_pi: return "processing instruction";
-    case pugi::node_declaration: return "declaration";
-    case pugi::node_doctype: return "doctype";
-    default: return "non-element node";
+    case pugi::node_pcdata:
+      return "text";
+    case pugi::node_cdata:
+      return "CDATA section";
+    case pugi::node_comment:
+      return "comment";
+    case pugi::node_pi:
+      return "processing instruction";
+    case pugi::node_declaration:
+      return "declaration";
+    case pugi::node_doctype:
+      return "doctype";
+    default:
+      return "non-element node";
   }
 }
 
@@ -60,14 +67,17 @@ XmlLoader XmlLoader::FromText(std::string file, std::string text) {
   return loader;
 }
 
-pugi::xml_node XmlLoader::Root() const { return doc_->document_element(); }
+pugi::xml_node XmlLoader::Root() const {
+  return doc_->document_element();
+}
 
 std::vector<pugi::xml_node> XmlLoader::Elements(pugi::xml_node parent) const {
   std::vector<pugi::xml_node> elements;
   for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) {
-      Fail(child, "", std::string(NodeKind(child.type())) + " inside <" + parent.name() +
-                          ">: only elements may appear here");
+      Fail(child, "",
+           std::string(NodeKind(child.type())) + " inside <" + parent.name() +
+               ">: only elements may appear here");
     }
     elements.push_back(child);
   }
@@ -132,12 +142,17 @@ int XmlLoader::LineOfOffset(std::ptrdiff_t offset) const {
   size_t hi = lineStarts_.size();
   while (hi - lo > 1) {
     const size_t mid = (lo + hi) / 2;
-    if (lineStarts_[mid] <= static_cast<size_t>(offset)) lo = mid; else hi = mid;
+    if (lineStarts_[mid] <= static_cast<size_t>(offset))
+      lo = mid;
+    else
+      hi = mid;
   }
   return static_cast<int>(lo) + 1;
 }
 
-int XmlLoader::LineOf(pugi::xml_node node) const { return LineOfOffset(node.offset_debug()); }
+int XmlLoader::LineOf(pugi::xml_node node) const {
+  return LineOfOffset(node.offset_debug());
+}
 
 void XmlLoader::Fail(pugi::xml_node node, const std::string& attribute, const std::string& reason) const {
   std::string where;

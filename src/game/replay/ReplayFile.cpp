@@ -20,8 +20,12 @@ uint32_t Fnv1a(std::string_view s) {
   return h;
 }
 
-std::string Bits(float f) { return fmt::format("{:08x}", std::bit_cast<uint32_t>(f)); }
-std::string Bits(double d) { return fmt::format("{:016x}", std::bit_cast<uint64_t>(d)); }
+std::string Bits(float f) {
+  return fmt::format("{:08x}", std::bit_cast<uint32_t>(f));
+}
+std::string Bits(double d) {
+  return fmt::format("{:016x}", std::bit_cast<uint64_t>(d));
+}
 
 void WriteEvent(std::string& out, const engine::InputEvent& e) {
   using K = engine::InputEvent::Kind;
@@ -29,14 +33,18 @@ void WriteEvent(std::string& out, const engine::InputEvent& e) {
     case K::Down:
     case K::Move:
     case K::Up:
-      out += fmt::format(" {}{},{},{}", e.kind == K::Down ? 'D' : e.kind == K::Move ? 'M' : 'U', e.finger,
-                         Bits(e.position.x), Bits(e.position.y));
+      out += fmt::format(" {}{},{},{}",
+                         e.kind == K::Down   ? 'D'
+                         : e.kind == K::Move ? 'M'
+                                             : 'U',
+                         e.finger, Bits(e.position.x), Bits(e.position.y));
       break;
     case K::Key:
       out += fmt::format(" K{},{}", static_cast<int>(e.key), e.keyDown ? 1 : 0);
       break;
     case K::Scroll:
-      out += fmt::format(" W{},{},{},{}", Bits(e.position.x), Bits(e.position.y), Bits(e.scroll.x), Bits(e.scroll.y));
+      out += fmt::format(" W{},{},{},{}", Bits(e.position.x), Bits(e.position.y), Bits(e.scroll.x),
+                         Bits(e.scroll.y));
       break;
     case K::PadConnect:
       out += fmt::format(" C{}", e.keyDown ? 1 : 0);
@@ -53,11 +61,21 @@ void WriteEvent(std::string& out, const engine::InputEvent& e) {
 void WriteControl(std::string& out, const ReplayControl& c) {
   using K = ReplayControl::Kind;
   switch (c.kind) {
-    case K::Stick: out += fmt::format(" S{},{}", Bits(c.stick.x), Bits(c.stick.y)); break;
-    case K::StickOff: out += " s"; break;
-    case K::Jump: out += " J"; break;
-    case K::AutoplayOn: out += " A1"; break;
-    case K::AutoplayOff: out += " A0"; break;
+    case K::Stick:
+      out += fmt::format(" S{},{}", Bits(c.stick.x), Bits(c.stick.y));
+      break;
+    case K::StickOff:
+      out += " s";
+      break;
+    case K::Jump:
+      out += " J";
+      break;
+    case K::AutoplayOn:
+      out += " A1";
+      break;
+    case K::AutoplayOff:
+      out += " A0";
+      break;
   }
 }
 
@@ -117,7 +135,8 @@ class Reader {
   T Int(const std::string& w, const char* what, int base = 10) const {
     T v{};
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v, base);
-    if (ec != std::errc() || p != w.data() + w.size() || w.empty()) Fail(fmt::format("{}: not a number: '{}'", what, w));
+    if (ec != std::errc() || p != w.data() + w.size() || w.empty())
+      Fail(fmt::format("{}: not a number: '{}'", what, w));
     return v;
   }
   float F32(const std::string& w, const char* what) const {
@@ -184,7 +203,8 @@ void ParseToken(Reader& r, const std::string& t, ReplayFrame& f) {
       expect(2);
       e.kind = K::PadButton;
       e.pad = r.Int<int>(parts[0], "pad button");
-      if (e.pad < 0 || e.pad >= static_cast<int>(engine::PadButton::Count)) r.Fail(fmt::format("unknown pad button {}", e.pad));
+      if (e.pad < 0 || e.pad >= static_cast<int>(engine::PadButton::Count))
+        r.Fail(fmt::format("unknown pad button {}", e.pad));
       e.keyDown = r.Int<int>(parts[1], "button state") != 0;
       f.input.push_back(e);
       return;
@@ -193,13 +213,15 @@ void ParseToken(Reader& r, const std::string& t, ReplayFrame& f) {
       expect(2);
       e.kind = K::PadAxis;
       e.pad = r.Int<int>(parts[0], "pad axis");
-      if (e.pad < 0 || e.pad >= static_cast<int>(engine::PadAxis::Count)) r.Fail(fmt::format("unknown pad axis {}", e.pad));
+      if (e.pad < 0 || e.pad >= static_cast<int>(engine::PadAxis::Count))
+        r.Fail(fmt::format("unknown pad axis {}", e.pad));
       e.value = r.F32(parts[1], "axis value");
       f.input.push_back(e);
       return;
     case 'S':
       expect(2);
-      f.controls.push_back({ReplayControl::Kind::Stick, {r.F32(parts[0], "stick h"), r.F32(parts[1], "stick v")}});
+      f.controls.push_back(
+          {ReplayControl::Kind::Stick, {r.F32(parts[0], "stick h"), r.F32(parts[1], "stick v")}});
       return;
     case 's':
       if (t != "s") break;
@@ -226,7 +248,8 @@ std::string ReplayFile::Write() const {
   out += fmt::format("level {}\n", level);
   out += fmt::format("start {}{}\n", start, startedInFrame ? " frame" : "");
   out += fmt::format("looks {} {}\n", aiCount, looks.size());
-  for (const auto& l : looks) out += fmt::format("ai {} {} {}\n", l.RoleId, l.SkinId, l.ColorId.empty() ? "-" : l.ColorId);
+  for (const auto& l : looks)
+    out += fmt::format("ai {} {} {}\n", l.RoleId, l.SkinId, l.ColorId.empty() ? "-" : l.ColorId);
   out += fmt::format("random {:016x} {:016x}\n", random.state, random.inc);
   out += fmt::format("clock {} {} {}\n", clockMs, clockOffset, Bits(clockCarryMs));
   out += fmt::format("physics {}\n", Bits(physicsAccumulator));
@@ -238,10 +261,12 @@ std::string ReplayFile::Write() const {
   out += fmt::format("autoplay {}\n", autoplay ? 1 : 0);
   out += stick ? fmt::format("stick {} {}\n", Bits(stick->x), Bits(stick->y)) : std::string("stick -\n");
   {
-    static_assert(static_cast<size_t>(engine::Key::Count) <= 64 && static_cast<size_t>(engine::PadButton::Count) <= 64);
+    static_assert(static_cast<size_t>(engine::Key::Count) <= 64 &&
+                  static_cast<size_t>(engine::PadButton::Count) <= 64);
     uint64_t keys = 0, buttons = 0;
     for (size_t k = 0; k < held.keys.size(); ++k) keys |= static_cast<uint64_t>(held.keys[k]) << k;
-    for (size_t b = 0; b < held.padButtons.size(); ++b) buttons |= static_cast<uint64_t>(held.padButtons[b]) << b;
+    for (size_t b = 0; b < held.padButtons.size(); ++b)
+      buttons |= static_cast<uint64_t>(held.padButtons[b]) << b;
     out += fmt::format("held {:x} {} {:x}", keys, held.padConnected ? 1 : 0, buttons);
     for (float a : held.padAxes) out += " " + Bits(a);
     out += "\n";
@@ -281,7 +306,8 @@ ReplayFile ReplayFile::Parse(const std::string& text, const std::string& name) {
     auto w = r.Next(kMagic);
     r.Words(w, 2);
     const int version = r.Int<int>(w[1], "version");
-    if (version != Version) r.Fail(fmt::format("version {} is not supported (this build reads {})", version, Version));
+    if (version != Version)
+      r.Fail(fmt::format("version {} is not supported (this build reads {})", version, Version));
   }
   {
     auto w = r.Next("level");
@@ -295,7 +321,8 @@ ReplayFile ReplayFile::Parse(const std::string& text, const std::string& name) {
       w.pop_back();
     }
     r.Words(w, 2);
-    if (w[1] != "loading" && w[1] != "next" && w[1] != "again") r.Fail("start is loading, next or again, got '" + w[1] + "'");
+    if (w[1] != "loading" && w[1] != "next" && w[1] != "again")
+      r.Fail("start is loading, next or again, got '" + w[1] + "'");
     f.start = w[1];
   }
   {
@@ -381,7 +408,8 @@ ReplayFile ReplayFile::Parse(const std::string& text, const std::string& name) {
     r.Words(w, 4 + f.held.padAxes.size());
     const auto keys = r.Int<uint64_t>(w[1], "held keys", 16);
     const auto buttons = r.Int<uint64_t>(w[3], "held pad buttons", 16);
-    if (keys >> f.held.keys.size() || buttons >> f.held.padButtons.size()) r.Fail("held: unknown key or pad button");
+    if (keys >> f.held.keys.size() || buttons >> f.held.padButtons.size())
+      r.Fail("held: unknown key or pad button");
     for (size_t k = 0; k < f.held.keys.size(); ++k) f.held.keys[k] = (keys >> k) & 1;
     for (size_t b = 0; b < f.held.padButtons.size(); ++b) f.held.padButtons[b] = (buttons >> b) & 1;
     if (w[2] != "0" && w[2] != "1") r.Fail("held: the pad is 0 or 1");

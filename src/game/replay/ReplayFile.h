@@ -48,7 +48,7 @@ class ReplayFile {
   /// Asked for inside a frame (a click): the recording's first frame is the rest of that frame, and
   /// playback starts the round inside it, after the frame's clicks.
   bool startedInFrame = false;
-  int aiCount = 0;                   // runners of the round, the player included ("again" keeps them)
+  int aiCount = 0;                    // runners of the round, the player included ("again" keeps them)
   std::vector<RandomSkinData> looks;  // the computer runners' looks ("again" keeps them)
   engine::Rng::State random;
   int64_t clockMs = 0;

@@ -9,15 +9,15 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/MSG.h"
+#include "game/core/MsgManager.h"
 #include "game/match/GameModel.h"
 #include "game/match/MatchConsole.h"
 #include "game/match/WindowOpener.h"
-#include "game/core/MSG.h"
-#include "game/core/MsgManager.h"
-#include "engine/resources/ResourceStore.h"
-#include "game/profile/GameMineModel.h"
 #include "game/profile/GameLocalSave.h"
+#include "game/profile/GameMineModel.h"
 #include "game/profile/GamePlayerSettings.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayStartHook.h"
@@ -53,7 +53,8 @@ std::string StartRound(const ReplayFile& f) {
 }  // namespace
 
 std::string ReplayPlayer::Begin(ReplayFile file, engine::Scene& scene) {
-  if (!GameModel::Ins().UiRoot) throw std::logic_error("the scene root has not published the window root yet");
+  if (!GameModel::Ins().UiRoot)
+    throw std::logic_error("the scene root has not published the window root yet");
   // Checked here: a round started inside a frame cannot refuse from there.
   if (!engine::ResourceStore::Instance().Exists("Maps/" + std::to_string(file.level)))
     throw std::invalid_argument("there is no level template Maps/" + std::to_string(file.level));
@@ -105,8 +106,9 @@ std::string ReplayPlayer::Begin(ReplayFile file, engine::Scene& scene) {
     scene.GetOrAddSystem<ReplayStartHook>().RunInNextInput([this] {
       if (playing_) StartRound(*file_);
     });
-    return fmt::format("replay: level {}, {} frames\nlevel {}: starts inside the first frame, as by the {}", level,
-                       frames, level, file_->start == "loading" ? "level card" : "result window's " + file_->start);
+    return fmt::format("replay: level {}, {} frames\nlevel {}: starts inside the first frame, as by the {}",
+                       level, frames, level,
+                       file_->start == "loading" ? "level card" : "result window's " + file_->start);
   }
   std::string started;
   try {
@@ -130,10 +132,18 @@ bool ReplayPlayer::BeforeFrame() {
   for (const auto& e : f.input) engine::Input::InjectRecorded(e);
   for (const auto& c : f.controls) {
     switch (c.kind) {
-      case ReplayControl::Kind::Stick: GameRoleContorll::HoldStick(c.stick); break;
-      case ReplayControl::Kind::StickOff: GameRoleContorll::HoldStick(std::nullopt); break;
-      case ReplayControl::Kind::AutoplayOn: GameRoleContorll::SetAutoplay(true); break;
-      case ReplayControl::Kind::AutoplayOff: GameRoleContorll::SetAutoplay(false); break;
+      case ReplayControl::Kind::Stick:
+        GameRoleContorll::HoldStick(c.stick);
+        break;
+      case ReplayControl::Kind::StickOff:
+        GameRoleContorll::HoldStick(std::nullopt);
+        break;
+      case ReplayControl::Kind::AutoplayOn:
+        GameRoleContorll::SetAutoplay(true);
+        break;
+      case ReplayControl::Kind::AutoplayOff:
+        GameRoleContorll::SetAutoplay(false);
+        break;
       case ReplayControl::Kind::Jump:
         if (GameRoleContorll* p = GameModel::Ins().GameRoleControl.Get()) p->WantJump();
         break;
@@ -142,7 +152,9 @@ bool ReplayPlayer::BeforeFrame() {
   return true;
 }
 
-float ReplayPlayer::FrameTime(float live) const { return playing_ ? frameTime_ : live; }
+float ReplayPlayer::FrameTime(float live) const {
+  return playing_ ? frameTime_ : live;
+}
 
 void ReplayPlayer::Stop() {
   playing_ = false;
@@ -167,8 +179,10 @@ std::string ReplayPlayer::Report() const {
     const bool hb = static_cast<bool>(std::getline(got, b));
     if (!ha && !hb) break;
     if (!ha || !hb || a != b)
-      return fmt::format("replay: the round ended differently after {} frames; result line {}: recorded \"{}\", played \"{}\"",
-                         next_, line, ha ? a : "", hb ? b : "");
+      return fmt::format(
+          "replay: the round ended differently after {} frames; result line {}: recorded \"{}\", played "
+          "\"{}\"",
+          next_, line, ha ? a : "", hb ? b : "");
   }
   return "replay: the round ended differently";
 }

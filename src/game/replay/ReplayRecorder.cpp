@@ -14,26 +14,28 @@
 #include "game/core/MsgManager.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameResultWindow.h"
-#include "game/replay/BestTimeRounds.h"
-#include "game/replay/ReplaySaveButton.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/profile/GamePlayerSettings.h"
 #include "game/profile/RolePropEnum.h"
+#include "game/replay/BestTimeRounds.h"
+#include "game/replay/ReplaySaveButton.h"
 #include "game/runner/GameRoleContorll.h"
 
 namespace {
 const int kRoundEndKey = 0;
 const int kBeginLevelKey = 1;
 
-std::string Bits(float f) { return fmt::format("{:08x}", std::bit_cast<uint32_t>(f)); }
+std::string Bits(float f) {
+  return fmt::format("{:08x}", std::bit_cast<uint32_t>(f));
+}
 
 void RunnerLine(std::string& out, const std::string& name, engine::Node* node) {
   if (!node) return;
   const engine::Vec3 p = node->GetTransform().Position();
   const engine::Quat q = node->GetTransform().Rotation();
-  out += fmt::format("runner {} {} {} {} {} {} {} {}\n", name, Bits(p.x), Bits(p.y), Bits(p.z), Bits(q.x), Bits(q.y),
-                     Bits(q.z), Bits(q.w));
+  out += fmt::format("runner {} {} {} {} {} {} {} {}\n", name, Bits(p.x), Bits(p.y), Bits(p.z), Bits(q.x),
+                     Bits(q.y), Bits(q.z), Bits(q.w));
 }
 }  // namespace
 
@@ -54,7 +56,8 @@ void ReplayRecorder::NoteControl(const ReplayControl& control) {
 }
 
 void ReplayRecorder::OnBeginLevel() {
-  // A start that goes straight to the level (the result window's next) rather than through the loading screen.
+  // A start that goes straight to the level (the result window's next) rather than through the loading
+  // screen.
   if (current_ && current_->frames.size() <= (startedInFrame_ ? 1u : 0u) && current_->start == "loading")
     current_->start = "next";
 }
@@ -139,7 +142,8 @@ void ReplayRecorder::OnFrame(const std::vector<engine::InputEvent>& events) {
 std::string ReplayRecorder::ResultText(int outcomeId) {
   const GameModel& m = GameModel::Ins();
   const int64_t start = m.EveryGameStartTime.unixMillis;
-  std::string out = fmt::format("level {}\noutcome {}\nplacing {}\n", m.LevelCurrent, outcomeId, m.CurrentSelfWinNum);
+  std::string out =
+      fmt::format("level {}\noutcome {}\nplacing {}\n", m.LevelCurrent, outcomeId, m.CurrentSelfWinNum);
   out += fmt::format("time-ms {}\n", m.CurrentSelfWinNum > 0 ? m.CurrentSelfWinTime.unixMillis - start : -1);
   out += "arrivals";
   for (size_t i = 0; i < m.WinIds.size(); ++i)

@@ -22,8 +22,8 @@ std::filesystem::path ReplaySaveButton::SaveLast(const std::filesystem::path& fo
   std::filesystem::create_directories(folder, ec);
   if (ec) throw ReplayError("cannot create the replay folder " + folder.string() + ": " + ec.message());
   const engine::DateTime t = engine::Clock::Now();
-  const auto file = folder / fmt::format("level-{}-{:04}{:02}{:02}-{:02}{:02}{:02}.qvreplay", last->level, t.year,
-                                         t.month, t.day, t.hour, t.minute, t.second);
+  const auto file = folder / fmt::format("level-{}-{:04}{:02}{:02}-{:02}{:02}{:02}.qvreplay", last->level,
+                                         t.year, t.month, t.day, t.hour, t.minute, t.second);
   last->Save(file);
   return file;
 }
@@ -39,8 +39,9 @@ void ReplaySaveButton::Attach(engine::Node& window) {
     button->SetName("saveReplay");
     // The menu button moves up a little and the two share its place, each a bit lower.
     const engine::Vec3 p = back->GetTransform().LocalPosition();
-    const engine::Vec2 size = back->GetComponent<engine::RectTransform>() ? back->GetComponent<engine::RectTransform>()->sizeDelta
-                                                                           : engine::Vec2(340, 110);
+    const engine::Vec2 size = back->GetComponent<engine::RectTransform>()
+                                  ? back->GetComponent<engine::RectTransform>()->sizeDelta
+                                  : engine::Vec2(340, 110);
     // The fail form's wide panel has room beside the menu button; the win form's column only below it.
     if (sideBySide) {
       back->GetTransform().SetLocalPosition(p + engine::Vec3(-size.x * 0.5f - 20, 0, 0));
@@ -53,7 +54,8 @@ void ReplaySaveButton::Attach(engine::Node& window) {
     const engine::Vec2 half(size.x, sideBySide ? size.y : 100);
     if (auto* rt = back->GetComponent<engine::RectTransform>()) rt->sizeDelta = half;
     if (auto* rt = button->GetComponent<engine::RectTransform>()) rt->sizeDelta = half;
-    if (auto* rt = button->Find("Text") ? button->Find("Text")->GetComponent<engine::RectTransform>() : nullptr)
+    if (auto* rt =
+            button->Find("Text") ? button->Find("Text")->GetComponent<engine::RectTransform>() : nullptr)
       rt->sizeDelta = half - engine::Vec2(30, 20);
     ResultText::Localise(button, "Text", "保存回放");
     const engine::Handle<engine::Node> owner(&window);

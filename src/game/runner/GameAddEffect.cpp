@@ -17,8 +17,12 @@ engine::Node* RunnerNode(engine::Collider& c) {
 
 }  // namespace
 
-void GameAddEffect::OnTriggerEnter(engine::Collider& other) { Apply(other, true); }
-void GameAddEffect::OnTriggerExit(engine::Collider& other) { Apply(other, false); }
+void GameAddEffect::OnTriggerEnter(engine::Collider& other) {
+  Apply(other, true);
+}
+void GameAddEffect::OnTriggerExit(engine::Collider& other) {
+  Apply(other, false);
+}
 
 void GameAddEffect::Apply(engine::Collider& other, bool enter) {
   engine::Node* runner = RunnerNode(other);

@@ -6,9 +6,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/runner/RaceCoursePath.h"
 #include "game/core/MSG.h"
 #include "game/match/GameModel.h"
+#include "game/runner/RaceCoursePath.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ float Wrap180(float degrees) {
 
 }  // namespace
 
-void GameCameraFollow::Awake() { RegisterMsg(MSG::OnClearMap, &GameCameraFollow::OnClearMap); }
+void GameCameraFollow::Awake() {
+  RegisterMsg(MSG::OnClearMap, &GameCameraFollow::OnClearMap);
+}
 
 void GameCameraFollow::Start() {
   engine::Node* camera = GetNode();

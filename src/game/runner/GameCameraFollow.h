@@ -10,8 +10,8 @@
 // destroys the pivot.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/runner/RaceCourseGuide.h"
 #include "game/core/MonoBase.h"
+#include "game/runner/RaceCourseGuide.h"
 
 namespace engine {
 class Node;

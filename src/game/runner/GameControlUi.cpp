@@ -51,7 +51,8 @@ void GameControlUi::Drag(const engine::PointerEventData& e) {
   if (!ring || !knob) return;
   auto* rect = ring->GetNode()->GetComponent<engine::RectTransform>();
   Vec2 local;
-  if (!rect || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, e.position, local)) return;
+  if (!rect || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, e.position, local))
+    return;
   const Vec2 d = e.position - _dragStart;
   const float z = knob->GetTransform().LocalPosition().z;
   if (glm::length(d) >= DistanceLimit)

@@ -30,7 +30,9 @@ void GameEffectCamera::Awake() {
   NewCamreEA_ = GetTransform().EulerAngles();
 }
 
-void GameEffectCamera::Start() { RegisterMsg(MSG::OnBeginCameraEffect, &GameEffectCamera::OnBeginCameraEffect); }
+void GameEffectCamera::Start() {
+  RegisterMsg(MSG::OnBeginCameraEffect, &GameEffectCamera::OnBeginCameraEffect);
+}
 
 bool GameEffectCamera::Flying() const {
   const engine::Camera* c = _camera.Get();
@@ -109,13 +111,15 @@ engine::Sequence GameEffectCamera::GhostReveal() {
   GetTransform().SetPosition(NewCamrePoint_);
   engine::Node* center = CenterPoint.Get() ? CenterPoint.Get() : LevelPoint(scene, "CenterPoint");
   engine::Node* ghostPoint = GhostPoint.Get() ? GhostPoint.Get() : LevelPoint(scene, "GhostPoint");
-  engine::Node* ghostCam = GhostCamraPoint.Get() ? GhostCamraPoint.Get() : LevelPoint(scene, "GhostCamraPoint");
+  engine::Node* ghostCam =
+      GhostCamraPoint.Get() ? GhostCamraPoint.Get() : LevelPoint(scene, "GhostCamraPoint");
   engine::Node* point = CameraPoint.Get() ? CameraPoint.Get() : LevelPoint(scene, "point");
   engine::Node* ghost = Ghost.Get() ? Ghost.Get() : LevelPoint(scene, "Ghost");
   engine::Node* main = MainCamera.Get();
   if (!center || !ghostPoint || !ghostCam || !point || !ghost || !main) {
-    engine::Log::Error("level 3000 lacks a point of the ghost reveal (CenterPoint, GhostPoint, GhostCamraPoint, "
-                       "point, Ghost) or MainCamera is not set: no reveal");
+    engine::Log::Error(
+        "level 3000 lacks a point of the ghost reveal (CenterPoint, GhostPoint, GhostCamraPoint, "
+        "point, Ghost) or MainCamera is not set: no reveal");
     Finish();
     co_return;
   }
@@ -146,7 +150,8 @@ engine::Sequence GameEffectCamera::GhostReveal() {
   Tweens::Move(GetNode(), MainCamera->GetTransform().Position(), 3.0f);
   co_await engine::WaitSeconds(3.0);
   if (!Ghost) co_return;
-  Tweens::Move(Ghost.Get(), Ghost->GetTransform().Position() + Ghost->GetTransform().Forward() * 120.0f, 5.0f);
+  Tweens::Move(Ghost.Get(), Ghost->GetTransform().Position() + Ghost->GetTransform().Forward() * 120.0f,
+               5.0f);
   Finish();
 }
 

@@ -10,9 +10,13 @@ void GameMoveFloorEffect::Start() {
   if (auto* r = GetNode()->GetComponent<engine::MeshRenderer>()) r->GetMaterial().SetFloat("_Speed", Speed);
 }
 
-void GameMoveFloorEffect::Effect(RunnerMotor& col) { col.SetAddSpeed(Dir.x * Speed, Dir.y * Speed); }
+void GameMoveFloorEffect::Effect(RunnerMotor& col) {
+  col.SetAddSpeed(Dir.x * Speed, Dir.y * Speed);
+}
 
-void GameMoveFloorEffect::ResetEffect(RunnerMotor& col) { col.SetAddSpeed(-Dir.x * Speed, -Dir.y * Speed); }
+void GameMoveFloorEffect::ResetEffect(RunnerMotor& col) {
+  col.SetAddSpeed(-Dir.x * Speed, -Dir.y * Speed);
+}
 
 void GameMoveFloorEffect::VisitFields(engine::FieldVisitor& v) {
   GameEffectBase::VisitFields(v);

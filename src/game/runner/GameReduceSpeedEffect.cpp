@@ -3,9 +3,13 @@
 #include "engine/core/FieldVisitor.h"
 #include "game/runner/RunnerMotor.h"
 
-void GameReduceSpeedEffect::Effect(RunnerMotor& col) { col.ChangeSpeed(SpeedScale); }
+void GameReduceSpeedEffect::Effect(RunnerMotor& col) {
+  col.ChangeSpeed(SpeedScale);
+}
 
-void GameReduceSpeedEffect::ResetEffect(RunnerMotor& col) { col.ResetSpeed(); }
+void GameReduceSpeedEffect::ResetEffect(RunnerMotor& col) {
+  col.ResetSpeed();
+}
 
 void GameReduceSpeedEffect::VisitFields(engine::FieldVisitor& v) {
   GameEffectBase::VisitFields(v);

@@ -89,7 +89,8 @@ engine::Sequence GameRelifeWall::GiveBackPlayer(engine::Handle<engine::RigidBody
   GameModel::Ins().RoleControl = true;
 }
 
-engine::Sequence GameRelifeWall::GiveBackAi(engine::Handle<engine::RigidBody> body, engine::Handle<RunnerMotorOwner> ai) {
+engine::Sequence GameRelifeWall::GiveBackAi(engine::Handle<engine::RigidBody> body,
+                                            engine::Handle<RunnerMotorOwner> ai) {
   co_await engine::WaitFrames(1);
   if (auto* b = body.Get()) b->SetUseGravity(true);
   co_await engine::WaitSeconds(1.0);

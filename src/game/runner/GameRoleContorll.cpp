@@ -39,10 +39,18 @@ uint32_t LayerBit(std::string_view name) {
 
 }  // namespace
 
-void GameRoleContorll::HoldStick(std::optional<Vec2> stick) { g_heldStick = stick; }
-std::optional<Vec2> GameRoleContorll::HeldStick() { return g_heldStick; }
-void GameRoleContorll::SetAutoplay(bool on) { g_autoplay = on; }
-bool GameRoleContorll::Autoplay() { return g_autoplay; }
+void GameRoleContorll::HoldStick(std::optional<Vec2> stick) {
+  g_heldStick = stick;
+}
+std::optional<Vec2> GameRoleContorll::HeldStick() {
+  return g_heldStick;
+}
+void GameRoleContorll::SetAutoplay(bool on) {
+  g_autoplay = on;
+}
+bool GameRoleContorll::Autoplay() {
+  return g_autoplay;
+}
 
 GameRoleContorll::GameRoleContorll() : RunnerMotorOwner(MotorSettings()) {}
 
@@ -69,16 +77,20 @@ void GameRoleContorll::Awake() {
   RegisterMsg(MSG::OnRolePosReset, &GameRoleContorll::OnRolePosReset);
   RegisterMsg(MSG::OnClearMap, &GameRoleContorll::OnClearMap);
   motor_.DefaultSpeed = Speed;
-  probeMask_ = ~(LayerBit("Ignore2") | LayerBit("Wood") | LayerBit("Ladder") | (1u << engine::Layers::kIgnoreRaycast));
+  probeMask_ =
+      ~(LayerBit("Ignore2") | LayerBit("Wood") | LayerBit("Ladder") | (1u << engine::Layers::kIgnoreRaycast));
   floorMask_ = LayerBit("Floor");
 }
 
 std::function<Vec2(GameRoleContorll&, bool&)> GameRoleContorll::Autopilot;
 
-Vec3 GameRoleContorll::Centre() const { return motor_.Centre(); }
+Vec3 GameRoleContorll::Centre() const {
+  return motor_.Centre();
+}
 
 engine::Quat GameRoleContorll::StickFrame() const {
-  if (engine::Node* cam = _localMoveTrans.Get(); cam && cam->Parent()) return cam->Parent()->GetTransform().Rotation();
+  if (engine::Node* cam = _localMoveTrans.Get(); cam && cam->Parent())
+    return cam->Parent()->GetTransform().Rotation();
   return engine::Quat(1, 0, 0, 0);
 }
 
@@ -87,9 +99,13 @@ void GameRoleContorll::WantMove(float h, float v) {
   motor_._v = v;
 }
 
-void GameRoleContorll::WantJump() { motor_._wantJump = GameModel::Ins().RoleControl; }
+void GameRoleContorll::WantJump() {
+  motor_._wantJump = GameModel::Ins().RoleControl;
+}
 
-void GameRoleContorll::SetAddSpeed(float x, float y) { motor_.SetAddSpeed(x, y); }
+void GameRoleContorll::SetAddSpeed(float x, float y) {
+  motor_.SetAddSpeed(x, y);
+}
 
 Vec3 GameRoleContorll::GetDir() const {
   if (motor_._h > 0) return Vec3(0, 1, 0);
@@ -109,12 +125,15 @@ engine::Node* GameRoleContorll::FirstHit(const Vec3& from, const Vec3& to, uint3
   if (length <= 0.0f) return nullptr;
   // A cast that starts inside the runner's own capsule must not count the runner itself.
   engine::RaycastHit hit;
-  if (!world->Raycast(from, d, &hit, length, mask, engine::QueryTriggerInteraction::Ignore, GetNode()) || !hit.node)
+  if (!world->Raycast(from, d, &hit, length, mask, engine::QueryTriggerInteraction::Ignore, GetNode()) ||
+      !hit.node)
     return nullptr;
   return hit.rigidBody ? hit.rigidBody->GetNode() : hit.node;
 }
 
-bool GameRoleContorll::IsGround() { return motor_.LookDown(); }
+bool GameRoleContorll::IsGround() {
+  return motor_.LookDown();
+}
 
 bool GameRoleContorll::InFallingLevel() const {
   const int level = GameModel::Ins().LevelCurrent;
@@ -203,7 +222,9 @@ void GameRoleContorll::Update() {
   }
 }
 
-void GameRoleContorll::OnCollisionEnter(const engine::Collision& collision) { motor_.OnCollisionEnter(collision); }
+void GameRoleContorll::OnCollisionEnter(const engine::Collision& collision) {
+  motor_.OnCollisionEnter(collision);
+}
 
 void GameRoleContorll::OnTriggerEnter(engine::Collider& other) {
   engine::Node* node = other.GetNode();
@@ -276,8 +297,8 @@ void GameRoleContorll::OnRolePosReset(const MsgArgs&) {
     if (mine.RoleDefaultProp.empty() || mine.RoleDefaultProp.contains(std::to_string(saved / 1000)))
       mine.CurrentRoleId = saved;
     else
-      engine::Log::Warn("save: CurrentRoleIdKey holds role {}, which the role table lacks; keeping role {}", saved,
-                        mine.CurrentRoleId);
+      engine::Log::Warn("save: CurrentRoleIdKey holds role {}, which the role table lacks; keeping role {}",
+                        saved, mine.CurrentRoleId);
   } catch (const std::exception&) {
     engine::Log::Error("CurrentRoleIdKey holds no role id; keeping role {}", mine.CurrentRoleId);
   }
@@ -299,10 +320,13 @@ void GameRoleContorll::ApplyRoleProperties() {
     return;
   }
   auto level = [&](RolePropEnum p) {
-    return static_cast<float>(GameLocalSave::GetRoleProp(GameLocalSave::Key::RoleProp, RolePropName(p), family));
+    return static_cast<float>(
+        GameLocalSave::GetRoleProp(GameLocalSave::Key::RoleProp, RolePropName(p), family));
   };
   auto base = [&](RolePropEnum p) { return mine.GetDefaultProp(static_cast<int>(p)); };
-  const float k = roleId >= 2000 && roleId <= 2999 ? 0.0875f : roleId >= 3000 && roleId <= 3999 ? 0.075f : 0.0625f;
+  const float k = roleId >= 2000 && roleId <= 2999   ? 0.0875f
+                  : roleId >= 3000 && roleId <= 3999 ? 0.075f
+                                                     : 0.0625f;
   const float j = roleId >= 3000 && roleId <= 3999 ? 0.055f : 0.03f;
   Speed = motor_.DefaultSpeed = base(RolePropEnum::Speed) + level(RolePropEnum::Speed) * k;
   Jump = base(RolePropEnum::Jump) + level(RolePropEnum::Jump) * j;

@@ -33,12 +33,14 @@ class GameRoleContorll : public RunnerMotorOwner {
   /// The player's tuning of the runner's body.
   static RunnerMotorSettings MotorSettings();
 
-  float& Speed = motor_.Speed;  // current run speed (8); recomputed at every position reset
-  float& Jump = motor_.Jump;    // jump strength (5): the jump impulse is 1.5 x Jump upwards (N s)
+  float& Speed = motor_.Speed;   // current run speed (8); recomputed at every position reset
+  float& Jump = motor_.Jump;     // jump strength (5): the jump impulse is 1.5 x Jump upwards (N s)
   engine::Vec3 LifePoint{0.0f};  // respawn point (world)
   float LifeLimit = 0.0f;        // half-width of the respawn band
-  float& ControlTime = motor_.ControlTime;  // seconds without control after a hard hit (2; from the Agile property)
-  float& ControlGroundTime = motor_.ControlGroundTime;  // seconds on the ground after which control returns (1)
+  float& ControlTime =
+      motor_.ControlTime;  // seconds without control after a hard hit (2; from the Agile property)
+  float& ControlGroundTime =
+      motor_.ControlGroundTime;  // seconds on the ground after which control returns (1)
   int Id = 0;                    // the runner's id in messages: GameModel.RoleId
 
   /// Stick input, each axis in [-1, 1] (h right-positive, v up-positive); called every frame by the stick.

@@ -15,7 +15,8 @@ void GameRoleDraw::Awake() {
 }
 
 engine::Node* GameRoleDraw::Model() {
-  if (!_itemRoleModel) _itemRoleModel = GetScene().FindPath(IsMain ? "MainShow/RoleShow" : "NormalShow/RoleShow");
+  if (!_itemRoleModel)
+    _itemRoleModel = GetScene().FindPath(IsMain ? "MainShow/RoleShow" : "NormalShow/RoleShow");
   return _itemRoleModel.Get();
 }
 

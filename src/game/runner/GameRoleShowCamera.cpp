@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string Pad3(int n) { return n < 10 ? "00" + std::to_string(n) : n < 100 ? "0" + std::to_string(n) : std::to_string(n); }
+std::string Pad3(int n) {
+  return n < 10 ? "00" + std::to_string(n) : n < 100 ? "0" + std::to_string(n) : std::to_string(n);
+}
 
 /// The model's skin material carrier: "mat" below the model (the procedural models keep it under "body").
 engine::MeshRenderer* SkinRenderer(engine::Node& model) {
@@ -59,7 +61,8 @@ void GameRoleShowCamera::ShowRole(int id, const std::string& skin, const std::st
     if (!shown) continue;
     // Activation woke the model (built on its first wake), so its animator and material exist now.
     if (auto* anim = GameAnimation.Get()) anim->RoleAnimator = child->GetComponent<engine::Animator>();
-    if (engine::MeshRenderer* r = SkinRenderer(*child)) r->GetMaterial().mainTexture = TexturePath(id, skin, color);
+    if (engine::MeshRenderer* r = SkinRenderer(*child))
+      r->GetMaterial().mainTexture = TexturePath(id, skin, color);
   }
   _currentRole = id;
   GetTransform().SetLocalEulerAngles(engine::Vec3(0, 190, 0));

@@ -19,11 +19,13 @@ class GameRoleShowCamera : public MonoBase {
   std::string SkinId;
   std::string ColorId;
   engine::Handle<GameRoleAnimation> GameAnimation;
-  bool Random = false;    // do not show the profile's look at creation
+  bool Random = false;  // do not show the profile's look at creation
 
   void ShowRole(int id, const std::string& skin, const std::string& color);
   /// The same call, as the computer runners name it.
-  void SetId(int roleId, const std::string& skinId, const std::string& colorId) { ShowRole(roleId, skinId, colorId); }
+  void SetId(int roleId, const std::string& skinId, const std::string& colorId) {
+    ShowRole(roleId, skinId, colorId);
+  }
   void ShowDefault(bool autoCycle);
   void RandomSkin();
 

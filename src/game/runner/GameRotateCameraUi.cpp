@@ -2,15 +2,17 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Input.h"
-#include "engine/core/Time.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/core/MSG.h"
 #include "game/core/UiEventListener.h"
 #include "game/match/GameModel.h"
 
-void GameRotateCameraUi::Awake() { RegisterMsg(MSG::OnRoleCanBehaviour, &GameRotateCameraUi::OnRoleCanBehaviour); }
+void GameRotateCameraUi::Awake() {
+  RegisterMsg(MSG::OnRoleCanBehaviour, &GameRotateCameraUi::OnRoleCanBehaviour);
+}
 
 void GameRotateCameraUi::OnRoleCanBehaviour(const MsgArgs&) {
   UiEventListener* listener = UiEventListener::Get(GetNode());
@@ -30,12 +32,15 @@ void GameRotateCameraUi::Update() {
   pivot->GetTransform().SetLocalEulerAngles(euler);
 }
 
-void GameRotateCameraUi::BeginDrag(const engine::PointerEventData& e) { _dragStart = e.position; }
+void GameRotateCameraUi::BeginDrag(const engine::PointerEventData& e) {
+  _dragStart = e.position;
+}
 
 void GameRotateCameraUi::Drag(const engine::PointerEventData& e) {
   auto* rect = GetNode()->GetComponent<engine::RectTransform>();
   engine::Vec2 local;
-  if (!rect || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, e.position, local)) return;
+  if (!rect || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, e.position, local))
+    return;
   const engine::Vec2 d = e.position - _dragStart;
   _dragStart = e.position;
   engine::Node* pivot = GameModel::Ins().CameraRotate.Get();

@@ -10,7 +10,7 @@
 
 class GameRotateCameraUi : public ViewBase {
  public:
-  float Speed = 1.0f;  // degrees per drag event at full horizontal motion
+  float Speed = 1.0f;         // degrees per drag event at full horizontal motion
   float StickSpeed = 120.0f;  // degrees per second at full stick deflection
 
   void OnRoleCanBehaviour(const MsgArgs& args);

@@ -17,7 +17,9 @@ constexpr float kLostHeight = 8.0f;
 // A runner pushed back over the start of its edge goes back one edge only once it is clearly behind it.
 constexpr float kBackHysteresis = 1.0f;
 
-Vec3 SideOf(const Vec3& forward) { return glm::cross(forward, Vec3(0, 1, 0)); }
+Vec3 SideOf(const Vec3& forward) {
+  return glm::cross(forward, Vec3(0, 1, 0));
+}
 
 /// Horizontal distance from `p` to the edge (its nearest point).
 float Distance(const RaceCoursePath& path, int edge, const Vec3& p) {

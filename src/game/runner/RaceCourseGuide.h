@@ -5,9 +5,9 @@
 // course after a respawn (or any jump of more than a few metres off the edge it had).
 //
 // It gives the course frame at the runner (forward along the course; across it, its "side": the direction
-// that is world +x on a course running towards -z, the runner's left as the camera shows it) and the point the
-// runner steers at: a few metres ahead along the chosen route, at the runner's own distance from the centre
-// line as far as the floor there is wide enough.
+// that is world +x on a course running towards -z, the runner's left as the camera shows it) and the point
+// the runner steers at: a few metres ahead along the chosen route, at the runner's own distance from the
+// centre line as far as the floor there is wide enough.
 #include <vector>
 
 #include "engine/core/Math.h"

@@ -22,7 +22,9 @@ std::vector<RaceCoursePath*>& Live() {
   return live;
 }
 
-Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
+Vec3 Flat(const Vec3& v) {
+  return Vec3(v.x, 0, v.z);
+}
 
 }  // namespace
 
@@ -74,7 +76,9 @@ const RaceCoursePath* RaceCoursePath::In(const engine::Scene& scene) {
   return nullptr;
 }
 
-int RaceCoursePath::EdgeCount() const { return valid_ ? static_cast<int>(From.size()) : 0; }
+int RaceCoursePath::EdgeCount() const {
+  return valid_ ? static_cast<int>(From.size()) : 0;
+}
 
 bool RaceCoursePath::IsRisky(int edge) const {
   return edge >= 0 && edge < static_cast<int>(Risky.size()) && Risky[edge] != 0;
@@ -88,9 +92,13 @@ Vec3 RaceCoursePath::Direction(int edge) const {
   return glm::normalize(Flat(Points[To[edge]] - Points[From[edge]]));
 }
 
-float RaceCoursePath::Length(int edge) const { return glm::length(Flat(Points[To[edge]] - Points[From[edge]])); }
+float RaceCoursePath::Length(int edge) const {
+  return glm::length(Flat(Points[To[edge]] - Points[From[edge]]));
+}
 
-float RaceCoursePath::Along(int edge, const Vec3& p) const { return glm::dot(Flat(p - Points[From[edge]]), Direction(edge)); }
+float RaceCoursePath::Along(int edge, const Vec3& p) const {
+  return glm::dot(Flat(p - Points[From[edge]]), Direction(edge));
+}
 
 Vec3 RaceCoursePath::PointOn(int edge, float along) const {
   const float t = std::clamp(along / Length(edge), 0.0f, 1.0f);

@@ -21,7 +21,7 @@ class RaceCoursePath : public engine::Component {
   std::vector<float> HalfWidths;  // one per point; missing entries count as 15 m
   std::vector<int> From;          // edge i runs from Points[From[i]] to Points[To[i]]
   std::vector<int> To;
-  std::vector<int> Risky;         // per edge, 1 on the risky branch of a fork; missing entries are 0
+  std::vector<int> Risky;  // per edge, 1 on the risky branch of a fork; missing entries are 0
   /// Per point, the course's heading there (yaw in degrees, 0 towards -z, positive turned towards -x), as the
   /// pieces are laid: it stays the piece's own across a fork whose routes go off to the side. Optional.
   std::vector<float> Headings;

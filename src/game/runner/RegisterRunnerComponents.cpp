@@ -1,6 +1,8 @@
 #include "game/runner/RegisterRunnerComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/core/GameHooks.h"
+#include "game/match/GameModel.h"
 #include "game/runner/GameAddEffect.h"
 #include "game/runner/GameCameraFollow.h"
 #include "game/runner/GameControlUi.h"
@@ -17,8 +19,6 @@
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/runner/GameRotateCameraUi.h"
 #include "game/runner/RaceCoursePath.h"
-#include "game/core/GameHooks.h"
-#include "game/match/GameModel.h"
 
 namespace {
 template <class T>
@@ -49,7 +49,8 @@ void RegisterRunnerComponents() {
   // model, the HUD's jump button, the main menu's display stage.
   GameHooks& hooks = GameHooks::Ins();
   hooks.ShowLook = [](engine::Node& model, const RandomSkinData& look) {
-    if (auto* show = model.GetComponentInChildren<GameRoleShowCamera>(true)) show->ShowRole(look.RoleId, look.SkinId, look.ColorId);
+    if (auto* show = model.GetComponentInChildren<GameRoleShowCamera>(true))
+      show->ShowRole(look.RoleId, look.SkinId, look.ColorId);
   };
   hooks.WantJump = [] {
     if (auto* control = GameModel::Ins().GameRoleControl.Get()) control->WantJump();

@@ -59,7 +59,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Vec(const engine::Vec3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+std::string Vec(const engine::Vec3& v) {
+  return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+}
 
 }  // namespace
 
@@ -87,7 +89,8 @@ std::string RunnerConsole::Key(std::string_view args) {
   const auto w = Words(args);
   if (w.size() != 2) throw std::invalid_argument("key: expected NAME down|up");
   const std::string state = Lower(w[1]);
-  if (state != "down" && state != "up") throw std::invalid_argument("key: expected down or up, got \"" + w[1] + "\"");
+  if (state != "down" && state != "up")
+    throw std::invalid_argument("key: expected down or up, got \"" + w[1] + "\"");
   for (const KeyName& k : kKeys) {
     if (Lower(k.name) == Lower(w[0])) {
       engine::Input::InjectKey(k.key, state == "down");

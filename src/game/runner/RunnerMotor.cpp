@@ -27,7 +27,7 @@ namespace {
 /// (the app loads the table at start-up, before any runner exists). A missing name throws, naming it.
 struct MotorLayers {
   uint32_t floor = 0;
-  uint32_t gears = 0;    // "Gear" and "BallGear"
+  uint32_t gears = 0;  // "Gear" and "BallGear"
   uint32_t ignore2 = 0;
   uint32_t fall = 0;
   uint32_t blocking = 0;  // what stops a runner's way: all but "Ignore2", "Wood", "Ladder" and layer 2
@@ -47,7 +47,9 @@ struct MotorLayers {
   }
 };
 
-uint32_t Bit(const engine::Node& n) { return 1u << n.Layer(); }
+uint32_t Bit(const engine::Node& n) {
+  return 1u << n.Layer();
+}
 
 }  // namespace
 
@@ -68,11 +70,17 @@ void RunnerMotor::Bind(MonoBase& owner) {
   if (auto* capsule = node->GetComponent<engine::CapsuleCollider>()) bodyCentre_ = capsule->Center().y;
 }
 
-engine::Transform& RunnerMotor::T() const { return node_.Get()->GetTransform(); }
+engine::Transform& RunnerMotor::T() const {
+  return node_.Get()->GetTransform();
+}
 
-engine::Scene& RunnerMotor::SceneOf() const { return node_.Get()->GetScene(); }
+engine::Scene& RunnerMotor::SceneOf() const {
+  return node_.Get()->GetScene();
+}
 
-Vec3 RunnerMotor::Centre() const { return T().Position() + Vec3(0, bodyCentre_, 0); }
+Vec3 RunnerMotor::Centre() const {
+  return T().Position() + Vec3(0, bodyCentre_, 0);
+}
 
 // ---- reset and start slots ----
 
@@ -97,8 +105,8 @@ void RunnerMotor::PlaceOnStartSlot(int slot, std::string_view who) {
   engine::Node* rows = SceneOf().FindNode("cAndR");
   engine::Node* parent = rows ? rows->Find(row) : nullptr;
   if (!parent) {
-    engine::Log::Error("level {} has no start row cAndR/{}: {} stays where it is", GameModel::Ins().LevelCurrent, row,
-                       who);
+    engine::Log::Error("level {} has no start row cAndR/{}: {} stays where it is",
+                       GameModel::Ins().LevelCurrent, row, who);
     return;
   }
   node_.Get()->SetParent(parent, true);
@@ -146,7 +154,8 @@ bool RunnerMotor::Blocked(const Vec3& from, const Vec3& to) const {
   const Vec3 d = to - from;
   engine::RaycastHit hit;
   if (settings_.steering == RunnerMotorSettings::Steering::Course)
-    return world->Raycast(from, d, &hit, glm::length(d), mask, engine::QueryTriggerInteraction::Ignore, node_.Get()) &&
+    return world->Raycast(from, d, &hit, glm::length(d), mask, engine::QueryTriggerInteraction::Ignore,
+                          node_.Get()) &&
            hit.node;
   float left = glm::length(d);
   if (left <= 0.0f) return false;
@@ -156,7 +165,8 @@ bool RunnerMotor::Blocked(const Vec3& from, const Vec3& to) const {
   // runner walks into it and shoves it, as a player holding the stick against it expects. Other runners
   // still stop it. The cast goes on past such a body (a few at most lie on a metre).
   for (int passed = 0; passed < 4 && left > 0; ++passed) {
-    if (!world->Raycast(origin, dir, &hit, left, mask, engine::QueryTriggerInteraction::Ignore, node_.Get()) ||
+    if (!world->Raycast(origin, dir, &hit, left, mask, engine::QueryTriggerInteraction::Ignore,
+                        node_.Get()) ||
         !hit.node)
       return false;
     const engine::RigidBody* other = hit.rigidBody;
@@ -248,7 +258,8 @@ void RunnerMotor::TryRecover() {
   engine::RigidBody* b = _rigidbody.Get();
   const Vec3 velocity = b ? b->Velocity() : Vec3(0);
   const float speed = glm::length(velocity);
-  if (!(velocity == Vec3(0) || (_controlTime <= 0 && speed < 1) || _controlGroundTime >= ControlGroundTime)) return;
+  if (!(velocity == Vec3(0) || (_controlTime <= 0 && speed < 1) || _controlGroundTime >= ControlGroundTime))
+    return;
   const bool wasDown = !_control;
   _control = true;
   if (b) b->FreezeRotation(true);
@@ -314,7 +325,10 @@ void RunnerMotor::RememberDoor(const engine::Node& piece) {
   if (!door) return;
   // Shared by every runner: once one has bumped into a door, all treat it as solid.
   auto& doors = GameAiModel::Ins().Doors;
-  if (std::find(doors.begin(), doors.end(), door->InstanceId()) == doors.end()) doors.push_back(door->InstanceId());
+  if (std::find(doors.begin(), doors.end(), door->InstanceId()) == doors.end())
+    doors.push_back(door->InstanceId());
 }
 
-bool RunnerMotor::IsFallZone(const engine::Node& node) { return (Bit(node) & MotorLayers::Get().fall) != 0; }
+bool RunnerMotor::IsFallZone(const engine::Node& node) {
+  return (Bit(node) & MotorLayers::Get().fall) != 0;
+}

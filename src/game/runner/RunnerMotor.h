@@ -44,7 +44,8 @@ struct RunnerMotorSettings {
   /// A jump wish made in the air is kept this long, so a runner landing at a lip jumps at once (0: a wish
   /// lasts its frame).
   float jumpBufferSeconds = 0.0f;
-  /// The floor is looked at in every frame, in the air and knocked down too (else only while a jump may start).
+  /// The floor is looked at in every frame, in the air and knocked down too (else only while a jump may
+  /// start).
   bool groundEveryFrame = false;
   /// Starting ControlTime (knock-down seconds after a hard hit) and ControlGroundTime (seconds on the ground
   /// after which control returns in any case).
@@ -75,12 +76,12 @@ class RunnerMotor {
   float ControlGroundTime;    // seconds on the ground after which control returns in any case
   /// False while the respawn wall holds the runner (and after a computer runner qualified).
   bool CanControl = true;
-  float _h = 0.0f, _v = 0.0f;   // this frame's input, -1..1
-  bool _wantJump = false;        // a jump wish for this frame
-  bool _jumping = false;         // the jump lock runs
-  bool _falling = false;         // the runner is falling (memory and hive-fall levels)
-  bool _control = true;          // the runner obeys its input; false while knocked down
-  float _controlTime = 0.0f;     // knock-down seconds left (counts down)
+  float _h = 0.0f, _v = 0.0f;       // this frame's input, -1..1
+  bool _wantJump = false;           // a jump wish for this frame
+  bool _jumping = false;            // the jump lock runs
+  bool _falling = false;            // the runner is falling (memory and hive-fall levels)
+  bool _control = true;             // the runner obeys its input; false while knocked down
+  float _controlTime = 0.0f;        // knock-down seconds left (counts down)
   float _controlGroundTime = 0.0f;  // seconds on the ground while knocked down (counts up)
   engine::Vec2 _addSpeed{0.0f};     // drift: x along world x, y along world -z
   engine::Vec3 _originPos{0.0f};    // world position when the controller woke
@@ -117,7 +118,8 @@ class RunnerMotor {
   bool Grounded() const;
   /// Grounded(), and a falling runner that finds the floor stands again at its reset speed.
   bool LookDown();
-  /// The first look at the floor of a runner that has not looked yet (after a reset, when looking every frame).
+  /// The first look at the floor of a runner that has not looked yet (after a reset, when looking every
+  /// frame).
   void LookDownIfNever();
 
   /// Drift of moving floors for a frame, in control or not.

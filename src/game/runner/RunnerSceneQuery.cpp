@@ -9,7 +9,9 @@
 #define QV_HAVE_GAME_ROOT 1
 #endif
 
-engine::PhysicsWorld* RunnerSceneQuery::Physics(engine::Scene& scene) { return scene.GetSystem<engine::PhysicsWorld>(); }
+engine::PhysicsWorld* RunnerSceneQuery::Physics(engine::Scene& scene) {
+  return scene.GetSystem<engine::PhysicsWorld>();
+}
 
 engine::Node* RunnerSceneQuery::MainCamera(engine::Scene& scene) {
 #ifdef QV_HAVE_GAME_ROOT

@@ -16,7 +16,7 @@
 namespace {
 int gRewardedCount = 0;
 AdPlayerManager::RewardOutcome gLastOutcome = AdPlayerManager::RewardOutcome::None;
-}
+}  // namespace
 
 std::deque<AdPlayerManager::PendingAd>& AdPlayerManager::_adEvents() {
   static std::deque<PendingAd> queue;
@@ -32,9 +32,13 @@ std::deque<AdPlayerManager::PendingAd>& AdPlayerManager::_adEvents() {
   return queue;
 }
 
-bool AdPlayerManager::VideoAdIsReady() { return engine::RewardedVideo::IsRewardedVideoAvailable(); }
+bool AdPlayerManager::VideoAdIsReady() {
+  return engine::RewardedVideo::IsRewardedVideoAvailable();
+}
 
-bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call) { return ShowVideoAd(std::move(call), nullptr); }
+bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call) {
+  return ShowVideoAd(std::move(call), nullptr);
+}
 
 bool AdPlayerManager::ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner) {
   return ShowVideoAd(std::move(call), owner, std::nullopt);
@@ -86,9 +90,13 @@ uint64_t AdPlayerManager::CloseVideo() {
   return id != 0 && engine::RewardedVideo::CloseNow() ? id : 0;
 }
 
-int AdPlayerManager::RewardedCount() { return gRewardedCount; }
+int AdPlayerManager::RewardedCount() {
+  return gRewardedCount;
+}
 
-AdPlayerManager::RewardOutcome AdPlayerManager::LastRewardOutcome() { return gLastOutcome; }
+AdPlayerManager::RewardOutcome AdPlayerManager::LastRewardOutcome() {
+  return gLastOutcome;
+}
 
 void AdPlayerManager::ResetForTests() {
   _adEvents().clear();
@@ -106,8 +114,8 @@ void AdPlayerManager::OnRewarded(const engine::RewardedVideo::Placement& placeme
   q.erase(it);  // off the queue before the action runs, so an action that asks for a new video is safe
   ++gRewardedCount;
   gLastOutcome = pending.hasOwner && !pending.owner ? RewardOutcome::OwnerGone
-                 : pending.call                    ? RewardOutcome::ActionRun
-                                                   : RewardOutcome::NoAction;
+                 : pending.call                     ? RewardOutcome::ActionRun
+                                                    : RewardOutcome::NoAction;
   if (pending.hasOwner && !pending.owner) {
     engine::Log::Info("AdPlayerManager: video #{} paid after its window closed; its action is dropped",
                       placement.showId);
@@ -141,7 +149,8 @@ void AdPlayerManager::OnEnable() {
   Unsubscribe();
   _rewardedListener = engine::RewardedVideo::AddRewardedListener(&AdPlayerManager::OnRewarded);
   // A video that fails to show queued nothing (ShowVideoAd queues only after a successful show).
-  _failedListener = engine::RewardedVideo::AddShowFailedListener([](const engine::RewardedVideo::ShowError&) {});
+  _failedListener =
+      engine::RewardedVideo::AddShowFailedListener([](const engine::RewardedVideo::ShowError&) {});
   _visibilityListener = engine::RewardedVideo::AddVisibilityListener(&AdPlayerManager::OnVideoVisibility);
 }
 
@@ -155,7 +164,9 @@ void AdPlayerManager::OnDestroy() {
   Unsubscribe();
 }
 
-void AdPlayerManager::OnApplicationPause(bool paused) { engine::RewardedVideo::OnApplicationPause(paused); }
+void AdPlayerManager::OnApplicationPause(bool paused) {
+  engine::RewardedVideo::OnApplicationPause(paused);
+}
 
 void AdPlayerManager::Unsubscribe() {
   for (int* id : {&_rewardedListener, &_failedListener, &_visibilityListener}) {

@@ -7,10 +7,10 @@
 //
 // Each queued action belongs to the video that was shown for it. It runs at most once, on that video's
 // reward (a repeated notification finds nothing); a reward reported just after its video closed still
-// pays, until the next video is shown; a later video never pays an earlier caller. A caller whose action is bound to a window
-// passes that window as the owner: if the owner is destroyed before the reward, the action is dropped
-// instead of running on a dead object. Actions that must pay even after their window closed capture no
-// window and come without an owner.
+// pays, until the next video is shown; a later video never pays an earlier caller. A caller whose action is
+// bound to a window passes that window as the owner: if the owner is destroyed before the reward, the action
+// is dropped instead of running on a dead object. Actions that must pay even after their window closed
+// capture no window and come without an owner.
 //
 // The component sits on a node of the start scene and lives for the whole run; when it is enabled it
 // initialises the SDK with AppKey and subscribes to its notifications. The queue is process-wide.
@@ -41,7 +41,8 @@ class AdPlayerManager : public MonoBase {
   /// when it was watched, or when it was closed early (a reward reported after that close still runs
   /// the action, once, but `ended` has run already). (A caller whose next step does not depend on the
   /// reward, such as a window that must follow the offer, puts that step here.)
-  static bool ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner, std::optional<CallBack> ended);
+  static bool ShowVideoAd(std::optional<CallBack> call, const engine::Component* owner,
+                          std::optional<CallBack> ended);
 
   /// Actions waiting for their video's reward (0 or 1 with the local SDK, which shows one video at a time).
   static size_t PendingCount();

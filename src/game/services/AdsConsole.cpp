@@ -30,7 +30,8 @@ std::string State() {
 
 void Expect(const std::vector<std::string>& args, size_t n) {
   if (args.size() != n)
-    throw std::invalid_argument(fmt::format("ads {}: wrong number of arguments; usage: {}", args[0], AdsConsole::Usage()));
+    throw std::invalid_argument(
+        fmt::format("ads {}: wrong number of arguments; usage: {}", args[0], AdsConsole::Usage()));
 }
 
 }  // namespace
@@ -71,9 +72,15 @@ std::string AdsConsole::Run(const std::vector<std::string>& args) {
     if (!RewardedVideo::FinishNow()) return "ads finish: no video showing";
     const char* outcome = "no reward action queued for it";  // a video the manager did not ask for
     if (AdPlayerManager::RewardedCount() > before) switch (AdPlayerManager::LastRewardOutcome()) {
-        case AdPlayerManager::RewardOutcome::ActionRun: outcome = "reward paid"; break;
-        case AdPlayerManager::RewardOutcome::OwnerGone: outcome = "its window had closed, reward dropped"; break;
-        default: outcome = "no reward action"; break;
+        case AdPlayerManager::RewardOutcome::ActionRun:
+          outcome = "reward paid";
+          break;
+        case AdPlayerManager::RewardOutcome::OwnerGone:
+          outcome = "its window had closed, reward dropped";
+          break;
+        default:
+          outcome = "no reward action";
+          break;
       }
     return fmt::format("ads finish: video #{} watched to the end, {}", id, outcome);
   }
@@ -82,8 +89,9 @@ std::string AdsConsole::Run(const std::vector<std::string>& args) {
     const uint64_t id = RewardedVideo::CurrentShowId();
     const int before = AdPlayerManager::RewardedCount();
     if (!RewardedVideo::FinishLate()) return "ads late: no video showing";
-    return fmt::format("ads late: video #{} watched to the end, closed before its reward, {}", id,
-                       AdPlayerManager::RewardedCount() > before ? "reward paid" : "no reward action queued for it");
+    return fmt::format(
+        "ads late: video #{} watched to the end, closed before its reward, {}", id,
+        AdPlayerManager::RewardedCount() > before ? "reward paid" : "no reward action queued for it");
   }
   if (what == "repeat") {
     Expect(args, 1);

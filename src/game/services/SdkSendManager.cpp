@@ -36,8 +36,8 @@ std::string SdkSendManager::ChapterEvent(int levelCurrent, int levelEnd1, int le
 
 std::string SdkSendManager::ModeCardEventBase(int levelId) {
   const LevelKind kind = LevelRules::KindOf(levelId);
-  const char* mode = kind == LevelKind::Memory ? "Memory"
-                     : kind == LevelKind::Hive ? "Beedown"
+  const char* mode = kind == LevelKind::Memory  ? "Memory"
+                     : kind == LevelKind::Hive  ? "Beedown"
                      : kind == LevelKind::Ghost ? "Ghost"
                                                 : nullptr;
   if (!mode || !LevelRules::IsModeRound(levelId, kind)) return "";

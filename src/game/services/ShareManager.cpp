@@ -2,8 +2,8 @@
 
 #include "game/profile/GameClock.h"
 #include "game/profile/GameLocalSave.h"
-#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/SocialSdk.h"
 

@@ -6,9 +6,9 @@
 // ("GameLanguageKey": 0 simplified, 1 traditional Chinese, else English), and reports "Share T" and, once,
 // "Share P". The result: cancelled -> tip "取消分享"; an error -> tip "网络可能不正常,请稍后再试"; success ->
 // the daily rule: the first successful share of each calendar day pays 50 gems (tip "分享成功,获得50钻石"),
-// later ones that day pay nothing (tip "分享成功"). Days are the game clock's (GameClock: never backwards, one
-// fixed zone), so setting the clock or the zone back and forth pays no day twice. Every success stores the
-// game clock's now under "ShareTime".
+// later ones that day pay nothing (tip "分享成功"). Days are the game clock's (GameClock: never backwards,
+// one fixed zone), so setting the clock or the zone back and forth pays no day twice. Every success stores
+// the game clock's now under "ShareTime".
 //
 // Tips are simplified-Chinese text keys; the caller shows them through its tip window (which localises).
 #include <functional>

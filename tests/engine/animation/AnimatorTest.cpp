@@ -41,15 +41,17 @@ TEST_P(RunnerTriggers, EnterTheirStateFromAnyStateAndOneShotsReturn) {
       EXPECT_FALSE(a.IsTriggerSet(c.trigger)) << "the transition consumes its trigger";
     }
     Advance(a, 3.0f);
-    EXPECT_EQ(a.IsInState("Locomotion"), c.returnsToLocomotion) << c.trigger << " after 3 s: " << a.CurrentState().name;
+    EXPECT_EQ(a.IsInState("Locomotion"), c.returnsToLocomotion)
+        << c.trigger << " after 3 s: " << a.CurrentState().name;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runner, RunnerTriggers,
-                         ::testing::Values(TriggerCase{"Jump", "Jump", true}, TriggerCase{"Tumble", "Tumble", true},
-                                           TriggerCase{"Start", "Start", true}, TriggerCase{"Win", "Win", false},
-                                           TriggerCase{"Fail", "Fail", false}, TriggerCase{"Falling", "Falling", false}),
-                         [](const ::testing::TestParamInfo<TriggerCase>& p) { return std::string(p.param.trigger); });
+INSTANTIATE_TEST_SUITE_P(
+    Runner, RunnerTriggers,
+    ::testing::Values(TriggerCase{"Jump", "Jump", true}, TriggerCase{"Tumble", "Tumble", true},
+                      TriggerCase{"Start", "Start", true}, TriggerCase{"Win", "Win", false},
+                      TriggerCase{"Fail", "Fail", false}, TriggerCase{"Falling", "Falling", false}),
+    [](const ::testing::TestParamInfo<TriggerCase>& p) { return std::string(p.param.trigger); });
 
 TEST(Animator, ControlTimeKnocksTheRunnerDownUntilItIsZeroOrStopCollideEndsIt) {
   Animator a;
@@ -106,8 +108,10 @@ TEST(AnimatorControllerData, ErrorsNameTheSourceAndTheJsonPath) {
     const char* json;
     const char* where;
   } cases[] = {
-      {R"({"states":[{"name":"A"}],"transitions":[{"from":"A","to":"B","exitTime":1}]})", "/transitions/0/to"},
-      {R"({"states":[{"name":"A"}],"transitions":[{"from":"A","to":"A","trigger":"T"}]})", "/transitions/0/trigger"},
+      {R"({"states":[{"name":"A"}],"transitions":[{"from":"A","to":"B","exitTime":1}]})",
+       "/transitions/0/to"},
+      {R"({"states":[{"name":"A"}],"transitions":[{"from":"A","to":"A","trigger":"T"}]})",
+       "/transitions/0/trigger"},
       {R"({"states":[{"name":"A"},{"name":"A"}]})", "/states/1/name"},
       {R"({"states":[{"name":"A","length":0}]})", "/states/0/length"},
       {R"({"states":[{"name":"A"}],"transitions":[{"from":"A","to":"A"}]})", "/transitions/0"},
@@ -155,7 +159,8 @@ TEST(RunnerRigPoses, TheRigPosesItsJointsFromTheAnimatorWhenAFrameIsDrawn) {
   EXPECT_GT(AngleBetween(legL->GetTransform().LocalRotation(), Quat(1, 0, 0, 0)), 5.0f);
   anim->SetTrigger("Tumble");
   for (int i = 0; i < 24; ++i) scene.RunFrame(kDt);  // mid-roll
-  EXPECT_GT(runner->GetComponent<RunnerRig>()->LastPose().bodyOffset.y, 0.0f) << "reading the pose poses the rig";
+  EXPECT_GT(runner->GetComponent<RunnerRig>()->LastPose().bodyOffset.y, 0.0f)
+      << "reading the pose poses the rig";
   EXPECT_GT(body->GetTransform().LocalPosition().y, 0.45f) << "the body rises while it rolls";
 }
 

@@ -2,8 +2,8 @@
 // stop and follow volume and mute, and every sound the game names exists.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <SDL2/SDL.h>
+#include <cstdlib>
 
 #include <cstring>
 
@@ -23,7 +23,9 @@ namespace {
 std::vector<uint8_t> Wav(int rate, int channels, int bits, size_t frames) {
   const uint32_t data = static_cast<uint32_t>(frames * channels * bits / 8);
   std::vector<uint8_t> b;
-  auto put = [&](const void* p, size_t n) { b.insert(b.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n); };
+  auto put = [&](const void* p, size_t n) {
+    b.insert(b.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+  };
   auto u32 = [&](uint32_t v) { put(&v, 4); };
   auto u16 = [&](uint16_t v) { put(&v, 2); };
   put("RIFF", 4);
@@ -56,7 +58,10 @@ TEST(AudioClipWav, ParsesPcmAndRejectsWhatItCannotPlayWithTheReason) {
   const struct {
     std::vector<uint8_t> bytes;
     const char* why;
-  } bad[] = {{{'n', 'o', 'p', 'e'}, "RIFF"}, {notPcm, "not PCM"}, {truncated, "truncated"}, {Wav(22050, 3, 16, 10), "channels"}};
+  } bad[] = {{{'n', 'o', 'p', 'e'}, "RIFF"},
+             {notPcm, "not PCM"},
+             {truncated, "truncated"},
+             {Wav(22050, 3, 16, 10), "channels"}};
   for (const auto& c : bad) {
     try {
       AudioClip::FromWav("bad.wav", c.bytes);
@@ -69,8 +74,8 @@ TEST(AudioClipWav, ParsesPcmAndRejectsWhatItCannotPlayWithTheReason) {
 }
 
 TEST(AudioClipStore, EverySoundAndMusicTheGameNamesExistsAndIsShortOrLoops) {
-  const char* effects[] = {"GameJump", "GameCollide", "GameTumble", "GameRelife", "GameShoot", "Win", "uiButton",
-                           "CountDown", "CountDownGo", "GameFail", "Coin"};
+  const char* effects[] = {"GameJump", "GameCollide", "GameTumble",  "GameRelife", "GameShoot", "Win",
+                           "uiButton", "CountDown",   "CountDownGo", "GameFail",   "Coin"};
   for (const char* name : effects) {
     const auto clip = AudioClip::Load(std::string("Audios/Audio/") + name);
     ASSERT_NE(clip, nullptr) << name;
@@ -149,7 +154,9 @@ TEST_P(AudioSourcePlayback, PlaysUntilTheClipEndsLoopsUntilStoppedAndFollowsVolu
 INSTANTIATE_TEST_SUITE_P(Backends, AudioSourcePlayback,
                          ::testing::Values(SourceCase{"silent", AudioSystem::Mode::Silent},
                                            SourceCase{"mixer", AudioSystem::Mode::Device}),
-                         [](const ::testing::TestParamInfo<SourceCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<SourceCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST(AudioComponents, AreRegisteredAndAPlayWithoutASystemIsHarmless) {
   RegisterAudioComponents();

@@ -1,5 +1,5 @@
-// QV_CHECK: a failed invariant is named by file, line, condition and message, stops what broke it, and costs a
-// passing check nothing (its message is not even built).
+// QV_CHECK: a failed invariant is named by file, line, condition and message, stops what broke it, and costs
+// a passing check nothing (its message is not even built).
 #include <gtest/gtest.h>
 
 #include "engine/core/Check.h"

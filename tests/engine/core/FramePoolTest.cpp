@@ -29,7 +29,8 @@ TEST(FramePoolTest, BlocksAcrossSeveralSlabsAreDistinctAlignedAndReused) {
 #if !defined(__SANITIZE_ADDRESS__)
     std::set<unsigned char*> again;
     for (int i = 0; i < 50; ++i) again.insert(static_cast<unsigned char*>(FramePool::Allocate(size)));
-    EXPECT_EQ(again, std::set<unsigned char*>(blocks.begin(), blocks.end())) << "freed blocks are reused first";
+    EXPECT_EQ(again, std::set<unsigned char*>(blocks.begin(), blocks.end()))
+        << "freed blocks are reused first";
     for (unsigned char* p : again) FramePool::Free(p, size);
 #endif
   }

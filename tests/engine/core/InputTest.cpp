@@ -27,8 +27,8 @@ TEST_F(InputPad, SticksReadBackPastTheirDeadZoneAndClamped) {
   struct Case {
     float injected, read;
   };
-  const Case cases[] = {{0.0f, 0.0f}, {0.15f, 0.0f}, {-0.2f, 0.0f}, {0.6f, 0.5f}, {-0.6f, -0.5f},
-                        {1.0f, 1.0f}, {3.0f, 1.0f},  {-7.0f, -1.0f}};
+  const Case cases[] = {{0.0f, 0.0f},   {0.15f, 0.0f}, {-0.2f, 0.0f}, {0.6f, 0.5f},
+                        {-0.6f, -0.5f}, {1.0f, 1.0f},  {3.0f, 1.0f},  {-7.0f, -1.0f}};
   for (const Case& c : cases) {
     Input::InjectPadAxis(PadAxis::LeftX, c.injected);
     Input::BeginFrame();

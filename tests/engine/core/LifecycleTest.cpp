@@ -67,9 +67,11 @@ TEST_F(LifecycleTest, FrameRunsThePhasesInTheDocumentedOrder) {
   Take();
   scene.RunFrame(0.02f);
   // The first physics step comes before Start, so the new behaviour gets no FixedUpdate yet.
-  EXPECT_EQ(Take(), (Log{"input", "physics", "r.Start", "r.Update", "tweens", "r.LateUpdate", "render", "end"}));
+  EXPECT_EQ(Take(),
+            (Log{"input", "physics", "r.Start", "r.Update", "tweens", "r.LateUpdate", "render", "end"}));
   scene.RunFrame(0.02f);
-  EXPECT_EQ(Take(), (Log{"input", "r.FixedUpdate", "physics", "r.Update", "tweens", "r.LateUpdate", "render", "end"}));
+  EXPECT_EQ(Take(), (Log{"input", "r.FixedUpdate", "physics", "r.Update", "tweens", "r.LateUpdate", "render",
+                         "end"}));
 }
 
 TEST_F(LifecycleTest, InactiveNodeDefersAwakeUntilActivation) {
@@ -247,7 +249,8 @@ struct Adder : engine::EngineSystem {
 TEST(SystemsTest, ASystemAddedDuringAPhaseJoinsFromTheNextPhaseAndIsFoundAtOnce) {
   engine::Scene scene;
   scene.AddSystem(std::make_unique<Adder>());
-  for (int i = 0; i < 50; ++i) scene.AddSystem(std::make_unique<engine::EngineSystem>());  // room for a reallocation
+  for (int i = 0; i < 50; ++i)
+    scene.AddSystem(std::make_unique<engine::EngineSystem>());  // room for a reallocation
   scene.RunFrame(0.01f);
   Late* late = scene.GetSystem<Late>();
   ASSERT_NE(late, nullptr);

@@ -32,16 +32,32 @@ TEST(LogWatch, DeclarationsExcuseTheirLevelsLinesAndAreThemselvesChecked) {
     std::vector<std::string> unmet;
   };
   const Case cases[] = {
-      {"info and debug lines are not judged", {{LogLevel::Info, "round 1"}, {LogLevel::Debug, "tick"}}, {}, {}, {}},
-      {"an undeclared warning", {{LogLevel::Warn, "no \"back/win\" under GameResultWindow"}}, {}, {"no \"back/win\" under GameResultWindow"}, {}},
+      {"info and debug lines are not judged",
+       {{LogLevel::Info, "round 1"}, {LogLevel::Debug, "tick"}},
+       {},
+       {},
+       {}},
+      {"an undeclared warning",
+       {{LogLevel::Warn, "no \"back/win\" under GameResultWindow"}},
+       {},
+       {"no \"back/win\" under GameResultWindow"},
+       {}},
       {"one declaration covers every line that contains it",
        {{LogLevel::Warn, "tile 3 lost"}, {LogLevel::Warn, "tile 9 lost"}},
-       {{"warning", "lost"}}, {}, {}},
-      {"the level must match too", {{LogLevel::Error, "tile 3 lost"}}, {{"warning", "lost"}}, {"tile 3 lost"}, {"lost"}},
+       {{"warning", "lost"}},
+       {},
+       {}},
+      {"the level must match too",
+       {{LogLevel::Error, "tile 3 lost"}},
+       {{"warning", "lost"}},
+       {"tile 3 lost"},
+       {"lost"}},
       {"a declaration nothing matched", {}, {{"error", "Ai"}}, {}, {"Ai"}},
       {"other lines stay unexpected",
        {{LogLevel::Error, "Ai"}, {LogLevel::Warn, "cannot save"}},
-       {{"error", "Ai"}}, {"cannot save"}, {}},
+       {{"error", "Ai"}},
+       {"cannot save"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

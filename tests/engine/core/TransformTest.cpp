@@ -44,7 +44,8 @@ TEST(TransformTest, WorldPoseFollowsTheParentChain) {
   ExpectNear(child->GetTransform().Forward(), {1, 0, 0});
   child->GetTransform().SetPosition({10, 4, 0});
   ExpectNear(child->GetTransform().LocalPosition(), {0, 2, 0});
-  ExpectNear(parent->GetTransform().InverseTransformPoint(parent->GetTransform().TransformPoint({1, 2, 3})), {1, 2, 3});
+  ExpectNear(parent->GetTransform().InverseTransformPoint(parent->GetTransform().TransformPoint({1, 2, 3})),
+             {1, 2, 3});
 }
 
 TEST(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalPose) {
@@ -64,7 +65,8 @@ TEST(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalPose) {
   Vec3 localUnderB = n->GetTransform().LocalPosition();
   n->SetParent(a, false);
   ExpectNear(n->GetTransform().LocalPosition(), localUnderB);
-  ExpectNear(n->GetTransform().Position(), a->GetTransform().TransformPoint(n->GetTransform().LocalPosition()));
+  ExpectNear(n->GetTransform().Position(),
+             a->GetTransform().TransformPoint(n->GetTransform().LocalPosition()));
   EXPECT_CHECK_FAILS(a->SetParent(n), "under itself or its own descendant");
 }
 

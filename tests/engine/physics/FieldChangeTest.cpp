@@ -76,7 +76,8 @@ class FieldChangeTest : public PhysicsFixture {
   }
   // Level geometry around the collider under test, so that it is one of many static colliders.
   void Scenery(int count) {
-    for (int i = 0; i < count; ++i) Box("scenery", Vec3(0, -20.0f - 2.0f * static_cast<float>(scenery_++), 0), Vec3(1));
+    for (int i = 0; i < count; ++i)
+      Box("scenery", Vec3(0, -20.0f - 2.0f * static_cast<float>(scenery_++), 0), Vec3(1));
   }
   int scenery_ = 0;
 };
@@ -110,7 +111,8 @@ TEST_P(ColliderFieldChangeTest, ChangeLongAfterTheStartIsSeenAtTheNextStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, ColliderFieldChangeTest,
-                         ::testing::Values(Holder::Static, Holder::KinematicBody), [](const ::testing::TestParamInfo<Holder>& p) {
+                         ::testing::Values(Holder::Static, Holder::KinematicBody),
+                         [](const ::testing::TestParamInfo<Holder>& p) {
                            return p.param == Holder::Static ? "Static" : "OnKinematicBody";
                          });
 
@@ -142,9 +144,15 @@ struct BodyCase {
   std::function<float(float before, float gravity)> expected;  // the measure after that step
 };
 
-float VelocityX(const RigidBody& b) { return b.Velocity().x; }
-float VelocityY(const RigidBody& b) { return b.Velocity().y; }
-float SpinY(const RigidBody& b) { return b.AngularVelocity().y; }
+float VelocityX(const RigidBody& b) {
+  return b.Velocity().x;
+}
+float VelocityY(const RigidBody& b) {
+  return b.Velocity().y;
+}
+float SpinY(const RigidBody& b) {
+  return b.AngularVelocity().y;
+}
 constexpr float kStep = 0.02f;
 
 const BodyCase kBodyCases[] = {
@@ -152,8 +160,7 @@ const BodyCase kBodyCases[] = {
      VelocityY, [](float, float g) { return g * kStep; }},  // from rest: the setup went through too
     {"kinematic flag", [](RigidBody&) {}, [](RigidBody& b) { b.SetKinematic(true); }, VelocityY,
      [](float, float) { return 0.0f; }},
-    {"mass",
-     [](RigidBody& b) { b.SetUseGravity(false); },
+    {"mass", [](RigidBody& b) { b.SetUseGravity(false); },
      [](RigidBody& b) {
        b.SetMass(4.0f);
        b.AddForce(Vec3(4, 0, 0));  // 1 m/s² on the new mass, 4 on the old one

@@ -114,8 +114,9 @@ TEST_F(QueryTest, TransformWritesAreSeenByTheNextCastWithoutAStep) {
 TEST_F(QueryTest, MovingAnAncestorOrReparentingMovesTheCollidersBelowForTheNextCast) {
   auto cast = [this](Vec3 dir) {
     RaycastHit hit;
-    return World().Raycast(Vec3(0, 0, 0), dir, &hit, 50.0f, 1u, QueryTriggerInteraction::Ignore) ? hit.distance
-                                                                                                  : -1.0f;
+    return World().Raycast(Vec3(0, 0, 0), dir, &hit, 50.0f, 1u, QueryTriggerInteraction::Ignore)
+               ? hit.distance
+               : -1.0f;
   };
   // A wall two levels below a carrier node that holds no physics of its own.
   Node* carrier = scene.CreateNode("carrier");
@@ -193,8 +194,8 @@ TEST_F(QueryTest, ACastIgnoringItsCasterGoesThroughItAndHitsWhatIsBehind) {
                               QueryTriggerInteraction::Ignore, runner));
   EXPECT_EQ(hit.node->Name(), "near");
   // The same as the first hit of RaycastAll that is not the runner.
-  for (const RaycastHit& h : World().RaycastAll(Vec3(0.5f, 0.5f, 0), Vec3(1, 0, 0), 100.0f, kDefaultRaycastLayers,
-                                                QueryTriggerInteraction::Ignore)) {
+  for (const RaycastHit& h : World().RaycastAll(Vec3(0.5f, 0.5f, 0), Vec3(1, 0, 0), 100.0f,
+                                                kDefaultRaycastLayers, QueryTriggerInteraction::Ignore)) {
     if (h.node == runner || h.node->IsChildOf(runner)) continue;
     EXPECT_EQ(h.collider, hit.collider);
     EXPECT_FLOAT_EQ(h.distance, hit.distance);
@@ -211,7 +212,8 @@ TEST_F(QueryTest, OfTwoHitsAtTheSameDistanceTheOlderColliderWins) {
   // and order in the broadphase differ.
   Node* younger = Box("twinA", Vec3(0, 20, 0), Vec3(2, 1, 2), 0);
   Node* older = Box("twinB", Vec3(0, 20, 0), Vec3(2, 1, 2), 0);
-  ASSERT_LT(younger->GetComponent<BoxCollider>()->InstanceId(), older->GetComponent<BoxCollider>()->InstanceId());
+  ASSERT_LT(younger->GetComponent<BoxCollider>()->InstanceId(),
+            older->GetComponent<BoxCollider>()->InstanceId());
   RaycastHit hit;
   ASSERT_TRUE(World().Raycast(Vec3(0, 30, 0), Vec3(0, -1, 0), &hit, 50.0f));
   const std::vector<RaycastHit> all = World().RaycastAll(Vec3(0, 30, 0), Vec3(0, -1, 0), 50.0f);

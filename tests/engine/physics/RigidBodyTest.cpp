@@ -285,7 +285,8 @@ std::vector<uint32_t> PileBits(Scene& scene, int count, int frames, std::vector<
   for (int i = 0; i < count; ++i) {
     Node* n = scene.CreateNode("p" + std::to_string(i));
     const auto k = static_cast<float>(i);
-    n->GetTransform().SetPosition(Vec3(0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * k, 0.2f * static_cast<float>(i % 2)));
+    n->GetTransform().SetPosition(
+        Vec3(0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * k, 0.2f * static_cast<float>(i % 2)));
     if (i % 2)
       n->AddComponent<BoxCollider>();
     else

@@ -1,5 +1,5 @@
-// Trigger events read from Bullet's manifolds and from the overlap-only test: the same enters, stays and exits
-// (sleeping pairs and compound children included), and the overlap test's exit at true separation.
+// Trigger events read from Bullet's manifolds and from the overlap-only test: the same enters, stays and
+// exits (sleeping pairs and compound children included), and the overlap test's exit at true separation.
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
@@ -110,7 +110,9 @@ TEST_P(TriggerOverlapTest, ATriggerMeetsATriangleMesh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TriggerOverlapTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Overlap" : "Manifold"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? "Overlap" : "Manifold";
+                         });
 
 }  // namespace
 }  // namespace engine::test

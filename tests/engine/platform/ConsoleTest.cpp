@@ -17,11 +17,12 @@ struct ConsoleFixture : ::testing::Test {
   Console console{out, err};
   std::vector<Console::Args> seen;
   void SetUp() override {
-    console.Register({"say", "WORDS...", "records its arguments", [this](const Console::Args& a) { seen.push_back(a); }});
-    console.Register({"hold", "N", "holds N frames", [this](const Console::Args& a) {
-                        console.HoldFrames(std::stoi(a.at(0)));
-                      }});
-    console.Register({"fail", "", "fails", [](const Console::Args&) { throw ConsoleError("it went wrong", 3); }});
+    console.Register(
+        {"say", "WORDS...", "records its arguments", [this](const Console::Args& a) { seen.push_back(a); }});
+    console.Register({"hold", "N", "holds N frames",
+                      [this](const Console::Args& a) { console.HoldFrames(std::stoi(a.at(0))); }});
+    console.Register(
+        {"fail", "", "fails", [](const Console::Args&) { throw ConsoleError("it went wrong", 3); }});
     console.Register({"quit", "", "quits", [this](const Console::Args&) { console.Quit(0); }});
   }
   /// Runs the console like the headless shell does; returns the number of frames it let run.
@@ -37,7 +38,8 @@ struct ConsoleFixture : ::testing::Test {
 };
 
 TEST_F(ConsoleFixture, SplitsOnSemicolonsAndLinesKeepsQuotesAndDropsComments) {
-  console.Queue("say a b; say \"two words\" 'x'\n# a comment line\nsay \"a;b#c\"  # trailing\n\n say   spaced  ");
+  console.Queue(
+      "say a b; say \"two words\" 'x'\n# a comment line\nsay \"a;b#c\"  # trailing\n\n say   spaced  ");
   RunFrames();
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0], (Console::Args{"a", "b"}));
@@ -85,7 +87,8 @@ TEST_F(ConsoleFixture, FailuresEndTheRunWithTheirExitCodeAndAMessage) {
 TEST_F(ConsoleFixture, RegisteringANameTwiceIsRefusedAndHelpListsEveryCommand) {
   EXPECT_CHECK_FAILS(console.Register({"say", "", "", nullptr}), "console command 'say' registered twice");
   std::string help = console.HelpText();
-  for (const char* name : {"say WORDS...", "hold N", "fail", "quit"}) EXPECT_NE(help.find(name), std::string::npos);
+  for (const char* name : {"say WORDS...", "hold N", "fail", "quit"})
+    EXPECT_NE(help.find(name), std::string::npos);
 }
 
 TEST_F(ConsoleFixture, HeadlessShellRunsTheHeldFramesThenEnds) {

@@ -28,8 +28,10 @@ class RewardedVideoTest : public ::testing::Test {
     Input::Reset();
     Input::SetScreenSize(1920, 1080);
     RewardedVideo::Reset();
-    RewardedVideo::AddRewardedListener([this](const RewardedVideo::Placement& p) { log.push_back("reward#" + std::to_string(p.showId)); });
-    RewardedVideo::AddShowFailedListener([this](const RewardedVideo::ShowError& e) { log.push_back("failed:" + e.description); });
+    RewardedVideo::AddRewardedListener(
+        [this](const RewardedVideo::Placement& p) { log.push_back("reward#" + std::to_string(p.showId)); });
+    RewardedVideo::AddShowFailedListener(
+        [this](const RewardedVideo::ShowError& e) { log.push_back("failed:" + e.description); });
     RewardedVideo::AddVisibilityListener([this](bool opened, uint64_t id) {
       log.push_back((opened ? "open#" : "close#") + std::to_string(id));
     });
@@ -76,7 +78,8 @@ TEST_F(RewardedVideoTest, AWatchedVideoRewardsThenClosesOnUnscaledTimeWhileTheGa
   Frames(11);
   EXPECT_FALSE(RewardedVideo::IsShowing());
   EXPECT_EQ(RewardedVideo::OverlayNode(), nullptr);
-  EXPECT_EQ(log, (std::vector<std::string>{"open#1", "failed:a video is already showing", "reward#1", "close#1"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"open#1", "failed:a video is already showing", "reward#1", "close#1"}));
 }
 
 TEST_F(RewardedVideoTest, ClosingEarlyPaysNothingAndPausingHoldsTheClip) {

@@ -13,7 +13,8 @@ namespace {
 struct SdlEvents : ::testing::Test {
   std::unique_ptr<SdlDisplay> display;
   void SetUp() override {
-    if (!SdlDisplay::HasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+    if (!SdlDisplay::HasDisplay())
+      GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
     SdlDisplayConfig config;
     config.width = 640;
     config.height = 360;
@@ -58,7 +59,8 @@ TEST_F(SdlEvents, TheMouseIsTouchZeroWithTheOriginAtTheBottomLeft) {
   EXPECT_EQ(down.fingerId, 0);
   EXPECT_EQ(down.phase, TouchPhase::Began);
   // Window pixels scale to the drawable; y flips so that (0, 0) is the bottom-left corner.
-  const float sx = static_cast<float>(display->Width()) / 640.0f, sy = static_cast<float>(display->Height()) / 360.0f;
+  const float sx = static_cast<float>(display->Width()) / 640.0f,
+              sy = static_cast<float>(display->Height()) / 360.0f;
   EXPECT_NEAR(down.position.x, 100 * sx, 1.5f);
   EXPECT_NEAR(down.position.y, (360 - 60) * sy, 1.5f * sy + 1.0f);
 

@@ -1,6 +1,7 @@
 #pragma once
-// A hidden SDL window with a GL 3.3 core or an OpenGL ES 3.0 context for the tests that draw. Tests that need it skip (with
-// the reason) when no display is reachable: run them under `xvfb-run -a -s "-screen 0 1280x720x24"`.
+// A hidden SDL window with a GL 3.3 core or an OpenGL ES 3.0 context for the tests that draw. Tests that need
+// it skip (with the reason) when no display is reachable: run them under `xvfb-run -a -s "-screen 0
+// 1280x720x24"`.
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -22,13 +23,15 @@ class GlTestContext {
       error = std::string("SDL video unavailable: ") + SDL_GetError();
       return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     auto ctx = std::unique_ptr<GlTestContext>(new GlTestContext());
-    ctx->window_ = SDL_CreateWindow("quorvale-test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ctx->window_ =
+        SDL_CreateWindow("quorvale-test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!ctx->window_) {
       error = std::string("no window: ") + SDL_GetError();
       return nullptr;

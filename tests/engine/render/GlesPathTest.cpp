@@ -80,7 +80,8 @@ TEST(GlesPath, TheShowcaseCourseDrawsTheSameThroughOpenGlEsAndDesktopOpenGl) {
   const Difference d = Compare(*desktop.picture, *es.picture);
   RecordProperty("mean_difference", std::to_string(d.mean));
   RecordProperty("differing_share", std::to_string(d.share));
-  std::printf("desktop vs ES: mean channel difference %.3f, clearly different pixels %.4f%%\n", d.mean, d.share * 100);
+  std::printf("desktop vs ES: mean channel difference %.3f, clearly different pixels %.4f%%\n", d.mean,
+              d.share * 100);
   EXPECT_LT(d.mean, 1.5) << "mean channel difference";
   EXPECT_LT(d.share, 0.01) << "share of clearly different pixels";
 }

@@ -16,7 +16,7 @@ constexpr float kPi = 3.14159265f;
 struct Case {
   const char* name;
   std::function<MeshPtr()> make;
-  float volume;  // expected enclosed volume (m^3)
+  float volume;     // expected enclosed volume (m^3)
   float tolerance;  // relative
   bool convex;
 };
@@ -63,7 +63,8 @@ float SignedVolume(const Mesh& m) {
   double v = 0;
   const auto& vs = m.Vertices();
   for (size_t t = 0; t + 2 < m.Indices().size(); t += 3) {
-    const Vec3 a = vs[m.Indices()[t]].position, b = vs[m.Indices()[t + 1]].position, c = vs[m.Indices()[t + 2]].position;
+    const Vec3 a = vs[m.Indices()[t]].position, b = vs[m.Indices()[t + 1]].position,
+               c = vs[m.Indices()[t + 2]].position;
     v += glm::dot(a, glm::cross(b, c)) / 6.0;
   }
   return static_cast<float>(v);
@@ -100,13 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"box", [] { return MeshBuilder::Box(Vec3(2, 1, 3)); }, 6.0f, 1e-4f, true},
         Case{"roundedbox", [] { return MeshBuilder::RoundedBox(Vec3(2, 1, 3), 0.25f, 4); },
              // The inner box (1.5 x 0.5 x 2.5) grown by a 0.25 ball: box + slabs + quarter cylinders + ball.
-             1.875f + 2 * 0.25f * 5.75f + kPi * 0.0625f * 4.5f + 4.0f / 3 * kPi * 0.015625f,
-             0.02f, true},
+             1.875f + 2 * 0.25f * 5.75f + kPi * 0.0625f * 4.5f + 4.0f / 3 * kPi * 0.015625f, 0.02f, true},
         Case{"sphere", [] { return MeshBuilder::Sphere(1.0f, 48, 32); }, 4.0f / 3 * kPi, 0.02f, true},
-        Case{"capsule", [] { return MeshBuilder::Capsule(0.5f, 2.0f, 48, 16); }, kPi * 0.25f * 1.0f + 4.0f / 3 * kPi * 0.125f,
-             0.02f, true},
-        Case{"cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2.0f, 64); }, kPi * 0.25f * 2.0f, 0.01f, true},
-        Case{"hexprism", [] { return MeshBuilder::HexPrism(1.0f, 1.0f); }, 1.5f * std::sqrt(3.0f), 1e-4f, true},
+        Case{"capsule", [] { return MeshBuilder::Capsule(0.5f, 2.0f, 48, 16); },
+             kPi * 0.25f * 1.0f + 4.0f / 3 * kPi * 0.125f, 0.02f, true},
+        Case{"cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2.0f, 64); }, kPi * 0.25f * 2.0f, 0.01f,
+             true},
+        Case{"hexprism", [] { return MeshBuilder::HexPrism(1.0f, 1.0f); }, 1.5f * std::sqrt(3.0f), 1e-4f,
+             true},
         Case{"ramp", [] { return MeshBuilder::Ramp(2, 1, 4); }, 4.0f, 1e-4f, true},
         Case{"bean", [] { return MeshBuilder::Bean(0.5f, 1.4f); }, 0.7f, 0.35f, false}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });

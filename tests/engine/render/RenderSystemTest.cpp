@@ -41,10 +41,10 @@ struct Fixture : ::testing::Test {
 using RenderFrameTest = Fixture;
 
 TEST_F(RenderFrameTest, ObjectsOutsideTheViewAreCulledAndTheRestDrawn) {
-  Box(Vec3(0, 0, 0));         // in front
-  Box(Vec3(0, 0, -20));       // behind the camera
-  Box(Vec3(500, 0, 0));       // far to the side
-  Box(Vec3(0, 0, 5000));      // past the far plane
+  Box(Vec3(0, 0, 0));     // in front
+  Box(Vec3(0, 0, -20));   // behind the camera
+  Box(Vec3(500, 0, 0));   // far to the side
+  Box(Vec3(0, 0, 5000));  // past the far plane
   scene.RunFrame(0.016f);
   EXPECT_EQ(rs->LastStats().culled, 3);
   ASSERT_EQ(Pass().batches.size(), 1u);
@@ -153,16 +153,22 @@ TEST(MaterialProps, SpeedScrollsTheTextureOffsetWithTimeAndAlphaIsTheColoursAlph
 // A visitor that writes a few fields, as the template loader does.
 struct Writer : FieldVisitor {
   std::string mesh = "sphere";
-  void Visit(std::string_view n, bool& v) override { if (n == "Transparent") v = true; }
+  void Visit(std::string_view n, bool& v) override {
+    if (n == "Transparent") v = true;
+  }
   void Visit(std::string_view, int&) override {}
-  void Visit(std::string_view n, float& v) override { if (n == "Speed") v = 2.0f; }
+  void Visit(std::string_view n, float& v) override {
+    if (n == "Speed") v = 2.0f;
+  }
   void Visit(std::string_view n, std::string& v) override {
     if (n == "Mesh") v = mesh;
     if (n == "Texture") v = "Texture/Skins/1000/1000001001";
   }
   void Visit(std::string_view, Vec2&) override {}
   void Visit(std::string_view, Vec3&) override {}
-  void Visit(std::string_view n, Vec4& v) override { if (n == "Color") v = Color(1, 0, 0, 0.5f); }
+  void Visit(std::string_view n, Vec4& v) override {
+    if (n == "Color") v = Color(1, 0, 0, 0.5f);
+  }
   void Visit(std::string_view, std::vector<int>&) override {}
   void Visit(std::string_view, std::vector<float>&) override {}
   void Visit(std::string_view, std::vector<std::string>&) override {}
@@ -173,7 +179,8 @@ struct Writer : FieldVisitor {
 TEST(RenderComponents, AreRegisteredAndTemplateFieldsReachMeshAndMaterial) {
   RegisterRenderComponents();
   RegisterRenderComponents();  // twice is fine
-  for (const char* name : {"Camera", "Light", "Skybox", "MeshRenderer", "BlobShadow", "ParticleBurst", "RunnerModel"})
+  for (const char* name :
+       {"Camera", "Light", "Skybox", "MeshRenderer", "BlobShadow", "ParticleBurst", "RunnerModel"})
     EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
   MeshRenderer r;
   Writer w;

@@ -6,18 +6,18 @@
 #include <filesystem>
 
 #include "GlTestContext.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderShowcase.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RunnerModel.h"
-#include "engine/core/Input.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/TextureCache.h"
-#include "engine/animation/Animator.h"
 
 namespace engine {
 namespace {
@@ -98,8 +98,10 @@ TEST(RenderScreenshot, LitRunnerSceneIsNotBlankAndShowsTheRunnerWhereItStands) {
 
   EXPECT_GT(ColourVariance(*img), 200.0) << "picture is (nearly) flat";
   // Where the runner's belly projects, the skin colour dominates; in an empty corner of sky it does not.
-  const Vec3 belly = s.camera->WorldToScreenPoint(s.runner->GetTransform().Position() + Vec3(0, 0.7f, 0), kW, kH);
-  EXPECT_GT(ShareOfColour(*img, Vec2(belly), 12, skin), 0.5) << "runner colour missing at " << belly.x << "," << belly.y;
+  const Vec3 belly =
+      s.camera->WorldToScreenPoint(s.runner->GetTransform().Position() + Vec3(0, 0.7f, 0), kW, kH);
+  EXPECT_GT(ShareOfColour(*img, Vec2(belly), 12, skin), 0.5)
+      << "runner colour missing at " << belly.x << "," << belly.y;
   EXPECT_LT(ShareOfColour(*img, Vec2(20, kH - 20), 10, skin), 0.01);
   // The sky is drawn at the top: bluish, brighter in blue than in red.
   const uint8_t* top = img->Row(2) + (kW / 2) * 4;
@@ -163,7 +165,8 @@ TEST(RunnerModels, EveryDrawableRoleHasItsPartsAndItsDefaultSkinOnDisk) {
     ASSERT_NE(mat, nullptr);
     ASSERT_NE(mat->GetComponent<MeshRenderer>(), nullptr);
     EXPECT_NE(model->GetComponent<Animator>(), nullptr);
-    for (const char* joint : {"body", "armL", "armR", "legL", "legR"}) EXPECT_NE(model->FindDeep(joint), nullptr) << joint;
+    for (const char* joint : {"body", "armL", "armR", "legL", "legR"})
+      EXPECT_NE(model->FindDeep(joint), nullptr) << joint;
     const std::string tex = mat->GetComponent<MeshRenderer>()->GetMaterial().mainTexture;
     EXPECT_EQ(tex, RunnerModel::DefaultTexture(role));
     EXPECT_NE(textures.Get(tex), nullptr) << tex;
@@ -221,8 +224,8 @@ TEST(RenderScreenshot, EveryRoleFamilyLinedUpFacingTheCamera) {
     ASSERT_LT(s.x, 1280);
     const uint8_t* px = img->Row(719 - static_cast<int>(s.y)) + static_cast<int>(s.x) * 4;
     const bool skyLike = px[2] > px[0] + 60 && px[2] > 200 && px[1] > 150;
-    EXPECT_FALSE(skyLike) << "runner at " << s.x << " looks like background (" << int(px[0]) << "," << int(px[1]) << ","
-                          << int(px[2]) << ")";
+    EXPECT_FALSE(skyLike) << "runner at " << s.x << " looks like background (" << int(px[0]) << ","
+                          << int(px[1]) << "," << int(px[2]) << ")";
   }
 }
 

@@ -28,7 +28,8 @@ Font* FontOrSkip() {
   }
 }
 
-TextLayoutResult Lay(Font& f, const std::string& s, float width, TextAnchor a = TextAnchor::UpperLeft, int size = 20) {
+TextLayoutResult Lay(Font& f, const std::string& s, float width, TextAnchor a = TextAnchor::UpperLeft,
+                     int size = 20) {
   TextLayoutSettings st;
   st.rect = UiRect{0, 0, width, 400};
   st.alignment = a;
@@ -72,7 +73,8 @@ TEST(TextLayoutTest, AlignmentAndRichSizesPlaceGlyphs) {
   EXPECT_NEAR((centre.glyphs.front().min.y + centre.glyphs.front().max.y) / 2, 200, 12);
   const TextLayoutResult rich = Lay(*f, "a<size=60>A</size><color=#ff0000>b</color>", 500);
   ASSERT_EQ(rich.glyphs.size(), 3u);
-  EXPECT_GT(rich.glyphs[1].max.y - rich.glyphs[1].min.y, 2.0f * (rich.glyphs[0].max.y - rich.glyphs[0].min.y));
+  EXPECT_GT(rich.glyphs[1].max.y - rich.glyphs[1].min.y,
+            2.0f * (rich.glyphs[0].max.y - rich.glyphs[0].min.y));
   EXPECT_EQ(rich.glyphs[2].color, Color(1, 0, 0, 1));
 }
 

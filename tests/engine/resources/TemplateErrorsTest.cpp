@@ -319,7 +319,8 @@ TEST_F(TemplateTest, NestingDeeperThanTheLimitIsRefusedWithoutRunningOutOfStack)
       ADD_FAILURE() << "instantiated";
     } catch (const TemplateError& e) {
       EXPECT_EQ(e.File(), "Prefab/Deep/TooDeep.json");
-      EXPECT_NE(e.Detail().find("nested deeper than " + std::to_string(Templates::MaxNestingDepth)), std::string::npos)
+      EXPECT_NE(e.Detail().find("nested deeper than " + std::to_string(Templates::MaxNestingDepth)),
+                std::string::npos)
           << e.what();
     }
     EXPECT_EQ(scene_.TopLevelCount(), 0u);
@@ -327,9 +328,11 @@ TEST_F(TemplateTest, NestingDeeperThanTheLimitIsRefusedWithoutRunningOutOfStack)
 
   // The same depth reached through template instances, each file a single node holding the next.
   for (int i = 0; i < Templates::MaxNestingDepth + 2; ++i)
-    assets_.Write("Prefab/Chain/" + std::to_string(i) + ".json",
-                  R"({"name": "c", "children": [{"template": "Prefab/Chain/)" + std::to_string(i + 1) + R"("}]})");
-  assets_.Write("Prefab/Chain/" + std::to_string(Templates::MaxNestingDepth + 2) + ".json", R"({"name": "end"})");
+    assets_.Write(
+        "Prefab/Chain/" + std::to_string(i) + ".json",
+        R"({"name": "c", "children": [{"template": "Prefab/Chain/)" + std::to_string(i + 1) + R"("}]})");
+  assets_.Write("Prefab/Chain/" + std::to_string(Templates::MaxNestingDepth + 2) + ".json",
+                R"({"name": "end"})");
   EXPECT_THROW(Templates::Instantiate(store_, "Prefab/Chain/0", &scene_.Root()), TemplateError);
   EXPECT_EQ(scene_.TopLevelCount(), 0u);
 }

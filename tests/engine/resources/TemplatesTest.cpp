@@ -96,7 +96,8 @@ TEST_F(TemplateTest, FieldsNamedLikeReservedKeysAreSetThroughTheFieldsObject) {
   } catch (const TemplateError& e) {
     EXPECT_NE(std::string(e.what()).find("/components/0/fields"), std::string::npos) << e.what();
   }
-  const json unknown = json::parse(R"({"name": "n", "components": [{"type": "Label", "fields": {"nope": 1}}]})");
+  const json unknown =
+      json::parse(R"({"name": "n", "components": [{"type": "Label", "fields": {"nope": 1}}]})");
   EXPECT_THROW(Templates::InstantiateValue(store_, unknown, &scene_.Root(), "fields-test"), TemplateError);
 }
 

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
@@ -229,8 +229,9 @@ TEST_F(StoreFolder, AWriteThatFailsInsideATransactionTakesTheWholeTransactionBac
   testsupport::ExpectErrorLog rolledBack("the whole transaction is rolled back");
   KeyValueStore::OpenFile(File())->SetInt("coin", 5);
   // A trigger refuses one key, as a full disk or a damaged page would refuse a write half-way.
-  MakeDatabase(File(), "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'level' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  MakeDatabase(File(),
+               "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'level' "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
   auto store = KeyValueStore::OpenFile(File());
   {
     KeyValueStore::Transaction t(*store);

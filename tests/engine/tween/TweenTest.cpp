@@ -87,7 +87,9 @@ TEST_F(TweenTest, AStepAcrossCountlessLoopsCostsNoMoreThanAFewLoops) {
     Scene s;
     Node* n = s.CreateNode("n");
     int steps = 0;
-    auto h = Tweens::LocalMoveX(n, 1.0f, 0.25f).SetEase(Ease::Linear).SetLoops(-1, type).OnStepComplete([&] { ++steps; });
+    auto h = Tweens::LocalMoveX(n, 1.0f, 0.25f).SetEase(Ease::Linear).SetLoops(-1, type).OnStepComplete([&] {
+      ++steps;
+    });
     s.RunFrame(0.125f);
     Time::SetTimeScale(8e12f);
     s.RunFrame(0.125f);

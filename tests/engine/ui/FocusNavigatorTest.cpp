@@ -23,7 +23,7 @@ TEST(FocusNeighbour, PicksTheNearestAheadWithinTheConeFirst) {
   std::vector<FocusNavigator::Selectable> all;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) all.push_back(At(400.0f + 200.0f * c, 300.0f + 200.0f * r));
-  all.push_back(At(-400, 500));  // index 9
+  all.push_back(At(-400, 500));       // index 9
   const UiRect centre = all[4].rect;  // (600, 500)
   struct Case {
     UiRect from;
@@ -31,12 +31,15 @@ TEST(FocusNeighbour, PicksTheNearestAheadWithinTheConeFirst) {
     std::optional<size_t> expected;
   };
   const Case cases[] = {
-      {centre, Dir::Up, 7},    {centre, Dir::Down, 1},    {centre, Dir::Left, 3},   {centre, Dir::Right, 5},
-      {all[0].rect, Dir::Down, std::nullopt},            // bottom row: nothing below
-      {all[2].rect, Dir::Right, std::nullopt},           // right column: nothing to the right
-      {all[3].rect, Dir::Left, 9},                       // far, but straight ahead
-      {all[0].rect, Dir::Left, 9},                       // the only one ahead (45 degrees off, still in the cone)
-      {all[8].rect, Dir::Left, 7},                       // along the row, not the nearer diagonal
+      {centre, Dir::Up, 7},
+      {centre, Dir::Down, 1},
+      {centre, Dir::Left, 3},
+      {centre, Dir::Right, 5},
+      {all[0].rect, Dir::Down, std::nullopt},   // bottom row: nothing below
+      {all[2].rect, Dir::Right, std::nullopt},  // right column: nothing to the right
+      {all[3].rect, Dir::Left, 9},              // far, but straight ahead
+      {all[0].rect, Dir::Left, 9},              // the only one ahead (45 degrees off, still in the cone)
+      {all[8].rect, Dir::Left, 7},              // along the row, not the nearer diagonal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from.Center().x << "," << c.from.Center().y << " dir "

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include "engine/core/Behaviour.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiLayoutSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "engine/core/Behaviour.h"
 
 using namespace engine;
 using uitest::ExpectNear;

@@ -23,7 +23,9 @@ using Kind = AiBehaviourEnum;
 
 class Triggers : public AiFixture {
  protected:
-  static engine::Collider& ColliderOf(GameAiFool* ai) { return *ai->GetNode()->GetComponent<engine::CapsuleCollider>(); }
+  static engine::Collider& ColliderOf(GameAiFool* ai) {
+    return *ai->GetNode()->GetComponent<engine::CapsuleCollider>();
+  }
   static void Expect(const AiBehaviour& b, Kind kind, Vec3 dir, bool once) {
     EXPECT_EQ(b.BehaviourEnum, kind);
     EXPECT_NEAR(b.MoveDirection.x, dir.x, 1e-5f);

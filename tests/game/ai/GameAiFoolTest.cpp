@@ -97,12 +97,12 @@ TEST_F(Fool, ResetPutsEachRunnerOnItsOwnStartSlotAndLeavesOutTheSpareOnes) {
     int slot;
   };
   const Case cases[] = {
-      {3, 5, 12, true, 3},    // an ordinary slot
-      {5, 5, 12, true, 11},   // the player's slot: moved to the last one
-      {0, 0, 24, true, 23},   // likewise in a 24-runner round (row 3)
-      {10, 5, 12, true, 10},  // the last computer runner of a 12-runner round
-      {11, 5, 12, false, 0},  // one too many for 12 runners
-      {2003, 5, 12, true, 3}, // ids count modulo 2000
+      {3, 5, 12, true, 3},     // an ordinary slot
+      {5, 5, 12, true, 11},    // the player's slot: moved to the last one
+      {0, 0, 24, true, 23},    // likewise in a 24-runner round (row 3)
+      {10, 5, 12, true, 10},   // the last computer runner of a 12-runner round
+      {11, 5, 12, false, 0},   // one too many for 12 runners
+      {2003, 5, 12, true, 3},  // ids count modulo 2000
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -313,7 +313,8 @@ TEST_F(Fool, BumpingIntoADoorTeachesEveryRunnerThatDoor) {
   Node* group = S().CreateNode("DoorGroup");
   Node* frame = group->CreateChild("frame");
   Node* panel = Box("对象003", Vec3(0, 2, -5), Vec3(2, 4, 0.5f), "StaticDoor", frame);
-  Node* decoy = Box("对象001", Vec3(6, 2, -5), Vec3(2, 4, 0.5f), "Ignore2", S().CreateNode("G2")->CreateChild("f"));
+  Node* decoy =
+      Box("对象001", Vec3(6, 2, -5), Vec3(2, 4, 0.5f), "Ignore2", S().CreateNode("G2")->CreateChild("f"));
   GameAiFool* a = Runner(0, Vec3(0, 0, 0));
   GameAiFool* b = Runner(1, Vec3(3, 0, 0));
   a->OnCollisionEnter(HitBy(decoy, Vec3(0, 0, 1)));
@@ -344,8 +345,8 @@ TEST_P(ExitJumpAtFrameTime, ARivalJumpsTheGapAndLandsAcross) {
       SCOPED_TRACE(testing::Message() << "speed " << pace.speed << ", seed " << seed);
       scene_ = std::make_unique<engine::Scene>();
       engine::Random::Seed(seed);
-      Box("near", Vec3(0, -0.5f, 15), Vec3(30, 1, 30));     // floor up to the lip at z = 0
-      Box("far", Vec3(0, -0.5f, -24), Vec3(30, 1, 40));     // the gap: z 0 .. -4
+      Box("near", Vec3(0, -0.5f, 15), Vec3(30, 1, 30));  // floor up to the lip at z = 0
+      Box("far", Vec3(0, -0.5f, -24), Vec3(30, 1, 40));  // the gap: z 0 .. -4
       Box("pit", Vec3(0, -20.5f, 0), Vec3(60, 1, 200), "Default");
       Volume<AiTriggerExitJump>(Vec3(0, 1.5f, 3.5f), Vec3(28.4f, 3, 5));  // z 6 .. 1
       Node* win = S().CreateNode("win");

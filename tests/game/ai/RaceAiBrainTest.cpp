@@ -25,7 +25,8 @@ class Brain : public AiFixture {
     return *b.CurrentBehaviour;
   }
   /// A door panel "对象001" (or another name) inside a door group, the group being its grandparent.
-  Node* DoorPiece(const std::string& name, Vec3 at, Vec3 size = Vec3(2, 4, 0.5f), const char* layer = "StaticDoor") {
+  Node* DoorPiece(const std::string& name, Vec3 at, Vec3 size = Vec3(2, 4, 0.5f),
+                  const char* layer = "StaticDoor") {
     Node* group = S().CreateNode("DoorGroup");
     Node* frame = group->CreateChild("frame");
     return Box(name, at, size, layer, frame);
@@ -100,7 +101,8 @@ TEST_F(Brain, TurnsEachBehaviourIntoInput) {
       {"move diagonal", Kind::Move, Vec3(1, 0, 1), false, 0.7071f, 0.7071f, 0, Kind::Move},
       {"move sideways, any length", Kind::Move, Vec3(-3, 0, 0), false, -1, 0, 0, Kind::Move},
       {"y counts in the normalisation", Kind::Move, Vec3(0, 3, 4), false, 0, 0.8f, 0, Kind::Move},
-      {"ladder lean", Kind::MoveAndJump, Vec3(-1, 0, 0.5f), false, -0.8944f, 0.4472f, 0.5f, Kind::MoveAndJump},
+      {"ladder lean", Kind::MoveAndJump, Vec3(-1, 0, 0.5f), false, -0.8944f, 0.4472f, 0.5f,
+       Kind::MoveAndJump},
       {"jump", Kind::Jump, Vec3(1, 0, 1), false, 0, 0, 1, Kind::Jump},
       {"jump once", Kind::Jump, Vec3(0), true, 0, 0, 1, Kind::Default},
       {"move once", Kind::Move, Vec3(0, 0, 1), true, 0, 1, 0, Kind::Default},
@@ -143,9 +145,9 @@ TEST_F(Brain, WithoutABehaviourHeadsForTheGoalAndJumpsAThirdOfTheTimesItsTimerRu
     float h, v;
   };
   // h > 0 moves towards world -x.
-  for (const Case& c : {Case{Vec3(-10, 0.85f, -10), 0.7071f, 1}, Case{Vec3(10, 0.85f, -10), -0.7071f, 1},
-                        Case{Vec3(0, 0.85f, -50), 0, 1}, Case{Vec3(6, 0.85f, 0), -1, 0},
-                        Case{Vec3(0, 0.85f, 10), 0, 1}}) {
+  for (const Case& c :
+       {Case{Vec3(-10, 0.85f, -10), 0.7071f, 1}, Case{Vec3(10, 0.85f, -10), -0.7071f, 1},
+        Case{Vec3(0, 0.85f, -50), 0, 1}, Case{Vec3(6, 0.85f, 0), -1, 0}, Case{Vec3(0, 0.85f, 10), 0, 1}}) {
     goal->GetTransform().SetPosition(c.goal);
     RaceAiBrain b;
     const RaceAiBrain::Steer s = b.Execute(At(0, 0), goal, kDt, {});
@@ -279,11 +281,14 @@ TEST_F(Brain, AtADoorRowItSidestepsTowardsAnUntriedDoorOnceADoorIsKnown) {
   };
   const Case cases[] = {
       {"untried door in front", false, "对象001", -4, -3, -4, Kind::Default, Vec3(0)},
-      {"known door, untried one towards -x, close", true, "对象001", -4, -3, -4, Kind::MoveAndJump, Vec3(1, 0, -0.5f)},
-      {"known door, untried one towards +x, close", true, "对象003", -4, 3, -4, Kind::MoveAndJump, Vec3(-1, 0, -0.5f)},
+      {"known door, untried one towards -x, close", true, "对象001", -4, -3, -4, Kind::MoveAndJump,
+       Vec3(1, 0, -0.5f)},
+      {"known door, untried one towards +x, close", true, "对象003", -4, 3, -4, Kind::MoveAndJump,
+       Vec3(-1, 0, -0.5f)},
       {"known door, still far", true, "对象001", -5.6f, -3, -5.6f, Kind::MoveAndJump, Vec3(1, 0, 0)},
       {"known door, none untried", true, "对象001", -4, 0, 0, Kind::MoveAndJump, Vec3(0, 0, -0.5f)},
-      {"door sill, untried door behind it towards +x", false, "di", -3, 3, -8, Kind::MoveAndJump, Vec3(-1, 0, 0)},
+      {"door sill, untried door behind it towards +x", false, "di", -3, 3, -8, Kind::MoveAndJump,
+       Vec3(-1, 0, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -377,8 +382,8 @@ TEST_F(Brain, OnASidewaysConveyorTheAutopilotLeansAgainstTheDriftAndAComputerRun
     Vec2 drift;
     float h;  // h > 0 moves towards -x: against a drift towards +x
   };
-  for (const Case& c : {Case{true, Vec2(3, 0), 3.0f / 8}, Case{true, Vec2(-12, 0), -1.0f}, Case{true, Vec2(0, 2), 0},
-                        Case{false, Vec2(3, 0), 0}}) {
+  for (const Case& c : {Case{true, Vec2(3, 0), 3.0f / 8}, Case{true, Vec2(-12, 0), -1.0f},
+                        Case{true, Vec2(0, 2), 0}, Case{false, Vec2(3, 0), 0}}) {
     SCOPED_TRACE(testing::Message() << "assist " << c.assist << " drift " << c.drift.x);
     RaceAiBrain b;
     b.Assist = c.assist;

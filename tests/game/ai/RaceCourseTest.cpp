@@ -47,11 +47,17 @@ class Course : public AiFixture {
   /// A fork at z = -10: straight on is risky (edge 1), round by x = 15 is safe (edges 2-4); they rejoin at
   /// z = -30 and go on to z = -40 (edge 5).
   RaceCoursePath* Fork() {
-    return Path({{Vec3(0, 0, 0), 15}, {Vec3(0, 0, -10), 15}, {Vec3(0, 0, -30), 1.5f}, {Vec3(15, 0, -12), 3},
-                 {Vec3(15, 0, -28), 3}, {Vec3(0, 0, -40), 15}},
+    return Path({{Vec3(0, 0, 0), 15},
+                 {Vec3(0, 0, -10), 15},
+                 {Vec3(0, 0, -30), 1.5f},
+                 {Vec3(15, 0, -12), 3},
+                 {Vec3(15, 0, -28), 3},
+                 {Vec3(0, 0, -40), 15}},
                 {{0, 1, 0}, {1, 2, 1}, {1, 3, 0}, {3, 4, 0}, {4, 2, 0}, {2, 5, 0}});
   }
-  static RaceAiView At(Vec3 p, float speed = 10) { return RaceAiView{nullptr, p + Vec3(0, 0.85f, 0), speed, Vec2(0)}; }
+  static RaceAiView At(Vec3 p, float speed = 10) {
+    return RaceAiView{nullptr, p + Vec3(0, 0.85f, 0), speed, Vec2(0)};
+  }
 };
 
 void ExpectDir(Vec3 got, Vec3 want) {
@@ -123,7 +129,8 @@ TEST_F(Course, AtAForkTheGuideTakesARouteOnceByItsChanceAndRejoinsTheCourse) {
   // Round the safe way and back onto the common course.
   RaceCourseGuide g;
   g.RiskyChance = 0;
-  for (const Vec3 p : {atFork, Vec3(15, 0.85f, -13), Vec3(15, 0.85f, -27), Vec3(8, 0.85f, -29), Vec3(0, 0.85f, -32)})
+  for (const Vec3 p :
+       {atFork, Vec3(15, 0.85f, -13), Vec3(15, 0.85f, -27), Vec3(8, 0.85f, -29), Vec3(0, 0.85f, -32)})
     g.Follow(*path, p);
   EXPECT_EQ(g.Edge(), 5);
   // The speed sets the rivals' appetite for risk, within bounds; the assisted player goes round.
@@ -143,11 +150,12 @@ TEST_F(Course, OnATurnedCourseTheBrainsInputAndHandedOutDirectionsTurnWithIt) {
   struct Case {
     Kind kind;
     Vec3 direction;
-    float h, v;            // world input on the turned course
+    float h, v;                  // world input on the turned course
     float straightH, straightV;  // and on the straight course without a path
   };
-  for (const Case& c : {Case{Kind::Default, Vec3(0), 1, 0, 0, 1}, Case{Kind::Move, Vec3(0, 0, 1), 1, 0, 0, 1},
-                        Case{Kind::Move, Vec3(1, 0, 0), 0, -1, 1, 0}, Case{Kind::Move, Vec3(0, 0, -1), -1, 0, 0, -1}}) {
+  for (const Case& c :
+       {Case{Kind::Default, Vec3(0), 1, 0, 0, 1}, Case{Kind::Move, Vec3(0, 0, 1), 1, 0, 0, 1},
+        Case{Kind::Move, Vec3(1, 0, 0), 0, -1, 1, 0}, Case{Kind::Move, Vec3(0, 0, -1), -1, 0, 0, -1}}) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     for (const bool turned : {true, false}) {
       RaceAiBrain b;

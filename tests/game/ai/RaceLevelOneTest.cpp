@@ -20,7 +20,7 @@ class RaceLevelOne : public AiFixture {
   struct Result {
     std::vector<int> arrivals;  // ids in order of qualifying
     std::vector<int> arrivalFrames;
-    std::string furthest;       // each runner's smallest z, for the failure message
+    std::string furthest;  // each runner's smallest z, for the failure message
   };
 
   Result Race(uint64_t seed, size_t stopAfter = 100) {
@@ -53,7 +53,8 @@ class RaceLevelOne : public AiFixture {
     std::vector<float> furthest(runners.size(), 1e9f);
     std::vector<engine::Handle<GameAiFool>> handles(runners.begin(), runners.end());
     constexpr int kRoundFrames = 60 * 420;  // the 7-minute round clock
-    for (int f = 0; f < kRoundFrames && probe.Count(MSG::OnGameWin) == 0 && r.arrivals.size() < stopAfter; ++f) {
+    for (int f = 0; f < kRoundFrames && probe.Count(MSG::OnGameWin) == 0 && r.arrivals.size() < stopAfter;
+         ++f) {
       const size_t before = probe.log.size();
       Frames(1);
       for (size_t i = before; i < probe.log.size(); ++i) {
@@ -76,8 +77,8 @@ class RaceLevelOne : public AiFixture {
 
 TEST_F(RaceLevelOne, SeveralComputerRunnersQualifyWithinTheRoundClockAndASeededRunReplays) {
   const Result first = Race(11);
-  std::printf("level 1: %zu of 11 qualified, the first after %.1f s, the last after %.1f s\n", first.arrivals.size(),
-              first.arrivalFrames.empty() ? 0.0 : first.arrivalFrames.front() / 60.0,
+  std::printf("level 1: %zu of 11 qualified, the first after %.1f s, the last after %.1f s\n",
+              first.arrivals.size(), first.arrivalFrames.empty() ? 0.0 : first.arrivalFrames.front() / 60.0,
               first.arrivalFrames.empty() ? 0.0 : first.arrivalFrames.back() / 60.0);
   EXPECT_GE(first.arrivals.size(), 5u) << "runners' furthest z (goal at -68):" << first.furthest;
   std::vector<int> sorted = first.arrivals;
@@ -91,7 +92,8 @@ TEST_F(RaceLevelOne, SeveralComputerRunnersQualifyWithinTheRoundClockAndASeededR
   const Result again = Race(11, replayed);
   ASSERT_EQ(again.arrivals.size(), replayed);
   EXPECT_TRUE(std::equal(again.arrivals.begin(), again.arrivals.end(), first.arrivals.begin()));
-  EXPECT_TRUE(std::equal(again.arrivalFrames.begin(), again.arrivalFrames.end(), first.arrivalFrames.begin()));
+  EXPECT_TRUE(
+      std::equal(again.arrivalFrames.begin(), again.arrivalFrames.end(), first.arrivalFrames.begin()));
 }
 
 // The end of level 1's sideways conveyor: a runner there sees no floor 1 m and 5 m ahead (the gap is 5 m

@@ -21,7 +21,7 @@ struct Kind;
 template <>
 struct Kind<GameRoleContorll> {
   static constexpr float kJumpLock = 1.3f;
-  static constexpr float kGroundTime = 1.0f;  // on the ground this long, control returns in any case
+  static constexpr float kGroundTime = 1.0f;         // on the ground this long, control returns in any case
   static constexpr bool kSoftHitKnocksDown = false;  // a gear pushing with 150 N only tumbles the player
 
   static GameRoleContorll* Make(engine::Scene& scene, int slot) {
@@ -57,7 +57,9 @@ struct Kind<GameAiFool> {
     c->CurrentBehaviour = h == 0 && v == 0 ? AiBehaviour::Make(AiBehaviourEnum::Idle)
                                            : AiBehaviour::Make(AiBehaviourEnum::Move, Vec3(h, 0, v), false);
   }
-  static void WishJump(GameAiFool* c) { c->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Jump, Vec3(0), true); }
+  static void WishJump(GameAiFool* c) {
+    c->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Jump, Vec3(0), true);
+  }
 };
 
 template <class C>
@@ -112,10 +114,10 @@ TYPED_TEST(RunnerKinds, RunsAtItsSpeedAndAWallStopsOnlyTheAxisItBlocks) {
   const bool diagonalFull = std::is_same_v<TypeParam, GameRoleContorll>;  // the stick's diagonal is (1, 1)
   const float diag = diagonalFull ? s : d;
   const Case cases[] = {
-      {0, 1, Vec3(0), Vec3(0, 0, -s)},                        // v > 0: along the course (-z)
-      {1, 0, Vec3(0), Vec3(-s, 0, 0)},                        // h > 0: towards -x
-      {1, 1, Vec3(-1, 1, 0), Vec3(0, 0, -diag)},              // a wall on the -x side keeps the forward run
-      {1, 1, Vec3(0, 1, -1), Vec3(-diag, 0, 0)},              // a wall ahead keeps the sideways run
+      {0, 1, Vec3(0), Vec3(0, 0, -s)},            // v > 0: along the course (-z)
+      {1, 0, Vec3(0), Vec3(-s, 0, 0)},            // h > 0: towards -x
+      {1, 1, Vec3(-1, 1, 0), Vec3(0, 0, -diag)},  // a wall on the -x side keeps the forward run
+      {1, 1, Vec3(0, 1, -1), Vec3(-diag, 0, 0)},  // a wall ahead keeps the sideways run
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "input " << k.h << "," << k.v);
@@ -178,9 +180,9 @@ TYPED_TEST(RunnerKinds, GearsKnockItDownAndItGetsUpByTheFirstRecoveryRuleThatHol
   using K = typename TestFixture::K;
   struct Case {
     const char* what;
-    float slide;        // m/s the runner keeps sliding at (set every frame)
-    float groundTime;   // ControlGroundTime (0: the kind's)
-    float expectedUp;   // seconds until control returns
+    float slide;       // m/s the runner keeps sliding at (set every frame)
+    float groundTime;  // ControlGroundTime (0: the kind's)
+    float expectedUp;  // seconds until control returns
   };
   const Case cases[] = {
       {"sliding fast: after its time on the ground", 3.0f, 0.0f, K::kGroundTime},

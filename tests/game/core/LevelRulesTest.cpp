@@ -14,9 +14,9 @@ TEST(LevelRules, EachIdHasOneKindAndItsStarsWeighByTheBigLevelRule) {
     int level;
     LevelKind kind;
     bool special;
-    LevelKind modeRound;            // None: not a round of a mode
+    LevelKind modeRound;  // None: not a round of a mode
     bool big;
-    std::array<int, 4> weighted;    // for 0, 1, 2, 3 saved stars
+    std::array<int, 4> weighted;  // for 0, 1, 2, 3 saved stars
   };
   const Case cases[] = {
       {-1, K::None, false, K::None, false, {0, 1, 2, 3}},
@@ -47,7 +47,8 @@ TEST(LevelRules, EachIdHasOneKindAndItsStarsWeighByTheBigLevelRule) {
     for (LevelKind mode : {K::Memory, K::Hive, K::Ghost})
       EXPECT_EQ(LevelRules::IsModeRound(c.level, mode), mode == c.modeRound) << static_cast<int>(mode);
     EXPECT_EQ(LevelRules::IsBig(c.level), c.big);
-    for (int stars = 0; stars <= 3; ++stars) EXPECT_EQ(LevelRules::WeightedStar(c.level, stars), c.weighted[stars]) << stars;
+    for (int stars = 0; stars <= 3; ++stars)
+      EXPECT_EQ(LevelRules::WeightedStar(c.level, stars), c.weighted[stars]) << stars;
     EXPECT_EQ(LevelRules::PossibleStars(c.level), c.weighted[3]);
     // A save holding something the game never writes counts as the nearest possible value.
     EXPECT_EQ(LevelRules::WeightedStar(c.level, -1), 0);
@@ -64,7 +65,7 @@ TEST(LevelRules, ComputerRunnersLeaveThePlayersSlotAndTakeTheLastOne) {
     float x;
   };
   const Case cases[] = {
-      {0, 5, 12, 0, "cAndR/0", -12.0f}, {5, 5, 12, 11, "cAndR/1", 13.0f}, {6, 5, 12, 6, "cAndR/1", -12.0f},
+      {0, 5, 12, 0, "cAndR/0", -12.0f},  {5, 5, 12, 11, "cAndR/1", 13.0f}, {6, 5, 12, 6, "cAndR/1", -12.0f},
       {17, 3, 24, 17, "cAndR/2", 13.0f}, {3, 3, 24, 23, "cAndR/3", 13.0f}, {0, 0, 18, 17, "cAndR/2", 13.0f},
   };
   for (const Case& c : cases) {

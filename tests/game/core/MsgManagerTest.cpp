@@ -1,4 +1,5 @@
-// The message bus: dispatch order, nested dispatch, changes during a dispatch, duplicates, removal on destroy.
+// The message bus: dispatch order, nested dispatch, changes during a dispatch, duplicates, removal on
+// destroy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +42,8 @@ struct BusFixture : ::testing::Test {
   Listener* Make(const std::string& id) {
     auto* l = new Listener();  // ownership moves to the node below
     l->id = id;
-    return static_cast<Listener*>(scene.CreateNode(id)->AddComponentObject(std::unique_ptr<engine::Component>(l)));
+    return static_cast<Listener*>(
+        scene.CreateNode(id)->AddComponentObject(std::unique_ptr<engine::Component>(l)));
   }
 };
 
@@ -74,9 +76,9 @@ TEST_F(BusFixture, HandlerAddedDuringDispatchIsReachedInTheSameDispatch) {
   Make("first");
   const int key = 1;
   MsgManager::Ins().AddMsgListen(MSG::OnGameWin, CallBack(this, key, [this](const MsgArgs&) {
-    g_calls.push_back("opener");
-    if (scene.FindNode("window") == nullptr) Make("window");
-  }));
+                                   g_calls.push_back("opener");
+                                   if (scene.FindNode("window") == nullptr) Make("window");
+                                 }));
   MsgManager::Ins().ExecuteMsg(MSG::OnGameWin, {1});
   EXPECT_EQ(g_calls, (std::vector<std::string>{"first", "opener", "window"}));
   MsgManager::Ins().RemoveMsgListen(MSG::OnGameWin, CallBack(this, key, nullptr));
@@ -87,9 +89,9 @@ TEST_F(BusFixture, HandlerRemovedDuringDispatchShiftsTheOthersForward) {
   const int self = 0;
   auto& bus = MsgManager::Ins();
   bus.AddMsgListen(MSG::OnOpenGameUiMun, CallBack(&self, 3, [&self](const MsgArgs&) {
-    g_calls.push_back("x");
-    MsgManager::Ins().RemoveMsgListen(MSG::OnOpenGameUiMun, CallBack(&self, 3, nullptr));
-  }));
+                     g_calls.push_back("x");
+                     MsgManager::Ins().RemoveMsgListen(MSG::OnOpenGameUiMun, CallBack(&self, 3, nullptr));
+                   }));
   bus.AddMsgListen(MSG::OnOpenGameUiMun, CallBack(&self, 4, [](const MsgArgs&) { g_calls.push_back("y"); }));
   bus.AddMsgListen(MSG::OnOpenGameUiMun, CallBack(&self, 5, [](const MsgArgs&) { g_calls.push_back("z"); }));
   bus.ExecuteMsg(MSG::OnOpenGameUiMun);
@@ -116,7 +118,8 @@ TEST_F(BusFixture, NestedPostsAreDispatchedInsideTheOuterOne) {
   Listener* a = Make("a");
   a->RegisterMore();
   const int key = 7;
-  MsgManager::Ins().AddMsgListen(MSG::OnGameWin, CallBack(this, key, [a](const MsgArgs&) { a->Post(MSG::OnClearMap); }));
+  MsgManager::Ins().AddMsgListen(MSG::OnGameWin,
+                                 CallBack(this, key, [a](const MsgArgs&) { a->Post(MSG::OnClearMap); }));
   Make("b");
   MsgManager::Ins().ExecuteMsg(MSG::OnGameWin, {5});
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "a:other", "b"}));
@@ -125,7 +128,8 @@ TEST_F(BusFixture, NestedPostsAreDispatchedInsideTheOuterOne) {
 
 TEST_F(BusFixture, AThrowingHandlerEndsTheDispatchAndReachesThePoster) {
   const int key = 8;
-  MsgManager::Ins().AddMsgListen(MSG::OnBeginLevel, CallBack(this, key, [](const MsgArgs&) { throw std::runtime_error("x"); }));
+  MsgManager::Ins().AddMsgListen(MSG::OnBeginLevel,
+                                 CallBack(this, key, [](const MsgArgs&) { throw std::runtime_error("x"); }));
   Make("after")->RegisterMore();
   EXPECT_THROW(MsgManager::Ins().ExecuteMsg(MSG::OnBeginLevel), std::runtime_error);
   EXPECT_TRUE(std::find(g_calls.begin(), g_calls.end(), "after:third") == g_calls.end());

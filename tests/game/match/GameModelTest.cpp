@@ -40,7 +40,8 @@ class GameModelTest : public ::testing::Test {
   const std::set<std::string> colours = {"001", "002", "003"};
   const int family = d.RoleId / 1000;
   if (family < 1 || family > 8) return ::testing::AssertionFailure() << "role " << d.RoleId;
-  if (!familyOneAllowed && family == 1) return ::testing::AssertionFailure() << "family 1 in the launch window";
+  if (!familyOneAllowed && family == 1)
+    return ::testing::AssertionFailure() << "family 1 in the launch window";
   if (family == 1) {
     if (d.RoleId == 1000 && d.SkinId != "001") {
       if (d.SkinId < "002" || d.SkinId > "005") return ::testing::AssertionFailure() << "skin " << d.SkinId;
@@ -51,14 +52,16 @@ class GameModelTest : public ::testing::Test {
       return ::testing::AssertionFailure() << d.RoleId << "/" << d.SkinId << "/" << d.ColorId;
     return ::testing::AssertionSuccess();
   }
-  if (d.RoleId % 1000 != 0 || d.SkinId != "001") return ::testing::AssertionFailure() << d.RoleId << "/" << d.SkinId;
+  if (d.RoleId % 1000 != 0 || d.SkinId != "001")
+    return ::testing::AssertionFailure() << d.RoleId << "/" << d.SkinId;
   if (family >= 4 ? !d.ColorId.empty() : !colours.count(d.ColorId))
     return ::testing::AssertionFailure() << "role " << d.RoleId << " colour \"" << d.ColorId << "\"";
   return ::testing::AssertionSuccess();
 }
 
 TEST_F(GameModelTest, RunnerCountFollowsTheLevelAndEveryRunnerGetsALook) {
-  const std::map<int, int> expected = {{1, 12}, {9, 12}, {10, 18}, {19, 18}, {20, 24}, {25, 24}, {65, 24}, {1001, 24}};
+  const std::map<int, int> expected = {{1, 12},  {9, 12},  {10, 18}, {19, 18},
+                                       {20, 24}, {25, 24}, {65, 24}, {1001, 24}};
   GameModel& m = GameModel::Ins();
   for (const auto& [level, count] : expected) {
     m.LevelCurrent = level;
@@ -183,9 +186,10 @@ TEST_F(GameModelTest, DisplayedStarsAreKinderOnBigLevels) {
   struct Case {
     int placing, level, stars;
   };
-  for (const Case c : {Case{1, 20, 3}, Case{2, 20, 2}, Case{3, 20, 2}, Case{4, 20, 1}, Case{1, 21, 3}, Case{2, 21, 2},
-                       Case{3, 21, 1}, Case{0, 21, 1}, Case{3, 60, 2}, Case{3, 65, 1}})
-    EXPECT_EQ(GameRoot::GetWinNum(c.placing, c.level), c.stars) << "placing " << c.placing << " level " << c.level;
+  for (const Case c : {Case{1, 20, 3}, Case{2, 20, 2}, Case{3, 20, 2}, Case{4, 20, 1}, Case{1, 21, 3},
+                       Case{2, 21, 2}, Case{3, 21, 1}, Case{0, 21, 1}, Case{3, 60, 2}, Case{3, 65, 1}})
+    EXPECT_EQ(GameRoot::GetWinNum(c.placing, c.level), c.stars)
+        << "placing " << c.placing << " level " << c.level;
 }
 
 TEST_F(GameModelTest, InitRoleWinForgetsOnlyThePerRoundResults) {
@@ -218,7 +222,7 @@ TEST_F(NextLevelTest, BeginLevelLoadsTheNextRaceLevelASpecialRoundOrGoesBackToTh
     const char* message;
     std::vector<int> args;
   };
-  const Case cases[] = {{12, "OnLoadNewMap", {}},   {65, "OnLoadNewMap", {}},   {66, "OnBackToMainUi", {}},
+  const Case cases[] = {{12, "OnLoadNewMap", {}},    {65, "OnLoadNewMap", {}},    {66, "OnBackToMainUi", {}},
                         {1001, "OnLoadNewMap", {2}}, {2000, "OnLoadNewMap", {2}}, {3002, "OnLoadNewMap", {2}},
                         {1003, "OnLoadNewMap", {2}}};  // every id above 999 is a special round
   for (const Case& c : cases) {

@@ -25,8 +25,10 @@ class SequencerTest : public MatchFixture {
     m.SpecialList.clear();
     engine::Node* lv = scene.CreateNode("memory");
     for (int i = 0; i < tiles; ++i)
-      m.SpecialList.emplace_back(lv->CreateChild("tile" + std::to_string(i))->AddComponent<engine::MeshRenderer>());
-    for (const char* name : {"screenA", "screenB"}) labels.push_back(lv->CreateChild(name)->AddComponent<engine::Text>());
+      m.SpecialList.emplace_back(
+          lv->CreateChild("tile" + std::to_string(i))->AddComponent<engine::MeshRenderer>());
+    for (const char* name : {"screenA", "screenB"})
+      labels.push_back(lv->CreateChild(name)->AddComponent<engine::Text>());
     auto* seq = lv->AddComponent<GameRootTest>();
     for (auto* t : labels) seq->Texts.emplace_back(t);
     return seq;
@@ -70,7 +72,8 @@ TEST_F(SequencerTest, TenSubRoundsOfChoosingAndWaitingEndWithThePlayersWin) {
     EXPECT_NEAR(rounds[r], 20.0 * r, 1e-6) << "sub-round " << r << " begins";
     EXPECT_NEAR(results[r], 20.0 * r + 15.0, 1e-6) << "sub-round " << r << " shows its result";
     ASSERT_EQ(draws[r].size(), static_cast<size_t>(m.SpecialRoundVal[r])) << "sub-round " << r;
-    EXPECT_EQ(std::set<int32_t>(draws[r].begin(), draws[r].end()).size(), draws[r].size()) << "distinct tiles";
+    EXPECT_EQ(std::set<int32_t>(draws[r].begin(), draws[r].end()).size(), draws[r].size())
+        << "distinct tiles";
     for (int32_t t : draws[r]) EXPECT_TRUE(t >= 0 && t < 9);
     EXPECT_TRUE(targets[r] >= 0 && targets[r] < 8);
   }
@@ -97,11 +100,13 @@ TEST_F(SequencerTest, AFallOutStopsTheSequencerAndTooFewTilesKeepThePreviousDraw
   GameRootTest* seq = MemoryLevel(1000, 4);
   EXPECT_EQ(seq->PictureCount(), 4);
   std::vector<std::string> lines;
-  const int listener = engine::Log::AddListener([&](engine::LogLevel, const std::string& l) { lines.push_back(l); });
+  const int listener =
+      engine::Log::AddListener([&](engine::LogLevel, const std::string& l) { lines.push_back(l); });
   GameModel::Ins().SpecialCurrentSomeSure = {1, 3};
   MsgManager::Ins().ExecuteMsg(MSG::OnSpecialLevelStart);
   engine::Log::RemoveListener(listener);
-  EXPECT_EQ(GameModel::Ins().SpecialCurrentSomeSure, (std::vector<int32_t>{1, 3})) << "5 tiles asked of a floor of 4";
+  EXPECT_EQ(GameModel::Ins().SpecialCurrentSomeSure, (std::vector<int32_t>{1, 3}))
+      << "5 tiles asked of a floor of 4";
   EXPECT_NE(std::find(lines.begin(), lines.end(), "没那么多格子:5"), lines.end());
   EXPECT_TRUE(GameModel::Ins().SpecialCurrentTarget >= 0 && GameModel::Ins().SpecialCurrentTarget < 4);
 

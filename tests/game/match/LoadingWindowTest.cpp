@@ -77,8 +77,9 @@ TEST_F(LoadingWindowTest, TwentyFourRunnersJoinForAboutTwoSecondsThenAllLightAnd
   EXPECT_LE(closingStarts, 2.3) << "19 of 24 have joined after about 2 s";
   EXPECT_EQ(w->PoepleLogin, 19);
   EXPECT_FALSE(Lit(23));
-  ASSERT_TRUE(RunUntil([&] { return Count("OnLoadingPlayerLight") > 0 && posted.back().ints == std::vector<int>{-1}; },
-                       60, kFrame));
+  ASSERT_TRUE(RunUntil(
+      [&] { return Count("OnLoadingPlayerLight") > 0 && posted.back().ints == std::vector<int>{-1}; }, 60,
+      kFrame));
   EXPECT_NEAR(engine::Time::TimeSinceStart() - closingStarts, 0.5, 0.03);
   for (int i = 0; i < 24; ++i) EXPECT_TRUE(Lit(i)) << "tile " << i;
   EXPECT_EQ(CounterText(), "24/24");
@@ -108,7 +109,8 @@ TEST_F(LoadingWindowTest, TwelveRunnersCloseWhenTheLaterOfBarAndJoinersIsReady) 
     EXPECT_GE(w->Progress(), 90);
     EXPECT_GE(w->PoepleLogin, 7);
     EXPECT_FALSE(barWasReady && joinersWereReady) << "it closes on the first frame both hold";
-    EXPECT_EQ(dt == kFrame ? w->PoepleLogin : w->Progress(), dt == kFrame ? 7 : 90) << "the later condition decides";
+    EXPECT_EQ(dt == kFrame ? w->PoepleLogin : w->Progress(), dt == kFrame ? 7 : 90)
+        << "the later condition decides";
     ASSERT_TRUE(RunUntil([&] { return actions == 1; }, 100, dt));
     actions = 0;
   }

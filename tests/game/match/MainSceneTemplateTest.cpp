@@ -35,7 +35,8 @@ const nlohmann::json* Component(const nlohmann::json& node, const std::string& t
 }
 
 TEST(MainSceneTemplateTest, RootCarriesGameRootWhoseSceneFieldsPointAtRealNodes) {
-  std::ifstream in(std::string(std::getenv("QV_ASSETS") ? std::getenv("QV_ASSETS") : "assets") + "/Scenes/Main.json");
+  std::ifstream in(std::string(std::getenv("QV_ASSETS") ? std::getenv("QV_ASSETS") : "assets") +
+                   "/Scenes/Main.json");
   ASSERT_TRUE(in);
   const nlohmann::json scene = nlohmann::json::parse(in);
   const nlohmann::json* root = Component(scene, "GameRoot");

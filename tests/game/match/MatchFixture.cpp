@@ -37,7 +37,8 @@ MatchFixture::MatchFixture() {
   engine::Random::Seed(7);
   engine::Clock::SetSource(clock);
   engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory());
-  GameLocalSave::SetLanguage("GameLanguageKey", 0);  // texts in simplified Chinese, whatever the machine's locale
+  GameLocalSave::SetLanguage("GameLanguageKey",
+                             0);  // texts in simplified Chinese, whatever the machine's locale
   MsgManager::Ins().ClearAll();
   GameModel::Ins().ResetForTests();
   GameMineModel::Ins().ResetForTests();
@@ -51,7 +52,8 @@ MatchFixture::MatchFixture() {
   assets = fs::temp_directory_path() /
            ("qv_match_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   fs::remove_all(assets);
-  for (const char* f : {"Prefab/Ui/LoadingWindow.json", "Prefab/Ui/GameWindowUi.json", "Prefab/Ui/Hud/Sliced.json", "Prefab/Ui/Hud/LoadingPlayer.json",
+  for (const char* f : {"Prefab/Ui/LoadingWindow.json", "Prefab/Ui/GameWindowUi.json",
+                        "Prefab/Ui/Hud/Sliced.json", "Prefab/Ui/Hud/LoadingPlayer.json",
                         "Configs/language.txt", "Configs/RoleName.txt", "Settings/TagsAndLayers.json"}) {
     fs::create_directories((assets / f).parent_path());
     fs::copy_file(real / f, assets / f);
@@ -87,12 +89,13 @@ MatchFixture::MatchFixture() {
 
   for (size_t i = 0; i < MSG::All.size(); ++i) {
     const std::string name(MSG::All[i]);
-    MsgManager::Ins().AddMsgListen(name, CallBack(&recorderKey_, static_cast<int>(i), [this, name](const MsgArgs& a) {
-                                     Posted p{name, {}, engine::Time::TimeSinceStart()};
-                                     for (const MsgValue& v : a)
-                                       if (v.IsInt()) p.ints.push_back(v.AsInt());
-                                     posted.push_back(std::move(p));
-                                   }));
+    MsgManager::Ins().AddMsgListen(
+        name, CallBack(&recorderKey_, static_cast<int>(i), [this, name](const MsgArgs& a) {
+          Posted p{name, {}, engine::Time::TimeSinceStart()};
+          for (const MsgValue& v : a)
+            if (v.IsInt()) p.ints.push_back(v.AsInt());
+          posted.push_back(std::move(p));
+        }));
   }
   Frames(1);  // GameRoot's first frame: window root published, handlers registered
 }
@@ -122,7 +125,8 @@ std::vector<std::string> MatchFixture::Names(const std::vector<std::string>& wit
 }
 
 int MatchFixture::Count(const std::string& name) const {
-  return static_cast<int>(std::count_if(posted.begin(), posted.end(), [&](const Posted& p) { return p.name == name; }));
+  return static_cast<int>(
+      std::count_if(posted.begin(), posted.end(), [&](const Posted& p) { return p.name == name; }));
 }
 
 void MatchFixture::WriteAsset(const std::string& relative, const std::string& text) const {

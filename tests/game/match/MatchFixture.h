@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Time.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 class GameRoot;
 

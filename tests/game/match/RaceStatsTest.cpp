@@ -22,14 +22,16 @@ namespace {
 TEST(RaceStatsPieces, KitSectionsRunFromTheirEntranceToTheNextOnesAndAPointOffTheCourseTakesTheNearest) {
   engine::Scene scene;
   engine::Node* map = scene.CreateNode("7");
-  const std::pair<const char*, float> sections[] = {{"01_Checkpoint", 52}, {"00_Start", 96}, {"02_Gap_4", 44}};
+  const std::pair<const char*, float> sections[] = {
+      {"01_Checkpoint", 52}, {"00_Start", 96}, {"02_Gap_4", 44}};
   for (const auto& [name, z] : sections) scene.CreateNode(name, map)->GetTransform().SetPosition({0, 0, z});
   scene.CreateNode("RelifeWall", map)->GetTransform().SetPosition({0, -9, 40});
   const std::vector<RaceStats::Piece> pieces = RaceStats::PiecesOf(*map);
   ASSERT_EQ(pieces.size(), 3u) << "the catchers and the scenery are no pieces";
   EXPECT_EQ(pieces[0].name, "00_Start");
   EXPECT_EQ(pieces[2].name, "02_Gap_4");
-  const std::pair<float, int> cases[] = {{90, 0}, {52.5f, 0}, {52, 1}, {45, 1}, {43.9f, 2}, {-300, 2}, {150, 0}};
+  const std::pair<float, int> cases[] = {{90, 0},    {52.5f, 0}, {52, 1}, {45, 1},
+                                         {43.9f, 2}, {-300, 2},  {150, 0}};
   for (const auto& [z, piece] : cases) EXPECT_EQ(RaceStats::PieceAt(pieces, z), piece) << "z " << z;
   EXPECT_EQ(RaceStats::PieceAt({}, 0), -1);
 }

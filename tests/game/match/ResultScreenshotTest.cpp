@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "support/ScreenshotSupport.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -35,6 +34,7 @@
 #include "game/profile/GameMineModel.h"
 #include "game/services/AdPlayerManager.h"
 #include "game/ui/common/CommonWindows.h"
+#include "support/ScreenshotSupport.h"
 
 namespace {
 
@@ -85,19 +85,25 @@ TEST(ResultScreenshot, WindowsDrawAtSixteenNineAndFourThree) {
       float seconds;
     } shots[] = {
         {"dead", [](engine::Node* root) { Utils::LoadView<GameDeadUi>("Prefab/Ui/GameDeadUi", root); }, 0.5f},
-        {"win", [&](engine::Node* root) {
+        {"win",
+         [&](engine::Node* root) {
            finished(2);
            GameResultWindow::Open(root)->SetWin(100, 60, 0, 2);
            // The result behind the advert offer, as a player sees it after the offer.
-         }, 0.5f},
-        {"win-offer", [&](engine::Node* root) {
+         },
+         0.5f},
+        {"win-offer",
+         [&](engine::Node* root) {
            finished(2);
            GameResultWindow::Open(root)->SetWin(100, 60, 0, 2);
-         }, 3.6f},
-        {"fail", [&](engine::Node* root) {
+         },
+         3.6f},
+        {"fail",
+         [&](engine::Node* root) {
            finished(0);
            GameResultWindow::Open(root)->SetFail();
-         }, 0.5f},
+         },
+         0.5f},
     };
     const struct {
       const char* tag;
@@ -119,7 +125,8 @@ TEST(ResultScreenshot, WindowsDrawAtSixteenNineAndFourThree) {
         ASSERT_TRUE(picture.has_value());
         const std::string file = (dir / (std::string(shot.name) + "-" + size.tag + ".png")).string();
         rs.Screenshot(file);
-        EXPECT_GT(testsupport::CentreDifference(*bare, *picture), 8.0) << file << " looks like the bare scene";
+        EXPECT_GT(testsupport::CentreDifference(*bare, *picture), 8.0)
+            << file << " looks like the bare scene";
         engine::Time::SetTimeScale(1.0f);
         for (size_t i = 0; i < uiRoot->ChildCount(); ++i) engine::Node::Destroy(uiRoot->Child(i));
         frames(2);

@@ -25,6 +25,7 @@
 #include "game/core/GameHooks.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/core/ResetRegistry.h"
 #include "game/core/Utils.h"
 #include "game/match/GameDeadUi.h"
 #include "game/match/GameModel.h"
@@ -38,7 +39,6 @@
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/common/CommonWindow.h"
 #include "game/ui/common/CommonWindows.h"
-#include "game/core/ResetRegistry.h"
 #include "support/ExpectErrorLog.h"
 
 namespace {
@@ -72,12 +72,13 @@ class ResultWindows : public ::testing::Test {
       levelUps.push_back(from);
     };
     for (std::string_view name : MSG::All)
-      MsgManager::Ins().AddMsgListen(name, CallBack(&posted, static_cast<int>(name.size()), [this, name](const MsgArgs& a) {
-                                       std::string entry(name);
-                                       for (const MsgValue& v : a)
-                                         if (v.IsInt()) entry += " " + std::to_string(v.AsInt());
-                                       posted.push_back(entry);
-                                     }));
+      MsgManager::Ins().AddMsgListen(
+          name, CallBack(&posted, static_cast<int>(name.size()), [this, name](const MsgArgs& a) {
+            std::string entry(name);
+            for (const MsgValue& v : a)
+              if (v.IsInt()) entry += " " + std::to_string(v.AsInt());
+            posted.push_back(entry);
+          }));
     Frames(1);
   }
   void TearDown() override {
@@ -110,14 +111,17 @@ class ResultWindows : public ::testing::Test {
   std::vector<std::string> RoundMessages() const {
     std::vector<std::string> out;
     for (const std::string& p : posted)
-      if (p.rfind("OnGameReadyReplay", 0) == 0 || p == "OnBeginLevel" || p == "OnBackToMainUi") out.push_back(p);
+      if (p.rfind("OnGameReadyReplay", 0) == 0 || p == "OnBeginLevel" || p == "OnBackToMainUi")
+        out.push_back(p);
     return out;
   }
   static std::string TextOf(engine::Node* under, const std::string& path) {
     engine::Node* n = under ? under->Find(path) : nullptr;
     return n && n->GetComponent<engine::Text>() ? n->GetComponent<engine::Text>()->text : "<none>";
   }
-  int Count(const std::string& name) const { return static_cast<int>(std::count(posted.begin(), posted.end(), name)); }
+  int Count(const std::string& name) const {
+    return static_cast<int>(std::count(posted.begin(), posted.end(), name));
+  }
   template <class T>
   T* Open(const char* path) {
     T* w = Utils::LoadView<T>(path, uiRoot);
@@ -406,7 +410,8 @@ TEST_F(ResultWindow, TheLevelUpWindowFollowsTheDoubledRewardOfferHoweverItEnds) 
         break;
     }
     Frames(2);
-    EXPECT_EQ(levelUps, c.levelsUp ? std::vector<int>{levelBefore} : std::vector<int>{}) << "once, from the level left";
+    EXPECT_EQ(levelUps, c.levelsUp ? std::vector<int>{levelBefore} : std::vector<int>{})
+        << "once, from the level left";
     levelUps.clear();
     EXPECT_EQ(mine.CurrentLv, levelBefore + (c.levelsUp ? 1 : 0));
     EXPECT_EQ(w->DoublePaid(), c.end == End::VideoWatched);
@@ -429,7 +434,9 @@ TEST_F(ResultWindow, RankingListsTenRunnersInFinishOrder) {
   const Case cases[] = {
       {1, {}, {"00:30", "00:33", "00:36", "00:39", "00:42", "00:45", "00:48", "00:51", "00:54", "00:57"}},
       // Third behind two computer runners; the ones after the player keep their own arrival order.
-      {3, {20, 25, 41, 50}, {"00:20", "00:25", "00:30", "00:41", "00:50", "00:45", "00:48", "00:51", "00:54", "00:57"}},
+      {3,
+       {20, 25, 41, 50},
+       {"00:20", "00:25", "00:30", "00:41", "00:50", "00:45", "00:48", "00:51", "00:54", "00:57"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.placing);
@@ -448,7 +455,8 @@ TEST_F(ResultWindow, RankingListsTenRunnersInFinishOrder) {
         EXPECT_EQ(name, "Quinn");
       else
         EXPECT_TRUE(!name.empty() && name != "Quinn" && name != "<none>") << name;
-      for (int badge = 1; badge <= 3; ++badge) EXPECT_EQ(row->Find("num/" + std::to_string(badge))->ActiveSelf(), badge == i + 1);
+      for (int badge = 1; badge <= 3; ++badge)
+        EXPECT_EQ(row->Find("num/" + std::to_string(badge))->ActiveSelf(), badge == i + 1);
       EXPECT_EQ(row->Find("num/val")->ActiveSelf(), i >= 3);
     }
     EXPECT_EQ(TextOf(w->GetNode(), "back/win/0/left/rank/num"), "第" + std::to_string(c.placing) + "名");

@@ -54,7 +54,8 @@ const std::vector<std::string> kNoise = {"OnLoadingPlayerLight"};
 
 TEST_F(RoundRoadTest, ARaceRunsFromTheLoadingScreenToThePlayersFinishWithTheMessagesInOrder) {
   WriteRaceLevel(7);
-  GameMineModel::Ins().LevelRewardConfigs["7"] = LevelRewardConfig{};  // a level with rewards: the win form would open
+  GameMineModel::Ins().LevelRewardConfigs["7"] =
+      LevelRewardConfig{};  // a level with rewards: the win form would open
   MatchConsole::Level("7");
   ASSERT_TRUE(RunUntil([&] { return Count("OnLoadNewMap") == 1; }));
   EXPECT_TRUE(Hud()) << "the HUD opens before the level loads, so it sees the level's OnRolePosReset";
@@ -97,10 +98,11 @@ TEST_F(RoundRoadTest, ARaceRunsFromTheLoadingScreenToThePlayersFinishWithTheMess
   EXPECT_FALSE(goal->ActiveSelf()) << "the goal closes with the round";
   Frames(2);
 
-  EXPECT_EQ(Names(kNoise), (std::vector<std::string>{"OnCloseMainUi", "OnCloseMapUi", "OnLoadNewMap", "OnClearMap", "OnRolePosReset",
-                                                      "OnBeginCameraEffect", "OnBeginTimeCount", "OnRoleCanBehaviour",
-                                                      "OnSomeBodyWin", "OnSomeBodyWin", "OnSomeBodyWin", "OnGameWin",
-                                                      "OnClearMap"}))
+  EXPECT_EQ(Names(kNoise),
+            (std::vector<std::string>{"OnCloseMainUi", "OnCloseMapUi", "OnLoadNewMap", "OnClearMap",
+                                      "OnRolePosReset", "OnBeginCameraEffect", "OnBeginTimeCount",
+                                      "OnRoleCanBehaviour", "OnSomeBodyWin", "OnSomeBodyWin", "OnSomeBodyWin",
+                                      "OnGameWin", "OnClearMap"}))
       << "the finished level is cleared one frame after the round's end, as the result window does";
   EXPECT_EQ(posted[posted.size() - 2].ints, std::vector<int>{1000});
   EXPECT_EQ(GameLocalSave::GetGameLevel("GameLevelStarKey_7", 0), 1);
@@ -197,7 +199,8 @@ TEST_F(RoundRoadTest, TheRoundClockEndsTheRoundAfterSevenMinutesWithMinusOne) {
   ASSERT_NE(over, names.end());
   ASSERT_NE(over + 1, names.end());
   EXPECT_EQ(*(over + 1), "OnGameWin");
-  const auto win = std::find_if(posted.begin(), posted.end(), [](const Posted& p) { return p.name == "OnGameWin"; });
+  const auto win =
+      std::find_if(posted.begin(), posted.end(), [](const Posted& p) { return p.name == "OnGameWin"; });
   EXPECT_EQ(win->ints, std::vector<int>{-1});
   EXPECT_EQ(GameRoot::LastOutcome(), "fail");
   EXPECT_FALSE(GameLocalSave::HasKey("GameLevelStarKey_7"));
@@ -264,14 +267,18 @@ TEST_F(RoundRoadTest, OnlyRunnersTaggedMainOrAiCountAtTheGoal) {
     int wins;       // CurrentWinCount afterwards
     bool finished;  // the round ended for the player
   };
-  const Case cases[] = {{"Untagged", 0, false}, {"Player", 0, false}, {"Respawn", 0, false}, {"Ai", 1, false},
+  const Case cases[] = {{"Untagged", 0, false},
+                        {"Player", 0, false},
+                        {"Respawn", 0, false},
+                        {"Ai", 1, false},
                         {"Main", 1, true}};
   engine::Node* goal = Goal();
   const engine::Vec3 goalPos = goal->GetTransform().Position();
   for (const Case& c : cases) {
     engine::Node* body = c.tag == std::string("Main") ? Player()
-                         : c.tag == std::string("Ai") ? Ai(5)
-                                                      : Utils::InstantiateObj("Prefab/Roles/Ai", &scene.Root());
+                         : c.tag == std::string("Ai")
+                             ? Ai(5)
+                             : Utils::InstantiateObj("Prefab/Roles/Ai", &scene.Root());
     if (std::string(c.tag) != "Ai" && std::string(c.tag) != "Main") body->SetTag(c.tag);
     body->GetTransform().SetPosition(goalPos + engine::Vec3(0, 0, 6));
     Frames(2, 0.02f);
@@ -361,14 +368,19 @@ TEST_F(RoundRoadTest, LastOneStandingMakesThePlayerTheWinner) {
 
 TEST_F(RoundRoadTest, PodiumShowsThePlayerAndTheFirstArrivalsInTheirPlaces) {
   std::map<std::string, RandomSkinData> shown;
-  GameHooks::Ins().ShowLook = [&](engine::Node& place, const RandomSkinData& look) { shown[place.Name()] = look; };
+  GameHooks::Ins().ShowLook = [&](engine::Node& place, const RandomSkinData& look) {
+    shown[place.Name()] = look;
+  };
   GameModel& m = GameModel::Ins();
   GameMineModel& mine = GameMineModel::Ins();
   mine.CurrentRoleId = 5000;
   mine.CurrentSkinId = "001";
   mine.CurrentColorId = "";
-  m.AiRandomSkin = {{0, {1000, "001", "001"}}, {1, {1001, "001", "002"}}, {2, {2000, "001", "002"}},
-                    {3, {1000, "003", ""}},      {4, {3000, "001", "003"}}};
+  m.AiRandomSkin = {{0, {1000, "001", "001"}},
+                    {1, {1001, "001", "002"}},
+                    {2, {2000, "001", "002"}},
+                    {3, {1000, "003", ""}},
+                    {4, {3000, "001", "003"}}};
   m.WinIds = {4};  // runner 4 came first, the player second
   m.CurrentSelfWinNum = 2;
   engine::Node* podium = gameRoot->WinShowObj.Get();
@@ -377,7 +389,8 @@ TEST_F(RoundRoadTest, PodiumShowsThePlayerAndTheFirstArrivalsInTheirPlaces) {
   EXPECT_TRUE(podium->ActiveSelf());
   EXPECT_EQ(shown["1"], (RandomSkinData{3000, "001", "003"})) << "the first arrival's drawn look";
   EXPECT_EQ(shown["2"], (RandomSkinData{5000, "001", ""})) << "the player's own look on its place";
-  EXPECT_EQ(shown["3"], (RandomSkinData{2000, "001", "002"})) << "no third arrival: the look drawn for runner 2";
+  EXPECT_EQ(shown["3"], (RandomSkinData{2000, "001", "002"}))
+      << "no third arrival: the look drawn for runner 2";
   MsgManager::Ins().ExecuteMsg(MSG::OnCloseWinRoles);
   EXPECT_FALSE(podium->ActiveSelf());
 
@@ -407,7 +420,8 @@ TEST_F(RoundRoadTest, LeavingTheRoundClosesTheHudAndClearsTheLevel) {
 }
 
 TEST_F(RoundRoadTest, ConsoleLevelRejectsBadInput) {
-  for (const char* bad : {"", "x", "7x", "-1", "4242"}) EXPECT_THROW(MatchConsole::Level(bad), std::invalid_argument) << bad;
+  for (const char* bad : {"", "x", "7x", "-1", "4242"})
+    EXPECT_THROW(MatchConsole::Level(bad), std::invalid_argument) << bad;
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ TEST_F(FloorRoundPlacing, ThePlayersFallFailsAboveNineRunnersStillInAndPlacesItB
     bool fails;
     int placing;
   };
-  const Case cases[] = {{1000, 23, true, 0}, {1001, 10, true, 0}, {2000, 9, false, 10}, {2002, 1, false, 2},
+  const Case cases[] = {{1000, 23, true, 0},
+                        {1001, 10, true, 0},
+                        {2000, 9, false, 10},
+                        {2002, 1, false, 2},
                         {1002, 0, false, 1}};
   // A bare scene: the level has no start rows to stand the player in.
   testsupport::ExpectErrorLog noStartRows("has no start row", 0);

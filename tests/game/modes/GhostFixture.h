@@ -40,7 +40,8 @@ class GhostFixture : public runnertest::RunnerFixture {
     Frames(1);
     engine::NavMeshBuildSettings settings;
     settings.cellSize = 0.4f;
-    ASSERT_TRUE(S().GetOrAddSystem<engine::NavMesh>().Build(*S().GetSystem<engine::PhysicsWorld>(), settings));
+    ASSERT_TRUE(
+        S().GetOrAddSystem<engine::NavMesh>().Build(*S().GetSystem<engine::PhysicsWorld>(), settings));
   }
 
   /// A computer runner (tag "Ai") standing at `at`, with its quarry marker.

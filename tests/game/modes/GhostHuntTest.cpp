@@ -67,7 +67,8 @@ TEST_F(GhostHunt, FirstQuarryIsTheNearestComputerRunnerNeverTheHumanRunner) {
   g->ChooseFirstQuarry();
   EXPECT_EQ(g->Agent.Get(), near);
   // The human runner is appended on every choice.
-  EXPECT_EQ(std::count_if(g->butArray.begin(), g->butArray.end(), [&](auto& h) { return h.Get() == human; }), 1);
+  EXPECT_EQ(std::count_if(g->butArray.begin(), g->butArray.end(), [&](auto& h) { return h.Get() == human; }),
+            1);
 
   // A switch may turn the ghost on the human runner when it is nearer and within range...
   MsgProbe probe({MSG::OnAgentUpdate});
@@ -151,18 +152,19 @@ TEST_P(CaughtPlayer, IsPlacedOrFailsByTheRunnersStillIn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Thresholds, CaughtPlayer,
-                         ::testing::Values(PlayerCaught{3000, false, 10, false}, PlayerCaught{3000, false, 9, true},
-                                           PlayerCaught{3001, false, 10, false}, PlayerCaught{3001, false, 9, true},
-                                           PlayerCaught{3002, false, 2, true}, PlayerCaught{3000, true, 10, false},
-                                           PlayerCaught{3000, true, 9, true}, PlayerCaught{3001, true, 9, false},
-                                           PlayerCaught{3002, true, 2, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, CaughtPlayer,
+    ::testing::Values(PlayerCaught{3000, false, 10, false}, PlayerCaught{3000, false, 9, true},
+                      PlayerCaught{3001, false, 10, false}, PlayerCaught{3001, false, 9, true},
+                      PlayerCaught{3002, false, 2, true}, PlayerCaught{3000, true, 10, false},
+                      PlayerCaught{3000, true, 9, true}, PlayerCaught{3001, true, 9, false},
+                      PlayerCaught{3002, true, 2, false}));
 
 struct RoundEnd {
   int level;
   bool high;
   int nowPeople;
-  float after;   // seconds until the round ends; < 0: it does not end
+  float after;  // seconds until the round ends; < 0: it does not end
 };
 
 class RoundEnds : public GhostFixture, public ::testing::WithParamInterface<RoundEnd> {};

@@ -55,7 +55,8 @@ TEST_F(GhostArena, TheSurvivalCountdownShowsEverySecondDownToZeroAndEndsNothing)
     if (!t.empty() && (shown.empty() || shown.back() != t)) shown.push_back(t);
   }
   const std::string prefix = GameLanguageModel::Ins().GetRealLanguage("幸存倒计时");
-  EXPECT_EQ(shown, (std::vector<std::string>{prefix + "0 ：03", prefix + "0 ：02", prefix + "0 ：01", prefix + "0 ：00"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{prefix + "0 ：03", prefix + "0 ：02", prefix + "0 ：01",
+                                             prefix + "0 ：00"}));
   EXPECT_TRUE(level->_timeout);
   EXPECT_TRUE(GameModel::Ins().AiRoleControl);
   EXPECT_TRUE(GameModel::Ins().RoleControl);

@@ -33,8 +33,10 @@ TEST_F(HiveRound, ATileCracksAtTheFirstTouchAndIsGoneOnePointThreeSecondsLater) 
   while (!tile->Touched() && frames++ < 60) Frames(1);
   ASSERT_TRUE(tile->Touched());
   EXPECT_FALSE(tile->TriggerCollider->Enabled()) << "a tile reacts once";
-  const auto* look = tile->GetNode()->Find(std::to_string(tile->BeeType))->GetComponent<engine::MeshRenderer>();
-  EXPECT_EQ(look->GetMaterial().mainTexture, BeeLevelCold::LookTexture(tile->BeeType, true)) << "it cracks at once";
+  const auto* look =
+      tile->GetNode()->Find(std::to_string(tile->BeeType))->GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(look->GetMaterial().mainTexture, BeeLevelCold::LookTexture(tile->BeeType, true))
+      << "it cracks at once";
   Seconds(0.75f);
   EXPECT_TRUE(tile->Crumbling()) << "still waiting for its shake";
   Seconds(0.45f);  // 1.2 s: shaken, fading
@@ -103,7 +105,7 @@ TEST_F(HiveRound, TheEasyHiveIsTheTemplatesAndLooksAreDrawnOnlyOnTheOthers) {
 
 TEST_F(HiveRound, WithNoFloorNearButFloorFarBelowARunnerJumpsOnTheSpot) {
   GameModel::Ins().LevelCurrent = 2000;
-  Floor(Vec3(0), Vec3(2, 1, 2));          // the tile it stands on: nothing 4 or 8 m away
+  Floor(Vec3(0), Vec3(2, 1, 2));            // the tile it stands on: nothing 4 or 8 m away
   Floor(Vec3(0, -20, 0), Vec3(60, 1, 60));  // a layer far below
   BeeAi* ai = ModeRunner<BeeAi>(0, Vec3(0, 0, 0));
   Frames(2);

@@ -15,7 +15,8 @@ TEST_F(MemoryRound, ADistractorIsNeverTheAnswerAndComesFromTheSubRoundsRange) {
     int d, t;
     int range;  // distractors come from [0, range)
   };
-  // With the answer inside the range one more picture stands in for it; an answer beyond it draws from [0, d).
+  // With the answer inside the range one more picture stands in for it; an answer beyond it draws from [0,
+  // d).
   const Case cases[] = {{3, 0, 4}, {3, 2, 4}, {7, 6, 8}, {5, 5, 5}, {4, 13, 4}, {7, 13, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "d " << c.d << " t " << c.t);
@@ -27,7 +28,8 @@ TEST_F(MemoryRound, ADistractorIsNeverTheAnswerAndComesFromTheSubRoundsRange) {
       ASSERT_LT(p, c.range);
       seen.insert(p);
     }
-    EXPECT_EQ(static_cast<int>(seen.size()), c.t < c.range ? c.range - 1 : c.range) << "every other picture turns up";
+    EXPECT_EQ(static_cast<int>(seen.size()), c.t < c.range ? c.range - 1 : c.range)
+        << "every other picture turns up";
   }
 }
 

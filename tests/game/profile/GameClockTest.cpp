@@ -41,8 +41,8 @@ class GameClockTest : public ProfileFixture {
 TEST_F(GameClockTest, TheGameClockNeverRunsBackAndCountsNoTimeTwice) {
   struct Step {
     enum Kind { Wall, Real, Restart } kind;
-    int64_t ms;         // wall jump (Wall) or real time (Real)
-    int64_t expectGain; // how far the game clock moved over this step
+    int64_t ms;          // wall jump (Wall) or real time (Real)
+    int64_t expectGain;  // how far the game clock moved over this step
   };
   struct Case {
     const char* what;
@@ -141,7 +141,7 @@ TEST_F(GameClockTest, StrengthRecoversOnlyForTimeThatPassedOnce) {
 TEST_F(GameClockTest, TheFreeCoinDayFollowsTheGameClock) {
   struct Case {
     const char* what;
-    engine::DateTime last;  // the last reward (the game clock's first reading)
+    engine::DateTime last;                       // the last reward (the game clock's first reading)
     std::vector<std::pair<int64_t, int>> moves;  // wall jump, zone offset after it
     bool reset;
   };
@@ -149,9 +149,14 @@ TEST_F(GameClockTest, TheFreeCoinDayFollowsTheGameClock) {
       {"23:59:59 is still the day", Local(2026, 6, 15, 23, 59, 0), {{59000, kOffset}}, false},
       {"00:00:00 begins the next", Local(2026, 6, 15, 23, 59, 0), {{60000, kOffset}}, true},
       {"New Year's Eve to New Year's Day", Local(2026, 12, 31, 23, 0, 0), {{2 * kHour, kOffset}}, true},
-      {"back a day and forward again", Local(2026, 6, 15, 9, 0, 0), {{-kDay, kOffset}, {kDay, kOffset}}, false},
-      {"zone +14 to -12 and back", Local(2026, 6, 15, 23, 0, 0),
-       {{0, 14 * 3600}, {0, -12 * 3600}, {0, 14 * 3600}}, false},
+      {"back a day and forward again",
+       Local(2026, 6, 15, 9, 0, 0),
+       {{-kDay, kOffset}, {kDay, kOffset}},
+       false},
+      {"zone +14 to -12 and back",
+       Local(2026, 6, 15, 23, 0, 0),
+       {{0, 14 * 3600}, {0, -12 * 3600}, {0, 14 * 3600}},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,7 +210,8 @@ TEST_F(WatchAdTest, StagesExpireAtTheirTimeOwnedLooksArePassedAndLongAbsencesSta
   Jump(1);
   EXPECT_EQ(CurrentId(), 1) << "exactly at TotalTime it has expired";
   EXPECT_EQ(States(), "-1 0 0 0 ");
-  EXPECT_NEAR(WatchAdActivity::SecondsLeft(*WatchAdActivity::Scan()), 200.0, 0.01) << "the next starts on sight";
+  EXPECT_NEAR(WatchAdActivity::SecondsLeft(*WatchAdActivity::Scan()), 200.0, 0.01)
+      << "the next starts on sight";
 
   GameLocalSave::SetSkinBought("HadSkinKey1000004", 1);  // stage 2's look is already owned
   Jump(10 * kDay);  // away far longer than every stage: only the one running expires, the next starts now

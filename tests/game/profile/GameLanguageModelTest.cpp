@@ -29,7 +29,8 @@ class LanguageFixture : public ::testing::Test {
                                  "  第{0}关\t(Level {0}(第{0}關  \r\n"
                                  "只有英文(English only\n"
                                  "名((名\n");
-    Model().LoadNameFromText("Configs/RoleName.txt", "简(English(繁\n闪电(Flash(閃電\n布丁(Pudding(布丁\n奶糖(Toffee(奶糖\n");
+    Model().LoadNameFromText("Configs/RoleName.txt",
+                             "简(English(繁\n闪电(Flash(閃電\n布丁(Pudding(布丁\n奶糖(Toffee(奶糖\n");
     Model().ResetWarnings();
     listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
       if (level == engine::LogLevel::Warn) warnings_.push_back(line);
@@ -169,7 +170,9 @@ struct BrokenText {
   const char* reason;
 };
 
-void PrintTo(const BrokenText& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenText& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BrokenLanguageTableTest : public LanguageFixture, public ::testing::WithParamInterface<BrokenText> {};
 
@@ -186,7 +189,8 @@ TEST_P(BrokenLanguageTableTest, FailsNamingFileAndLine) {
   } catch (const ConfigLoadError& e) {
     EXPECT_EQ(e.File(), file);
     EXPECT_EQ(e.Line(), c.line) << e.what();
-    EXPECT_NE(std::string(e.what()).find(file + ":" + std::to_string(c.line) + ":"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(file + ":" + std::to_string(c.line) + ":"), std::string::npos)
+        << e.what();
     EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
   }
   // A failed load leaves the tables as they were.
@@ -196,11 +200,12 @@ TEST_P(BrokenLanguageTableTest, FailsNamingFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, BrokenLanguageTableTest,
-    ::testing::Values(BrokenText{"DuplicateKey", false, "h\na(A(甲\nb(B(乙\na(A2(甲2\n", 4, "duplicate key \"a\""},
-                      BrokenText{"LineWithoutParenthesis", false, "h\na(A(甲\njust text\n", 3, "no \"(\""},
-                      BrokenText{"BlankLineInside", false, "h\na(A\n\nb(B\n", 3, "no \"(\""},
-                      BrokenText{"NameWithTwoForms", true, "h\n闪电(Flash(閃電\n布丁(Pudding\n", 3, "three forms"},
-                      BrokenText{"NameWithoutParenthesis", true, "h\n闪电\n", 2, "no \"(\""}),
+    ::testing::Values(
+        BrokenText{"DuplicateKey", false, "h\na(A(甲\nb(B(乙\na(A2(甲2\n", 4, "duplicate key \"a\""},
+        BrokenText{"LineWithoutParenthesis", false, "h\na(A(甲\njust text\n", 3, "no \"(\""},
+        BrokenText{"BlankLineInside", false, "h\na(A\n\nb(B\n", 3, "no \"(\""},
+        BrokenText{"NameWithTwoForms", true, "h\n闪电(Flash(閃電\n布丁(Pudding\n", 3, "three forms"},
+        BrokenText{"NameWithoutParenthesis", true, "h\n闪电\n", 2, "no \"(\""}),
     [](const ::testing::TestParamInfo<BrokenText>& p) { return std::string(p.param.name); });
 
 TEST(GameLanguageModelIndexTest, SystemLanguageTagsMapToTheThreeLanguages) {
@@ -210,8 +215,8 @@ TEST(GameLanguageModelIndexTest, SystemLanguageTagsMapToTheThreeLanguages) {
   };
   for (const Case c : {Case{"zh-Hant", 1}, Case{"zh-Hant-TW", 1}, Case{"zh_TW.UTF-8", 1}, Case{"zh-HK", 1},
                        Case{"zh_MO", 1}, Case{"zh-Hans", 0}, Case{"zh-Hans-HK", 0}, Case{"zh_CN.UTF-8", 0},
-                       Case{"zh", 0}, Case{"zh-SG", 0}, Case{"ZH-hant", 1}, Case{"en", 2}, Case{"en_US.UTF-8", 2},
-                       Case{"ja-JP", 2}, Case{"zhx", 2}, Case{"C", 2}, Case{"", 2}}) {
+                       Case{"zh", 0}, Case{"zh-SG", 0}, Case{"ZH-hant", 1}, Case{"en", 2},
+                       Case{"en_US.UTF-8", 2}, Case{"ja-JP", 2}, Case{"zhx", 2}, Case{"C", 2}, Case{"", 2}}) {
     EXPECT_EQ(GameLanguageModel::LanguageIndexFor(c.tag), c.index) << c.tag;
   }
 }

@@ -8,9 +8,9 @@
 #include "ProfileFixture.h"
 #include "engine/core/Log.h"
 #include "game/profile/GameLocalSave.h"
-#include "game/profile/SaveKeyRanges.h"
 #include "game/profile/GameTimeStamp.h"
 #include "game/profile/RolePropEnum.h"
+#include "game/profile/SaveKeyRanges.h"
 #include "support/ExpectErrorLog.h"
 
 namespace {

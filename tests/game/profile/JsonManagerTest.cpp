@@ -47,10 +47,10 @@ TEST(JsonManagerTest, AFaultyLineFailsTheLoadWithItsLineAndKey) {
        "unknown key"},
       {"duplicate ID", good + "\n" + good, 2, "ID", "duplicate ID 1"},
       // Found by the fuzzer: these escaped as bare parser exceptions or converted with undefined behaviour.
-      {"number beyond any type", "{\"ID\":1,\"Role\":1,\"skin\":1,\"Speed\":44444E444444444444,\"Mass\":1}", 1, "",
-       "malformed JSON"},
-      {"ID beyond 64 bits", "{\"ID\":18446744073709551615,\"Role\":1,\"skin\":1,\"Speed\":0,\"Mass\":1}", 1, "ID",
-       "out of the 32-bit range"},
+      {"number beyond any type", "{\"ID\":1,\"Role\":1,\"skin\":1,\"Speed\":44444E444444444444,\"Mass\":1}",
+       1, "", "malformed JSON"},
+      {"ID beyond 64 bits", "{\"ID\":18446744073709551615,\"Role\":1,\"skin\":1,\"Speed\":0,\"Mass\":1}", 1,
+       "ID", "out of the 32-bit range"},
       {"Speed beyond a float", "{\"ID\":1,\"Role\":1,\"skin\":1,\"Speed\":1e300,\"Mass\":1}", 1, "Speed",
        "out of the range"},
   };

@@ -12,8 +12,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
-#include "game/profile/GameMineModel.h"
 #include "game/core/ResetRegistry.h"
+#include "game/profile/GameMineModel.h"
 
 class ProfileFixture : public ::testing::Test {
  protected:

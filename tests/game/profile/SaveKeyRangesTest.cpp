@@ -54,7 +54,7 @@ TEST_F(RangesTest, EveryKeyReadsItsExtremesInsideItsRangeAndSaysWhenItChangedOne
       continue;
     }
     ASSERT_LE(r.min, r.max);
-    std::vector<long long> values = {INT_MIN, INT_MIN + 1LL, -1, 0, 1, r.min - 1LL, r.min, r.max,
+    std::vector<long long> values = {INT_MIN,     INT_MIN + 1LL, -1,     0, 1, r.min - 1LL, r.min, r.max,
                                      r.max + 1LL, INT_MAX - 1LL, INT_MAX};
     // A value is said once per key (the log would fill up with the same line each frame otherwise).
     std::sort(values.begin(), values.end());

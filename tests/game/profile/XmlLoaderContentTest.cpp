@@ -33,7 +33,8 @@ int MaxWeightedStars(int first, int last) {
 std::vector<std::string> DrawableLooks() {
   std::vector<std::string> looks;
   for (const char* c : {"001", "002", "003"}) {
-    for (const char* role : {"1000", "1001", "1002", "2000", "3000"}) looks.push_back(std::string(role) + "001" + c);
+    for (const char* role : {"1000", "1001", "1002", "2000", "3000"})
+      looks.push_back(std::string(role) + "001" + c);
   }
   for (const char* s : {"002", "003", "004", "005"}) looks.push_back(std::string("1000") + s);
   for (int family = 4; family <= 8; ++family) looks.push_back(std::to_string(family * 1000) + "001");
@@ -59,7 +60,8 @@ class ShippedTables : public ::testing::Test {
     for (const auto& [id, day] : days_.Days) {
       if (day.Type == 2) named.emplace_back(day.RoleId, "seven-day " + id);
     }
-    for (const auto& [id, stage] : stages_) named.emplace_back(std::to_string(stage.RoleId), "watch-advert " + id);
+    for (const auto& [id, stage] : stages_)
+      named.emplace_back(std::to_string(stage.RoleId), "watch-advert " + id);
     for (const auto& [id, offer] : offers_) {
       named.emplace_back(std::to_string(offer.Reward), "try-out reward " + id);
       named.emplace_back(std::to_string(offer.Try), "try-out look " + id);
@@ -119,7 +121,8 @@ TEST_F(ShippedTables, EveryRaceLevelHasALockThatLooksBackAndCanBeMet) {
     const LevelLockConfig& lock = it->second;
     EXPECT_GE(lock.NeedLv, 1) << l;
     EXPECT_LE(lock.NeedLv, kLevelMax) << l;
-    EXPECT_GE(lock.NeedLv, lastNeedLv) << "level " << l << " asks for a lower player level than the one before";
+    EXPECT_GE(lock.NeedLv, lastNeedLv)
+        << "level " << l << " asks for a lower player level than the one before";
     lastNeedLv = lock.NeedLv;
     if (lock.NeedStar == 0) continue;
     EXPECT_GE(lock.CalStart, 1) << l;
@@ -129,7 +132,8 @@ TEST_F(ShippedTables, EveryRaceLevelHasALockThatLooksBackAndCanBeMet) {
         << "level " << l << " asks for more than two thirds of the stars it counts";
   }
   // Chapter entries weigh the whole previous chapter.
-  for (const auto& [entry, first, last] : {std::tuple{31, 1, 30}, std::tuple{41, 31, 40}, std::tuple{61, 41, 60}}) {
+  for (const auto& [entry, first, last] :
+       {std::tuple{31, 1, 30}, std::tuple{41, 31, 40}, std::tuple{61, 41, 60}}) {
     EXPECT_EQ(locks_.at(std::to_string(entry)).CalStart, first);
     EXPECT_EQ(locks_.at(std::to_string(entry)).CalEnd, last);
   }
@@ -156,7 +160,8 @@ TEST_F(ShippedTables, StarBoxesCoverEveryModeWithRisingThresholds) {
       lastStar = box.Star;
       lastValue = value;
     }
-    EXPECT_LE(lastStar, MaxWeightedStars(m.first, m.last)) << "mode " << m.id << ": the last box cannot be opened";
+    EXPECT_LE(lastStar, MaxWeightedStars(m.first, m.last))
+        << "mode " << m.id << ": the last box cannot be opened";
   }
 }
 
@@ -223,7 +228,8 @@ TEST_F(ShippedTables, EveryLookNamedByATableIsWellFormedAndKnown) {
     const SkinData* entry = id->Find(roles_);
     ASSERT_NE(entry, nullptr) << where << ": " << text << " is not in the role table";
     // A skin that has colours is always worn in one of them; one without colours never names a colour.
-    const SkinData& skin = roles_.at(std::to_string(id->Family())).AllSkins.at(id->LookIndex()).at(id->SkinId);
+    const SkinData& skin =
+        roles_.at(std::to_string(id->Family())).AllSkins.at(id->LookIndex()).at(id->SkinId);
     EXPECT_EQ(static_cast<bool>(skin.Colors), !id->ColorId.empty()) << where << ": " << text;
   }
 }
@@ -298,7 +304,8 @@ TEST_F(ShippedTables, ActivitiesDefineEveryDayStageAndOffer) {
   for (int s = 0; s < 4; ++s) {
     const auto it = stages_.find(std::to_string(s));
     ASSERT_NE(it, stages_.end()) << "stage " << s;
-    EXPECT_GT(it->second.NeedCount, lastNeed) << "stage " << s << " asks for no more adverts than the one before";
+    EXPECT_GT(it->second.NeedCount, lastNeed)
+        << "stage " << s << " asks for no more adverts than the one before";
     EXPECT_GT(it->second.TotalTime, 0);
     EXPECT_FALSE(it->second.Desc.empty());
     lastNeed = it->second.NeedCount;

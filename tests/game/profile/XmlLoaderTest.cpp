@@ -159,7 +159,8 @@ TEST_F(TableParsingTest, SevenDayTypeFollowsWhichRewardIsPresent) {
 
 TEST_F(TableParsingTest, AppearanceIdsOfEveryRoleFamilyFitTheRewardFields) {
   // 3000001002 and 8000001001 are beyond 32 bits; they must arrive intact.
-  Put("WatchAdActivityConfig", R"(<R><S Id="2" NeedCount="8" RoleId="3000001002" TotalTime="259200" Desc="第三阶段"/>
+  Put("WatchAdActivityConfig",
+      R"(<R><S Id="2" NeedCount="8" RoleId="3000001002" TotalTime="259200" Desc="第三阶段"/>
 <S Id="3"/></R>)");
   Put("TryUseRewardConfig",
       R"(<R><O Id="0" Count="3" Reward="8000001001" Try="2000001001" DescName="a" Desc="x\ny" Icon="Try"/></R>)");
@@ -197,7 +198,9 @@ struct BrokenCase {
   const char* reason;     // a piece of the message
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BrokenTableTest : public TableFixture, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -236,14 +239,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingRequiredCoin", "LevelRewardConfig", kRewards,
                    "<R>\n  <L id=\"0\" coin=\"1\" exp=\"1\"/>\n  <L id=\"1\" exp=\"110\"/>\n</R>", 3, "coin",
                    "missing"},
-        BrokenCase{"MissingRequiredExp", "LevelRewardConfig", kRewards, "<R><L id=\"1\" coin=\"5\"/></R>", 1, "exp",
-                   "missing"},
+        BrokenCase{"MissingRequiredExp", "LevelRewardConfig", kRewards, "<R><L id=\"1\" coin=\"5\"/></R>", 1,
+                   "exp", "missing"},
         BrokenCase{"CoinWithTrailingLetters", "LevelRewardConfig", kRewards,
                    "<R>\n<L id=\"1\" coin=\"12a\" exp=\"1\"/></R>", 2, "coin", "\"12a\""},
-        BrokenCase{"EmptyCoin", "LevelRewardConfig", kRewards, "<R>\n<L id=\"1\" coin=\"\" exp=\"1\"/></R>", 2, "coin",
-                   "not a 32-bit"},
-        BrokenCase{"CoinWithPlusSign", "LevelRewardConfig", kRewards, "<R><L id=\"1\" coin=\"+5\" exp=\"1\"/></R>", 1,
-                   "coin", "\"+5\""},
+        BrokenCase{"EmptyCoin", "LevelRewardConfig", kRewards, "<R>\n<L id=\"1\" coin=\"\" exp=\"1\"/></R>",
+                   2, "coin", "not a 32-bit"},
+        BrokenCase{"CoinWithPlusSign", "LevelRewardConfig", kRewards,
+                   "<R><L id=\"1\" coin=\"+5\" exp=\"1\"/></R>", 1, "coin", "\"+5\""},
         BrokenCase{"CoinBeyond32Bits", "LevelRewardConfig", kRewards,
                    "<R><L id=\"1\" coin=\"3000000000\" exp=\"1\"/></R>", 1, "coin", "3000000000"},
         BrokenCase{"MalformedOptionalGem", "LevelRewardConfig", kRewards,
@@ -254,60 +257,67 @@ INSTANTIATE_TEST_SUITE_P(
                    4, "id", "duplicate id \"7\""},
         BrokenCase{"CommentAmongRecords", "LevelLockConfig", kLocks,
                    "<R>\n<Lock Id=\"2\"/>\n<!-- <Lock Id=\"3\" NeedStar=\"9\"/> -->\n</R>", 3, "", "comment"},
-        BrokenCase{"TextAmongRecords", "LevelLockConfig", kLocks, "<R>\n<Lock Id=\"2\"/>\nstray\n</R>", 2, "", "text"},
-        BrokenCase{"ProcessingInstructionAmongRecords", "LevelLockConfig", kLocks, "<R>\n\n<?tool x?><Lock Id=\"2\"/></R>",
-                   3, "", "processing instruction"},
-        BrokenCase{"DuplicateLockId", "LevelLockConfig", kLocks, "<R><Lock Id=\"2\"/>\n<Lock Id=\"2\"/></R>", 2, "Id",
-                   "duplicate"},
-        BrokenCase{"MalformedOptionalNeedLv", "LevelLockConfig", kLocks, "<R><Lock Id=\"2\" NeedLv=\"1.5\"/></R>", 1,
-                   "NeedLv", "\"1.5\""},
+        BrokenCase{"TextAmongRecords", "LevelLockConfig", kLocks, "<R>\n<Lock Id=\"2\"/>\nstray\n</R>", 2, "",
+                   "text"},
+        BrokenCase{"ProcessingInstructionAmongRecords", "LevelLockConfig", kLocks,
+                   "<R>\n\n<?tool x?><Lock Id=\"2\"/></R>", 3, "", "processing instruction"},
+        BrokenCase{"DuplicateLockId", "LevelLockConfig", kLocks, "<R><Lock Id=\"2\"/>\n<Lock Id=\"2\"/></R>",
+                   2, "Id", "duplicate"},
+        BrokenCase{"MalformedOptionalNeedLv", "LevelLockConfig", kLocks,
+                   "<R><Lock Id=\"2\" NeedLv=\"1.5\"/></R>", 1, "NeedLv", "\"1.5\""},
         BrokenCase{"CommentInsideStarBoxRecord", "LevelStarBoxReward", kBoxes,
-                   "<R>\n<G Id=\"100\" LevelStart=\"1\" LevelEnd=\"30\">\n<B Star=\"3\"/>\n<!-- later -->\n</G>\n</R>", 4,
-                   "", "comment"},
-        BrokenCase{"StarBoxWithoutLevelEnd", "LevelStarBoxReward", kBoxes, "<R>\n<G Id=\"100\" LevelStart=\"1\"/></R>",
-                   2, "LevelEnd", "missing"},
+                   "<R>\n<G Id=\"100\" LevelStart=\"1\" LevelEnd=\"30\">\n<B Star=\"3\"/>\n<!-- later "
+                   "-->\n</G>\n</R>",
+                   4, "", "comment"},
+        BrokenCase{"StarBoxWithoutLevelEnd", "LevelStarBoxReward", kBoxes,
+                   "<R>\n<G Id=\"100\" LevelStart=\"1\"/></R>", 2, "LevelEnd", "missing"},
         BrokenCase{"BoxWithMalformedStar", "LevelStarBoxReward", kBoxes,
-                   "<R><G Id=\"1\" LevelStart=\"1\" LevelEnd=\"2\">\n<B Star=\"x\"/></G></R>", 2, "Star", "\"x\""},
+                   "<R><G Id=\"1\" LevelStart=\"1\" LevelEnd=\"2\">\n<B Star=\"x\"/></G></R>", 2, "Star",
+                   "\"x\""},
         BrokenCase{"RoleSpeedNotANumber", "RolePropConfig", kRoles,
                    "<R>\n<Role id=\"1\">\n<Speed>fast</Speed>\n</Role>\n</R>", 3, "Speed", "\"fast\""},
-        BrokenCase{"RoleJumpWithComma", "RolePropConfig", kRoles, "<R><Role id=\"1\"><Jump>5,5</Jump></Role></R>", 1,
-                   "Jump", "\"5,5\""},
+        BrokenCase{"RoleJumpWithComma", "RolePropConfig", kRoles,
+                   "<R><Role id=\"1\"><Jump>5,5</Jump></Role></R>", 1, "Jump", "\"5,5\""},
         BrokenCase{"CommentInsideRole", "RolePropConfig", kRoles,
-                   "<R>\n<Role id=\"1\">\n<Speed>8</Speed>\n<!-- no jump yet -->\n</Role>\n</R>", 4, "", "comment"},
+                   "<R>\n<Role id=\"1\">\n<Speed>8</Speed>\n<!-- no jump yet -->\n</Role>\n</R>", 4, "",
+                   "comment"},
         BrokenCase{"CommentBetweenSkins", "RolePropConfig", kRoles,
-                   "<R><Role id=\"1\"><Skins>\n<Look id=\"0\">\n<Skin id=\"001\"/>\n<!-- 002 -->\n</Look></Skins></Role></R>",
+                   "<R><Role id=\"1\"><Skins>\n<Look id=\"0\">\n<Skin id=\"001\"/>\n<!-- 002 "
+                   "-->\n</Look></Skins></Role></R>",
                    4, "", "comment"},
-        BrokenCase{"DuplicateColour", "RolePropConfig", kRoles,
-                   "<R><Role id=\"1\"><Skins><Look id=\"0\"><Skin id=\"001\">\n<C id=\"001\"/>\n<C id=\"001\"/>\n"
-                   "</Skin></Look></Skins></Role></R>",
-                   3, "id", "duplicate id \"001\""},
+        BrokenCase{
+            "DuplicateColour", "RolePropConfig", kRoles,
+            "<R><Role id=\"1\"><Skins><Look id=\"0\"><Skin id=\"001\">\n<C id=\"001\"/>\n<C id=\"001\"/>\n"
+            "</Skin></Look></Skins></Role></R>",
+            3, "id", "duplicate id \"001\""},
         BrokenCase{"DuplicateSkin", "RolePropConfig", kRoles,
-                   "<R><Role id=\"1\"><Skins><Look id=\"0\">\n<Skin id=\"001\"/>\n<Skin id=\"001\"/></Look></Skins></Role></R>",
+                   "<R><Role id=\"1\"><Skins><Look id=\"0\">\n<Skin id=\"001\"/>\n<Skin "
+                   "id=\"001\"/></Look></Skins></Role></R>",
                    3, "id", "duplicate"},
-        BrokenCase{"DuplicateRoleFamily", "RolePropConfig", kRoles, "<R>\n<Role id=\"2\"/>\n<Role id=\"2\"/>\n</R>", 3,
-                   "id", "duplicate"},
-        BrokenCase{"FosterWithoutGem", "RolePropUpUseConfig", kFoster, "<R>\n<U Id=\"0\" Coin=\"100\"/></R>", 2, "Gem",
-                   "missing"},
-        BrokenCase{"FosterCoinWithSpace", "RolePropUpUseConfig", kFoster, "<R><U Id=\"0\" Gem=\"1\" Coin=\" 100\"/></R>",
-                   1, "Coin", "\" 100\""},
+        BrokenCase{"DuplicateRoleFamily", "RolePropConfig", kRoles,
+                   "<R>\n<Role id=\"2\"/>\n<Role id=\"2\"/>\n</R>", 3, "id", "duplicate"},
+        BrokenCase{"FosterWithoutGem", "RolePropUpUseConfig", kFoster, "<R>\n<U Id=\"0\" Coin=\"100\"/></R>",
+                   2, "Gem", "missing"},
+        BrokenCase{"FosterCoinWithSpace", "RolePropUpUseConfig", kFoster,
+                   "<R><U Id=\"0\" Gem=\"1\" Coin=\" 100\"/></R>", 1, "Coin", "\" 100\""},
         BrokenCase{"SevenDayDuplicateDay", "SevenDayActivityConfig", kSeven,
                    "<R>\n<D Id=\"0\" Gem=\"1\"/>\n<D Id=\"0\" Coin=\"2\"/>\n</R>", 3, "Id", "duplicate"},
-        BrokenCase{"SevenDayMalformedSeconds", "SevenDayActivityConfig", kSeven, "<R Seconds=\"week\">\n</R>", 1,
-                   "Seconds", "64-bit"},
-        BrokenCase{"SevenDayMalformedCoin", "SevenDayActivityConfig", kSeven, "<R>\n\n<D Id=\"1\" Coin=\"lots\"/></R>", 3,
-                   "Coin", "\"lots\""},
+        BrokenCase{"SevenDayMalformedSeconds", "SevenDayActivityConfig", kSeven, "<R Seconds=\"week\">\n</R>",
+                   1, "Seconds", "64-bit"},
+        BrokenCase{"SevenDayMalformedCoin", "SevenDayActivityConfig", kSeven,
+                   "<R>\n\n<D Id=\"1\" Coin=\"lots\"/></R>", 3, "Coin", "\"lots\""},
         BrokenCase{"StageRoleIdNotANumber", "WatchAdActivityConfig", kStages,
                    "<R>\n<S Id=\"0\" RoleId=\"1000002a\"/></R>", 2, "RoleId", "64-bit"},
         BrokenCase{"OfferWithoutTry", "TryUseRewardConfig", kOffers,
                    "<R>\n<O Id=\"0\" Count=\"3\" Reward=\"2000001001\"/>\n</R>", 2, "Try", "missing"},
-        BrokenCase{"OfferCountMissing", "TryUseRewardConfig", kOffers, "<R><O Id=\"0\" Reward=\"1\" Try=\"1\"/></R>", 1,
-                   "Count", "missing"},
+        BrokenCase{"OfferCountMissing", "TryUseRewardConfig", kOffers,
+                   "<R><O Id=\"0\" Reward=\"1\" Try=\"1\"/></R>", 1, "Count", "missing"},
         BrokenCase{"TruncatedFile", "LevelRewardConfig", kRewards,
                    "<R>\n<L id=\"0\" coin=\"1\" exp=\"1\"/>\n<L id=\"1\" coin=\"4", 3, "", "malformed XML"},
-        BrokenCase{"TruncatedAfterRecords", "LevelLockConfig", kLocks, "<R>\n<Lock Id=\"1\"/>\n<Lock Id=\"2\"/>\n", 3,
-                   "", "malformed XML"},
-        BrokenCase{"MismatchedClosingTag", "RolePropUpUseConfig", kFoster, "<R>\n<U Id=\"0\" Gem=\"1\" Coin=\"1\">\n</V>\n</R>",
-                   3, "", "malformed XML"},
+        BrokenCase{"TruncatedAfterRecords", "LevelLockConfig", kLocks,
+                   "<R>\n<Lock Id=\"1\"/>\n<Lock Id=\"2\"/>\n", 3, "", "malformed XML"},
+        BrokenCase{"MismatchedClosingTag", "RolePropUpUseConfig", kFoster,
+                   "<R>\n<U Id=\"0\" Gem=\"1\" Coin=\"1\">\n</V>\n</R>", 3, "", "malformed XML"},
         BrokenCase{"EmptyDocument", "TryUseRewardConfig", kOffers, "", 1, "", "malformed XML"}),
     [](const ::testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.name); });
 
@@ -325,7 +335,8 @@ TEST(XmlLoaderTest, TablesOnDiskAreNamedByTheirFileInMessages) {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("qv-tables-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "Configs");
-  std::ofstream(root / "Configs" / "LevelRewardConfig.xml") << "<R>\n<L id=\"0\" coin=\"100\" exp=\"100\"/>\n</R>\n";
+  std::ofstream(root / "Configs" / "LevelRewardConfig.xml")
+      << "<R>\n<L id=\"0\" coin=\"100\" exp=\"100\"/>\n</R>\n";
   std::ofstream(root / "Configs" / "LevelLockConfig.xml") << "<R>\n\n<Lock Id=\"2\" NeedStar=\"x\"/>\n</R>\n";
   ConfigResource::SetReader(ConfigResource::FolderReader(root.string()));
   EXPECT_EQ(LevelRewardConfig::ParseConfig().at("0").Coin, 100);
@@ -333,7 +344,9 @@ TEST(XmlLoaderTest, TablesOnDiskAreNamedByTheirFileInMessages) {
     LevelLockConfig::ParseConfig();
     ADD_FAILURE() << "loaded";
   } catch (const ConfigLoadError& e) {
-    EXPECT_STREQ(e.what(), "Configs/LevelLockConfig.xml:3: attribute \"NeedStar\": <Lock>: \"x\" is not a 32-bit decimal integer");
+    EXPECT_STREQ(e.what(),
+                 "Configs/LevelLockConfig.xml:3: attribute \"NeedStar\": <Lock>: \"x\" is not a 32-bit "
+                 "decimal integer");
   }
   ConfigResource::SetReader({});
   std::filesystem::remove_all(root);
@@ -350,8 +363,8 @@ TEST(XmlLoaderTest, LineNumbersCountFromOneAndFollowLineFeeds) {
 
 TEST(XmlLoaderTest, CommentsOutsideTheRootAreAllowed) {
   // The generated tables start with a declaration and a comment before the root.
-  const XmlLoader xml =
-      XmlLoader::FromText("t.xml", "<?xml version=\"1.0\"?>\n<!-- generated -->\n<R><A x=\"1\"/></R>\n<!-- end -->\n");
+  const XmlLoader xml = XmlLoader::FromText(
+      "t.xml", "<?xml version=\"1.0\"?>\n<!-- generated -->\n<R><A x=\"1\"/></R>\n<!-- end -->\n");
   ASSERT_EQ(xml.Elements(xml.Root()).size(), 1u);
   EXPECT_EQ(xml.RequiredInt(xml.Elements(xml.Root())[0], "x"), 1);
 }

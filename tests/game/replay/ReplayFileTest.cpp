@@ -45,20 +45,29 @@ ReplayFile Sample() {
   const float awkward = std::nextafter(0.1f, 1.0f);
   f.frames.push_back({1.0f / 60.0f, {}, {}});
   f.frames.push_back({1.0f / 60.0f, {}, {}});
-  f.frames.push_back({0.05f,
-                      {{K::Down, 0, {awkward, 5.5f}}, {K::Move, 1, {-3.0f, 2e-30f}}, {K::Up, 0, {1, 2}},
-                       {K::Key, 0, {}, engine::Key::Space, true}, {K::Scroll, 0, {10, 20}, engine::Key::Space, false, {0, -1}},
-                       {K::PadConnect, 0, {}, engine::Key::Space, true},
-                       {K::PadButton, 0, {}, engine::Key::Space, true, {}, static_cast<int>(engine::PadButton::South)},
-                       {K::PadAxis, 0, {}, engine::Key::Space, false, {}, static_cast<int>(engine::PadAxis::RightX), -0.3f}},
-                      {{ReplayControl::Kind::Stick, {awkward, -1}}, {ReplayControl::Kind::Jump}, {ReplayControl::Kind::StickOff},
-                       {ReplayControl::Kind::AutoplayOff}, {ReplayControl::Kind::AutoplayOn}}});
+  f.frames.push_back(
+      {0.05f,
+       {{K::Down, 0, {awkward, 5.5f}},
+        {K::Move, 1, {-3.0f, 2e-30f}},
+        {K::Up, 0, {1, 2}},
+        {K::Key, 0, {}, engine::Key::Space, true},
+        {K::Scroll, 0, {10, 20}, engine::Key::Space, false, {0, -1}},
+        {K::PadConnect, 0, {}, engine::Key::Space, true},
+        {K::PadButton, 0, {}, engine::Key::Space, true, {}, static_cast<int>(engine::PadButton::South)},
+        {K::PadAxis, 0, {}, engine::Key::Space, false, {}, static_cast<int>(engine::PadAxis::RightX), -0.3f}},
+       {{ReplayControl::Kind::Stick, {awkward, -1}},
+        {ReplayControl::Kind::Jump},
+        {ReplayControl::Kind::StickOff},
+        {ReplayControl::Kind::AutoplayOff},
+        {ReplayControl::Kind::AutoplayOn}}});
   f.frames.push_back({0.02f, {}, {}});
   f.result = "level 7\nplacing 1\nrunner player 3f800000 00000000 00000000\n";
   return f;
 }
 
-uint32_t B(float v) { return std::bit_cast<uint32_t>(v); }
+uint32_t B(float v) {
+  return std::bit_cast<uint32_t>(v);
+}
 
 TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   const ReplayFile a = Sample();
@@ -136,13 +145,15 @@ TEST(ReplayFile, DamageIsRefusedWithTheFileAndLine) {
   };
   const Case cases[] = {
       {"not a replay", "hello\n", "1: expected 'quorvale-replay'"},
-      {"a later version", Damage(good, "quorvale-replay 1", "quorvale-replay 2"), "1: version 2 is not supported"},
+      {"a later version", Damage(good, "quorvale-replay 1", "quorvale-replay 2"),
+       "1: version 2 is not supported"},
       {"a bad start", Damage(good, "start again", "start sideways"), "3: start is loading, next or again"},
       {"a short float", Damage(good, "physics ", "physics 12"), "9: physics: expected 16 hex digits"},
       {"an unknown event", Damage(good, " J ", " Q "), "unknown event 'Q'"},
       {"an unknown key", Damage(good, " K8,1", " K99,1"), "unknown key 99"},
       {"an unknown pad axis", Damage(good, " X2,", " X42,"), "unknown pad axis 42"},
-      {"a held stick past its end", Damage(good, " bf800000 ", " c0000000 "), "held: pad axis 2 is outside -1..1"},
+      {"a held stick past its end", Damage(good, " bf800000 ", " c0000000 "),
+       "held: pad axis 2 is outside -1..1"},
       {"a held key beyond the keys", Damage(good, "held ", "held 1"), "held: unknown key or pad button"},
       {"a zero frame time", Damage(good, "r 2 3c888889", "r 2 00000000"), "frame time 0 is outside"},
       {"a run past the count", Damage(good, "r 2 3c888889", "r 9 3c888889"), "does not fit the frame count"},

@@ -10,7 +10,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/runner/RaceCoursePath.h"
 #include "game/core/UiEventListener.h"
 #include "game/runner/GameCameraFollow.h"
 #include "game/runner/GameControlUi.h"
@@ -18,6 +17,7 @@
 #include "game/runner/GameRoleAnimation.h"
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/runner/GameRotateCameraUi.h"
+#include "game/runner/RaceCoursePath.h"
 
 namespace runnertest {
 namespace {
@@ -256,14 +256,16 @@ TEST_F(Looks, OnlyThePlayersRunnerWearsTheGlowingMarkerOverItsHeadAndItTouchesNo
   ASSERT_NE(marker, nullptr);
   Frames(1);
   EXPECT_TRUE(marker->ActiveInHierarchy());
-  EXPECT_GT(marker->GetTransform().Position().y - player->GetTransform().Position().y, 2.0f) << "above the head";
+  EXPECT_GT(marker->GetTransform().Position().y - player->GetTransform().Position().y, 2.0f)
+      << "above the head";
   const auto shapes = marker->GetComponentsInChildren<engine::MeshRenderer>();
   ASSERT_FALSE(shapes.empty());
   for (const engine::MeshRenderer* r : shapes) {
     EXPECT_GT(r->GetMaterial().emission, 0.0f) << "it glows, so it reads in the shade and at night";
     EXPECT_FALSE(r->castShadow);
   }
-  EXPECT_TRUE(marker->GetComponentsInChildren<engine::Collider>(true).empty()) << "it must not block or trigger";
+  EXPECT_TRUE(marker->GetComponentsInChildren<engine::Collider>(true).empty())
+      << "it must not block or trigger";
 }
 
 TEST_F(Looks, TheIdleCycleResumesAtTheRunStepAfterFail) {
@@ -352,9 +354,9 @@ TEST_F(Stick, AxesAreLinearInTheFingersOffsetAndClampedPerAxis) {
     engine::Vec2 axes;
   };
   const Case cases[] = {
-      {{240, 0}, {1, 0}},       // twice the radius to the right: full right, knob at the edge
+      {{240, 0}, {1, 0}},  // twice the radius to the right: full right, knob at the edge
       {{60, -30}, {0.5f, -0.25f}},
-      {{200, 200}, {1, 1}},     // not normalised as a vector: a diagonal can give (1, 1)
+      {{200, 200}, {1, 1}},  // not normalised as a vector: a diagonal can give (1, 1)
       {{-120, 120}, {-1, 1}},
   };
   const engine::Vec2 land(400, 300);
@@ -374,7 +376,8 @@ TEST_F(Stick, AxesAreLinearInTheFingersOffsetAndClampedPerAxis) {
     stick->EndDrag(At(land + c.offset));
     Frames(1);
     EXPECT_EQ(stick->Axes(), engine::Vec2(0));
-    EXPECT_EQ(engine::Vec2(stick->Point->GetTransform().LocalPosition()), engine::Vec2(0)) << "knob back at rest";
+    EXPECT_EQ(engine::Vec2(stick->Point->GetTransform().LocalPosition()), engine::Vec2(0))
+        << "knob back at rest";
   }
   EXPECT_EQ(stick->Point->GetTransform().LocalPosition(), Vec3(0));
 }

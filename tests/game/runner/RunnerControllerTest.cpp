@@ -42,10 +42,10 @@ TEST_F(Controller, SpeedJumpAndKnockDownTimeComeFromTheWornRoleAndItsLevels) {
     float speed, jump, controlTime;
   };
   const Case cases[] = {
-      {2000, 10, 0, 0, 8.875f, 5.0f, 2.0f},    // family 2 gains 0.0875 per speed level
-      {1000, 10, 0, 0, 8.625f, 5.0f, 2.0f},    // the other families 0.0625
-      {1001, 4, 10, 5, 8.25f, 5.3f, 1.5f},     // jump 0.03 per level, agile takes 0.1 s per level
-      {3000, 10, 10, 0, 8.75f, 5.55f, 2.0f},   // family 3: 0.075 speed, 0.055 jump
+      {2000, 10, 0, 0, 8.875f, 5.0f, 2.0f},   // family 2 gains 0.0875 per speed level
+      {1000, 10, 0, 0, 8.625f, 5.0f, 2.0f},   // the other families 0.0625
+      {1001, 4, 10, 5, 8.25f, 5.3f, 1.5f},    // jump 0.03 per level, agile takes 0.1 s per level
+      {3000, 10, 10, 0, 8.75f, 5.55f, 2.0f},  // family 3: 0.075 speed, 0.055 jump
       {5000, 0, 0, 20, 8.0f, 5.0f, 0.0f},
   };
   StartRows();
@@ -246,8 +246,8 @@ TEST_F(Controller, ConsoleRejectsMalformedInputPrecisely) {
     const char* mentions;
   };
   const Case cases[] = {
-      {RunnerConsole::Stick, "2 0", "-1..1"},       {RunnerConsole::Stick, "x 0", "not a number"},
-      {RunnerConsole::Stick, "1", "expected"},      {RunnerConsole::Key, "Q down", "unknown key"},
+      {RunnerConsole::Stick, "2 0", "-1..1"},           {RunnerConsole::Stick, "x 0", "not a number"},
+      {RunnerConsole::Stick, "1", "expected"},          {RunnerConsole::Key, "Q down", "unknown key"},
       {RunnerConsole::Key, "W sideways", "down or up"}, {RunnerConsole::Autoplay, "maybe", "on or off"},
   };
   for (const Case& c : cases) {
@@ -280,7 +280,6 @@ TEST_F(Controller, TheRoundsEndAndClearingStopTheRunner) {
   Frames(1);
   EXPECT_TRUE(node.IsGone());
 }
-
 
 TEST_F(Controller, DroppingIntoAFallZoneFailsTheRoundOrPlacesTheRunnerByWhoIsLeft) {
   struct Case {

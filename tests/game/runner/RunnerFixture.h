@@ -27,6 +27,7 @@
 #include "game/core/GameCoreComponents.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/core/ResetRegistry.h"
 #include "game/match/GameAiModel.h"
 #include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
@@ -34,7 +35,6 @@
 #include "game/profile/GameMineModel.h"
 #include "game/runner/GameRoleContorll.h"
 #include "game/runner/RegisterRunnerComponents.h"
-#include "game/core/ResetRegistry.h"
 
 namespace runnertest {
 
@@ -47,7 +47,8 @@ class MsgProbe {
   explicit MsgProbe(std::vector<std::string_view> names) : names_(std::move(names)) {
     for (size_t i = 0; i < names_.size(); ++i) {
       const std::string name(names_[i]);
-      MsgManager::Ins().AddMsgListen(names_[i], CallBack(this, static_cast<int>(i), [this, name](const MsgArgs& a) {
+      MsgManager::Ins().AddMsgListen(names_[i],
+                                     CallBack(this, static_cast<int>(i), [this, name](const MsgArgs& a) {
                                        log.push_back(name);
                                        ints.push_back(a.empty() || !a[0].IsInt() ? -999 : a[0].AsInt());
                                      }));
@@ -75,7 +76,8 @@ class RunnerFixture : public ::testing::Test {
 
   void SetUp() override {
     engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenMemory());
-    clock_ = std::make_shared<engine::ManualClock>(engine::DateTime::FromLocal(2026, 6, 15, 12, 0, 0, 0).unixMillis, 0);
+    clock_ = std::make_shared<engine::ManualClock>(
+        engine::DateTime::FromLocal(2026, 6, 15, 12, 0, 0, 0).unixMillis, 0);
     engine::Clock::SetSource(clock_);
     engine::Random::Seed(1);
     ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
@@ -123,7 +125,8 @@ class RunnerFixture : public ::testing::Test {
   void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
 
   /// A static box on the layer `layer` whose top face is at `top`.
-  Node* Box(const std::string& name, Vec3 centre, Vec3 size, const char* layer = "Floor", Node* parent = nullptr) {
+  Node* Box(const std::string& name, Vec3 centre, Vec3 size, const char* layer = "Floor",
+            Node* parent = nullptr) {
     Node* n = S().CreateNode(name, parent);
     n->SetLayer(engine::Layers::Require(layer));
     n->GetTransform().SetPosition(centre);
@@ -144,7 +147,8 @@ class RunnerFixture : public ::testing::Test {
     Node* level = S().CreateNode("level");
     Node* rows = level->CreateChild("cAndR");
     rows->GetTransform().SetPosition(Vec3(0, 278.47f + top, 0));
-    for (int i = 0; i < 4; ++i) rows->CreateChild(std::to_string(i))->GetTransform().SetLocalPosition(Vec3(0, 0, 3.0f * i));
+    for (int i = 0; i < 4; ++i)
+      rows->CreateChild(std::to_string(i))->GetTransform().SetLocalPosition(Vec3(0, 0, 3.0f * i));
     return level;
   }
 

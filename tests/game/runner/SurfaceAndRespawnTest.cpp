@@ -128,7 +128,8 @@ class Respawns : public RunnerFixture {
  protected:
   void SetUp() override {
     RunnerFixture::SetUp();
-    logId_ = engine::Log::AddListener([this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    logId_ = engine::Log::AddListener(
+        [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
   }
   void TearDown() override {
     engine::Log::RemoveListener(logId_);
@@ -185,8 +186,8 @@ TEST_F(Respawns, TwoFreeRespawnsAtTheCheckpointThenTheDeadWindowIsNamed) {
     EXPECT_NEAR(p->GetTransform().Position().y, 0, 0.05f) << "dropped back onto the floor";
   }
   EXPECT_TRUE(lines.empty() || std::none_of(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.find("GameDeadUi") != std::string::npos;
-  }));
+                return l.find("GameDeadUi") != std::string::npos;
+              }));
   Drop(p->GetNode());
   EXPECT_EQ(GameMineModel::Ins().CurrentReCount, 2);
   const bool named = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {

@@ -33,7 +33,8 @@ class AdPlayerManagerTest : public ::testing::Test {
     logListener_ = engine::Log::AddListener([this](engine::LogLevel, const std::string& line) {
       if (line == "自定义:all ad times") ++adTimesEvents;
     });
-    MsgManager::Ins().AddMsgListen(MSG::OnPopUpdateIcon, CallBack(this, 1, [this](const MsgArgs&) { ++iconUpdates; }));
+    MsgManager::Ins().AddMsgListen(MSG::OnPopUpdateIcon,
+                                   CallBack(this, 1, [this](const MsgArgs&) { ++iconUpdates; }));
     manager = scene.CreateNode("AdPlayerManager")->AddComponent<AdPlayerManager>();
   }
   void TearDown() override {
@@ -46,10 +47,11 @@ class AdPlayerManagerTest : public ::testing::Test {
   }
   /// A reward action that records its name.
   CallBack Action(const std::string& name) {
-    return CallBack(this, static_cast<int>(paid.size() + 100 + name.size()), [this, name](const MsgArgs& args) {
-      EXPECT_TRUE(args.empty());
-      paid.push_back(name);
-    });
+    return CallBack(this, static_cast<int>(paid.size() + 100 + name.size()),
+                    [this, name](const MsgArgs& args) {
+                      EXPECT_TRUE(args.empty());
+                      paid.push_back(name);
+                    });
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) scene.RunFrame(0.1f);
@@ -135,7 +137,8 @@ TEST_F(AdPlayerManagerTest, ShownVideosAreCountedAndSavedWhetherOrNotTheRewardFo
   const Case cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
   int shown = 0;
   for (const Case& c : cases) {
-    ASSERT_TRUE(c.withAction ? AdPlayerManager::ShowVideoAd(Action("x")) : AdPlayerManager::ShowVideoAd(std::nullopt));
+    ASSERT_TRUE(c.withAction ? AdPlayerManager::ShowVideoAd(Action("x"))
+                             : AdPlayerManager::ShowVideoAd(std::nullopt));
     ++shown;
     EXPECT_EQ(GameMineModel::Ins().GameAdWatchCount, shown);
     EXPECT_EQ(GameLocalSave::GetInt(GameLocalSave::Key::GameWatchAdCount, -1), shown);
@@ -212,9 +215,13 @@ TEST_F(AdPlayerManagerTest, ConsoleDrivesTheProviderAndRefusesBadInput) {
   EXPECT_EQ(paid, (std::vector<std::string>{"coins"}));
   EXPECT_EQ(AdsConsole::Run({"ready", "0.5"}).rfind("ads ready: rate 0.5", 0), 0u);
   EXPECT_EQ(AdsConsole::Run({"clip", "3"}), "ads clip: 3 s");
-  for (const std::vector<std::string>& bad :
-       std::vector<std::vector<std::string>>{{"ready", "2"}, {"ready", "a", "b"}, {"clip", "0"}, {"clip", "x"},
-                                             {"bogus"}, {"show", "now"}, {"state", "x"}})
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"ready", "2"},
+                                                                                   {"ready", "a", "b"},
+                                                                                   {"clip", "0"},
+                                                                                   {"clip", "x"},
+                                                                                   {"bogus"},
+                                                                                   {"show", "now"},
+                                                                                   {"state", "x"}})
     EXPECT_THROW(AdsConsole::Run(bad), std::invalid_argument) << bad[0];
 }
 

@@ -14,13 +14,13 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/profile/GameClock.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AnalyticsSink.h"
 #include "game/services/AttributionSdk.h"
 #include "game/services/SdkSendManager.h"
 #include "game/services/ShareManager.h"
-#include "game/profile/GameClock.h"
 #include "game/services/SocialSdk.h"
 
 namespace fs = std::filesystem;
@@ -216,7 +216,8 @@ TEST_F(AnalyticsTest, TheFirstSuccessfulShareOfEachDayPaysFiftyGems) {
     EXPECT_EQ(tips[0], s.pays ? "分享成功,获得50钻石" : "分享成功");
     const auto stored = GameLocalSave::GetTime(GameLocalSave::Key::ShareTime);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->unixMillis, GameClock::NowMillis());  // every success is stored, in the game clock's time
+    EXPECT_EQ(stored->unixMillis,
+              GameClock::NowMillis());  // every success is stored, in the game clock's time
   }
   EXPECT_EQ(Events(),
             (Names{"Share T", "Share P", "Share T", "Share T", "Share T", "Share T", "Share T", "Share T"}));

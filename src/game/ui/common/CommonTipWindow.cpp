@@ -7,7 +7,8 @@
 void CommonTipWindow::Awake() {
   _canvasGroup = GetNode()->GetComponent<engine::CanvasGroup>();
   _rootTrans = GetNode()->Find("background");
-  if (engine::Node* val = _rootTrans ? _rootTrans->Find("val") : nullptr) _contentText = val->GetComponent<engine::Text>();
+  if (engine::Node* val = _rootTrans ? _rootTrans->Find("val") : nullptr)
+    _contentText = val->GetComponent<engine::Text>();
 }
 
 void CommonTipWindow::OpenWindow(const std::string& val, float stayTime) {

@@ -104,8 +104,8 @@ void CommonWindow::OpenAdWindow(const std::string& btnVal, const std::string& ot
   }
 }
 
-void CommonWindow::OpenGetGemWindow(const std::string& gem, const std::string& gold, std::optional<CallBack> success,
-                                    std::optional<CallBack> cancel) {
+void CommonWindow::OpenGetGemWindow(const std::string& gem, const std::string& gold,
+                                    std::optional<CallBack> success, std::optional<CallBack> cancel) {
   _form = Form::Notice;
   Show(_root, false);
   Show(_gemRoot, true);
@@ -180,7 +180,9 @@ engine::Sequence CommonWindow::BeginAdCall(float delay) {
   if (engine::Text* other = _adValOther.Get()) {
     other->GetNode()->SetActive(true);
     other->raycastTarget = true;
-    UiEventListener::Get(other->GetNode())->OnPointClick = [this](const engine::PointerEventData&) { OnClickMask(); };
+    UiEventListener::Get(other->GetNode())->OnPointClick = [this](const engine::PointerEventData&) {
+      OnClickMask();
+    };
   }
 }
 

@@ -33,13 +33,14 @@ class CommonWindow : public ViewBase {
   /// Run on cancel and on the decline link.
   std::optional<CallBack> CancelCall;
 
-  /// Confirmation: shows the panel with `val`; a tap on the backdrop acts as OK when `onlyOk`, else as cancel.
+  /// Confirmation: shows the panel with `val`; a tap on the backdrop acts as OK when `onlyOk`, else as
+  /// cancel.
   void OpenWindow(const std::string& val, bool onlyOk, std::optional<CallBack> success,
                   std::optional<CallBack> cancel);
   /// Advert offer: the advert button captioned `btnVal`; the decline link `otherVal` appears after `delay`
   /// seconds of scaled time. A non-empty `val` shows the bonus badge "x" + val with its swinging gem.
-  void OpenAdWindow(const std::string& btnVal, const std::string& otherVal, float delay, const std::string& val,
-                    std::optional<CallBack> success, std::optional<CallBack> cancel);
+  void OpenAdWindow(const std::string& btnVal, const std::string& otherVal, float delay,
+                    const std::string& val, std::optional<CallBack> success, std::optional<CallBack> cancel);
   /// Reward notice: `gem` and `gold` as the caller formatted them ("x10", "x50"); a tap anywhere closes it.
   void OpenGetGemWindow(const std::string& gem, const std::string& gold, std::optional<CallBack> success,
                         std::optional<CallBack> cancel);

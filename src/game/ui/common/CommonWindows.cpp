@@ -24,7 +24,8 @@ CommonTipWindow* CommonWindows::ShowTip(engine::Node* parent, const std::string&
 
 bool CommonWindows::ShowVideoOrTip(engine::Node* tipParent, std::optional<CallBack> reward,
                                    const engine::Component* owner, std::optional<CallBack> ended) {
-  if (AdPlayerManager::VideoAdIsReady() && AdPlayerManager::ShowVideoAd(std::move(reward), owner, std::move(ended)))
+  if (AdPlayerManager::VideoAdIsReady() &&
+      AdPlayerManager::ShowVideoAd(std::move(reward), owner, std::move(ended)))
     return true;
   ShowTip(tipParent, AdNotReadyKey, 0.5f);
   return false;

@@ -24,10 +24,11 @@ class CommonWindows {
   /// Opens a tip with the localised text of `key`; `stayTime` seconds (negative: the default 0.5 s).
   static CommonTipWindow* ShowTip(engine::Node* parent, const std::string& key, float stayTime = -1.0f);
   /// If a rewarded video is ready, shows it with `reward` (dropped if `owner` is destroyed before the
-  /// reward) and returns true; otherwise opens the tip "网络可能不正常,请稍后再试" for 0.5 s and returns false.
-  /// `ended` runs once the video is gone, watched or closed early (AdPlayerManager::ShowVideoAd).
+  /// reward) and returns true; otherwise opens the tip "网络可能不正常,请稍后再试" for 0.5 s and returns
+  /// false. `ended` runs once the video is gone, watched or closed early (AdPlayerManager::ShowVideoAd).
   static bool ShowVideoOrTip(engine::Node* tipParent, std::optional<CallBack> reward,
-                             const engine::Component* owner = nullptr, std::optional<CallBack> ended = std::nullopt);
+                             const engine::Component* owner = nullptr,
+                             std::optional<CallBack> ended = std::nullopt);
 };
 
 /// Registers the dialogs, the advert manager and the rewarded-video overlay with the component registry.

@@ -11,13 +11,15 @@
 #include "game/match/GameModel.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
-#include "game/ui/daily/FreeCoinReward.h"
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/common/CommonWindow.h"
 #include "game/ui/common/CommonWindows.h"
+#include "game/ui/daily/FreeCoinReward.h"
 
 namespace {
-std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
+std::string L(const std::string& key) {
+  return GameLanguageModel::Ins().GetRealLanguage(key);
+}
 }  // namespace
 
 engine::Node* AddCoinWindow::TipParent() const {
@@ -83,7 +85,8 @@ void AddCoinWindow::OnClickAd() {
     return;
   }
   const engine::Handle<AddCoinWindow> self(this);
-  CommonWindows::ShowVideoOrTip(TipParent(), CallBack(nullptr, 0, [self](const MsgArgs&) { PayReward(self); }));
+  CommonWindows::ShowVideoOrTip(TipParent(),
+                                CallBack(nullptr, 0, [self](const MsgArgs&) { PayReward(self); }));
 }
 
 void AddCoinWindow::PayReward(engine::Handle<AddCoinWindow> window) {
@@ -97,12 +100,12 @@ void AddCoinWindow::PayReward(engine::Handle<AddCoinWindow> window) {
   }
   if (tipParent) {
     // Both halves localised, with a space between them (one line reads "... 50 ... 20").
-    const std::string tip = fmt::format("{}{} {}{}", L("获得金币:"), FreeCoinReward::Coins, L("获得钻石:"),
-                                        FreeCoinReward::Gems);
+    const std::string tip =
+        fmt::format("{}{} {}{}", L("获得金币:"), FreeCoinReward::Coins, L("获得钻石:"), FreeCoinReward::Gems);
     if (CommonTipWindow* t = CommonWindows::LoadCommonTip(tipParent)) t->OpenWindow(tip, 0.5f);
     if (CommonWindow* dialog = CommonWindows::LoadCommonWindow(tipParent))
-      dialog->OpenGetGemWindow(fmt::format("x{}", FreeCoinReward::Gems), fmt::format("x{}", FreeCoinReward::Coins),
-                               std::nullopt, std::nullopt);
+      dialog->OpenGetGemWindow(fmt::format("x{}", FreeCoinReward::Gems),
+                               fmt::format("x{}", FreeCoinReward::Coins), std::nullopt, std::nullopt);
   }
   if (AddCoinWindow* w = window.Get()) {
     w->SetUpAvailability();

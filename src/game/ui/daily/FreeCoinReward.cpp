@@ -16,7 +16,8 @@ float FreeCoinReward::SecondsUntilNext() {
   if (!last) return 0.0f;
   // A stamp ahead of the game clock (written before it existed) counts as "just now": the wait is never
   // longer than one interval.
-  const double elapsed = std::max<double>(0.0, static_cast<double>(GameClock::NowMillis() - last->unixMillis) / 1000.0);
+  const double elapsed =
+      std::max<double>(0.0, static_cast<double>(GameClock::NowMillis() - last->unixMillis) / 1000.0);
   return static_cast<float>(std::max(0.0, mine.WatchAdToGetCoinInterval - elapsed));
 }
 

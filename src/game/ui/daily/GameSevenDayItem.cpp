@@ -15,13 +15,15 @@
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/SevenDayActivityConfig.h"
 #include "game/runner/GameRoleShowCamera.h"
-#include "game/ui/daily/PopShwContor.h"
-#include "game/ui/daily/SevenDayCalendar.h"
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/common/CommonWindows.h"
+#include "game/ui/daily/PopShwContor.h"
+#include "game/ui/daily/SevenDayCalendar.h"
 
 namespace {
-std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
+std::string L(const std::string& key) {
+  return GameLanguageModel::Ins().GetRealLanguage(key);
+}
 
 std::string Format1(const std::string& pattern, int value) {
   std::string out = pattern;
@@ -40,7 +42,8 @@ void GameSevenDayItem::Awake() {
   const std::string& name = self->Name();
   int index = -1;
   const auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
-  if (ec != std::errc() || ptr != name.data() + name.size() || index < 0 || index >= SevenDayCalendar::DayCount)
+  if (ec != std::errc() || ptr != name.data() + name.size() || index < 0 ||
+      index >= SevenDayCalendar::DayCount)
     engine::Log::Error("GameSevenDayItem: card \"{}\" is not named with a day index 0-6", name);
   else
     _index = index;
@@ -92,9 +95,11 @@ void GameSevenDayItem::Refresh() {
     engine::Scene& scene = GetScene();
     if (_index == 6) {
       engine::Node* n = scene.FindPath("PopShowRoot/PopShow");
-      if (PopShwContor* pop = n ? n->GetComponent<PopShwContor>() : nullptr) pop->ShowRole(look.RoleId, look.SkinId, look.ColorId);
+      if (PopShwContor* pop = n ? n->GetComponent<PopShwContor>() : nullptr)
+        pop->ShowRole(look.RoleId, look.SkinId, look.ColorId);
     } else if (engine::Node* n = scene.FindPath("NormalShow/RoleShow")) {
-      if (auto* show = n->GetComponent<GameRoleShowCamera>()) show->ShowRole(look.RoleId, look.SkinId, look.ColorId);
+      if (auto* show = n->GetComponent<GameRoleShowCamera>())
+        show->ShowRole(look.RoleId, look.SkinId, look.ColorId);
     }
   }
   const bool even = _index % 2 == 0;
@@ -137,8 +142,9 @@ void GameSevenDayItem::OnClick() {
 
 void GameSevenDayItem::OnWindowClose(const MsgArgs&) {
   _slide.Kill();
-  _slide = engine::Tweens::LocalMoveX(GetNode(), _target.x + 3000.0f, static_cast<float>(_index + 1) * StepSeconds)
-               .SetEase(engine::Ease::InExpo);
+  _slide =
+      engine::Tweens::LocalMoveX(GetNode(), _target.x + 3000.0f, static_cast<float>(_index + 1) * StepSeconds)
+          .SetEase(engine::Ease::InExpo);
 }
 
 void GameSevenDayItem::OnDestroy() {

@@ -29,9 +29,11 @@ void GameSevenDayWindow::Start() {
   }
   rotate->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
   // The close button works once the board has landed.
-  _rotate = engine::Tweens::LocalRotate(rotate, {0.0f, 0.0f, 0.0f}, 0.3f).SetEase(engine::Ease::OutElastic).OnComplete([this] {
-    if (UiButton* b = _closeBtn.Get()) b->onClick.AddListener([this] { OnClickClose(); });
-  });
+  _rotate = engine::Tweens::LocalRotate(rotate, {0.0f, 0.0f, 0.0f}, 0.3f)
+                .SetEase(engine::Ease::OutElastic)
+                .OnComplete([this] {
+                  if (UiButton* b = _closeBtn.Get()) b->onClick.AddListener([this] { OnClickClose(); });
+                });
 }
 
 void GameSevenDayWindow::OnClickClose() {
@@ -52,7 +54,9 @@ void GameSevenDayWindow::OnClickClose() {
     return;
   }
   _rotate.Kill();
-  _rotate = engine::Tweens::LocalRotate(rotate, {0.0f, 0.0f, 90.0f}, 0.5f).SetEase(engine::Ease::InBack).OnComplete([this] { CloseView(); });
+  _rotate = engine::Tweens::LocalRotate(rotate, {0.0f, 0.0f, 90.0f}, 0.5f)
+                .SetEase(engine::Ease::InBack)
+                .OnComplete([this] { CloseView(); });
   _move = engine::Tweens::LocalMoveX(rotate, rotate->GetTransform().LocalPosition().x + 1000.0f, 0.5f);
 }
 

@@ -6,10 +6,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/MSG.h"
 #include "game/profile/AppearanceId.h"
-#include "game/runner/GameRoleAnimation.h"
-#include "game/runner/GameRoleShowCamera.h"
 #include "game/profile/WatchAdActivity.h"
 #include "game/profile/WatchAdActivityConfig.h"
+#include "game/runner/GameRoleAnimation.h"
+#include "game/runner/GameRoleShowCamera.h"
 
 void PopShwContor::Start() {
   if (!GameAnimation) GameAnimation = GetComponent<GameRoleAnimation>();

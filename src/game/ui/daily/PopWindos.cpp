@@ -14,12 +14,14 @@
 #include "game/match/GameModel.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
-#include "game/profile/WatchAdActivityConfig.h"
 #include "game/profile/WatchAdActivity.h"
+#include "game/profile/WatchAdActivityConfig.h"
 #include "game/ui/common/CommonWindows.h"
 
 namespace {
-std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
+std::string L(const std::string& key) {
+  return GameLanguageModel::Ins().GetRealLanguage(key);
+}
 }  // namespace
 
 engine::Node* PopWindos::TipParent() const {
@@ -58,9 +60,10 @@ void PopWindos::RefreshThis() {
     const bool won = count >= stage->NeedCount;
     if (UiButton* b = _watchAd.Get()) b->GetNode()->SetActive(!won);
     if (UiButton* b = _getItBtn.Get()) b->GetNode()->SetActive(won);
-    WindowParts::SetText(_watchTip, won ? L("点击领取即可获得")
-                                        : fmt::format("{}<color=brown><size=60>{}</size></color>{}", L("再观看"),
-                                                      stage->NeedCount - count, L("次即刻获得")));
+    WindowParts::SetText(_watchTip,
+                         won ? L("点击领取即可获得")
+                             : fmt::format("{}<color=brown><size=60>{}</size></color>{}", L("再观看"),
+                                           stage->NeedCount - count, L("次即刻获得")));
     _countTime = true;
     _countSecond = WatchAdActivity::SecondsLeft(*stage);
     if (_countSecond > 0.0) WindowParts::SetText(_timeCount, WatchAdActivity::Format(_countSecond));

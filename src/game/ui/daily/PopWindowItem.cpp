@@ -8,8 +8,8 @@
 #include "game/core/WindowParts.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
-#include "game/profile/WatchAdActivityConfig.h"
 #include "game/profile/WatchAdActivity.h"
+#include "game/profile/WatchAdActivityConfig.h"
 
 namespace {
 const engine::Color kGrey{0.55f, 0.55f, 0.6f, 1.0f};

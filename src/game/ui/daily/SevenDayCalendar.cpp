@@ -17,11 +17,14 @@ using Key = GameLocalSave::Key;
 namespace {
 constexpr int64_t kMsPerDay = 86400000LL;
 
-std::string ClaimKey(int index) { return std::string(Key::GameSevenDayActivity) + std::to_string(index); }
+std::string ClaimKey(int index) {
+  return std::string(Key::GameSevenDayActivity) + std::to_string(index);
+}
 
 int64_t FirstStart() {
   // InitData writes the first start before any window opens; a profile without one starts its week now.
-  if (std::optional<engine::DateTime> f = GameLocalSave::GetTime(Key::GameFirstLoginTime)) return f->unixMillis;
+  if (std::optional<engine::DateTime> f = GameLocalSave::GetTime(Key::GameFirstLoginTime))
+    return f->unixMillis;
   const engine::DateTime now = GameClock::Now();
   GameLocalSave::SetTime(Key::GameFirstLoginTime, now);
   return now.unixMillis;
@@ -46,7 +49,9 @@ bool SevenDayCalendar::IsOpen(int index) {
   return GameClock::NowMillis() >= OpensAt(index);
 }
 
-bool SevenDayCalendar::IsClaimed(int index) { return GameLocalSave::GetInt(ClaimKey(index), 0) > 0; }
+bool SevenDayCalendar::IsClaimed(int index) {
+  return GameLocalSave::GetInt(ClaimKey(index), 0) > 0;
+}
 
 SevenDayCalendar::Claim SevenDayCalendar::TryClaim(int index) {
   const DayActivity& reward = Reward(index);

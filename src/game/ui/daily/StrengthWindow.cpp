@@ -30,7 +30,9 @@ engine::Node* UiRoot(engine::Node* fallback) {
 }
 }  // namespace
 
-engine::Node* StrengthWindow::TipParent() const { return UiRoot(GetNode()->Parent()); }
+engine::Node* StrengthWindow::TipParent() const {
+  return UiRoot(GetNode()->Parent());
+}
 
 void StrengthWindow::Awake() {
   engine::Node* self = GetNode();
@@ -74,7 +76,8 @@ void StrengthWindow::ShowCountdown(bool on) {
 
 void StrengthWindow::SetUpCountdown() {
   const GameMineModel& mine = GameMineModel::Ins();
-  const std::optional<engine::DateTime> since = GameLocalSave::GetTime(GameLocalSave::Key::StrengthRecoverTime);
+  const std::optional<engine::DateTime> since =
+      GameLocalSave::GetTime(GameLocalSave::Key::StrengthRecoverTime);
   if (!since || mine.Strength >= mine.StrengthMax) {
     _totalSecond = 0.0f;
   } else {
@@ -138,7 +141,8 @@ void StrengthWindow::OnClickAd() {
   }
   const engine::Handle<StrengthWindow> self(this);
   // No owner: the reward pays even if this window is gone by then (it captures only a handle).
-  CommonWindows::ShowVideoOrTip(TipParent(), CallBack(nullptr, 0, [self](const MsgArgs&) { PayAdReward(self); }));
+  CommonWindows::ShowVideoOrTip(TipParent(),
+                                CallBack(nullptr, 0, [self](const MsgArgs&) { PayAdReward(self); }));
 }
 
 void StrengthWindow::PayAdReward(engine::Handle<StrengthWindow> window) {

@@ -6,8 +6,7 @@
 #include "game/ui/common/CommonWindows.h"
 
 const std::vector<ComingSoon::Feature>& ComingSoon::Features() {
-  static const std::vector<Feature> features = {
-  };
+  static const std::vector<Feature> features = {};
   return features;
 }
 

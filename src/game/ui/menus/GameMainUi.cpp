@@ -22,16 +22,18 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/ShareManager.h"
-#include "game/ui/menus/ComingSoon.h"
-#include "game/ui/menus/GameTextChange.h"
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/common/CommonWindows.h"
+#include "game/ui/menus/ComingSoon.h"
 #include "game/ui/menus/GameMapUi.h"
+#include "game/ui/menus/GameTextChange.h"
 #include "game/ui/menus/GameUiMenu.h"
 
 namespace {
 
-std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
+std::string L(const std::string& key) {
+  return GameLanguageModel::Ins().GetRealLanguage(key);
+}
 
 // Identity of the loading screen's action, which outlives the menu that set it up.
 constexpr int kBeginGameOwner = 0;
@@ -43,7 +45,9 @@ engine::Node* GameMainUi::Root() const {
   return root ? root : GetNode()->Parent();
 }
 
-engine::Node* GameMainUi::SameParent() const { return GetNode()->Parent(); }
+engine::Node* GameMainUi::SameParent() const {
+  return GetNode()->Parent();
+}
 
 void GameMainUi::Awake() {
   engine::Node* self = GetNode();
@@ -99,7 +103,9 @@ void GameMainUi::Start() {
   if (UiButton* start = _startBtn.Get()) {
     engine::Node* n = start->GetNode();
     const float y = n->GetTransform().LocalPosition().y;
-    _startTween = engine::Tweens::LocalMoveY(n, y + 20.0f, 5.0f).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+    _startTween = engine::Tweens::LocalMoveY(n, y + 20.0f, 5.0f)
+                      .SetEase(engine::Ease::Linear)
+                      .SetLoops(-1, engine::LoopType::Yoyo);
   }
   SetSecond();
   _time = _totalSecond;
@@ -173,7 +179,8 @@ void GameMainUi::OnDestroy() {
 
 void GameMainUi::SetSecond() {
   const float interval = static_cast<float>(GameMineModel::Ins().StrengthRecoverInterval);
-  const std::optional<engine::DateTime> saved = GameLocalSave::GetTime(GameLocalSave::Key::StrengthRecoverTime);
+  const std::optional<engine::DateTime> saved =
+      GameLocalSave::GetTime(GameLocalSave::Key::StrengthRecoverTime);
   if (!saved) {
     _totalSecond = interval;
     return;
@@ -193,14 +200,20 @@ void GameMainUi::SetCoinAndGem() {
 void GameMainUi::ShowExp() {
   const GameMineModel& mine = GameMineModel::Ins();
   if (engine::Image* bar = _expImg.Get())
-    bar->SetFillAmount(mine.LevelNeedExp > 0 ? static_cast<float>(mine.CurrentExp) / static_cast<float>(mine.LevelNeedExp) : 0.0f);
+    bar->SetFillAmount(mine.LevelNeedExp > 0
+                           ? static_cast<float>(mine.CurrentExp) / static_cast<float>(mine.LevelNeedExp)
+                           : 0.0f);
   WindowParts::SetText(_totalexp, std::to_string(mine.LevelNeedExp));
   WindowParts::SetText(_currentexp, std::to_string(mine.CurrentExp));
   WindowParts::SetText(_levelText, std::to_string(mine.CurrentLv));
 }
 
-void GameMainUi::OnUpdateExp(const MsgArgs&) { ShowExp(); }
-void GameMainUi::OnUpdateGem(const MsgArgs&) { SetCoinAndGem(); }
+void GameMainUi::OnUpdateExp(const MsgArgs&) {
+  ShowExp();
+}
+void GameMainUi::OnUpdateGem(const MsgArgs&) {
+  SetCoinAndGem();
+}
 
 void GameMainUi::OnOpenGameUiMun(const MsgArgs&) {
   if (GameUiMenu* menu = UiMenu.Get()) menu->GetNode()->SetActive(true);
@@ -223,7 +236,8 @@ void GameMainUi::BeginGame(const MsgArgs&) {
 
 engine::Sequence GameMainUi::OpenFoster(bool force) {
   if (force) {
-    if (CommonTipWindow* tip = CommonWindows::LoadCommonTip(Root())) tip->OpenWindow(L("培养功能") + L("已解锁"), 0.5f);
+    if (CommonTipWindow* tip = CommonWindows::LoadCommonTip(Root()))
+      tip->OpenWindow(L("培养功能") + L("已解锁"), 0.5f);
   }
   co_await engine::WaitFrames(1);
   // The tab handler is wired in the tab bar's first frame, which may come a frame after this menu's.
@@ -240,7 +254,9 @@ engine::Sequence GameMainUi::OpenFoster(bool force) {
   if (force && menu->OpenedWindow()) menu->GetNode()->SetActive(false);
 }
 
-void GameMainUi::ToForster() { StartSequence(OpenFoster(false)); }
+void GameMainUi::ToForster() {
+  StartSequence(OpenFoster(false));
+}
 
 void GameMainUi::ToGameLock(int level) {
   if (level == FosterLevel) return;
@@ -257,17 +273,39 @@ void GameMainUi::uplevel() {
   ExecuteMsg(MSG::OnPopUpdateIcon);
 }
 
-void GameMainUi::OnClickStartBtn() { Utils::InstantiateObj("Prefab/Ui/GameMapUi", SameParent()); }
-void GameMainUi::OnClickSetBtn() { Utils::InstantiateObj("Prefab/Ui/SetUi", SameParent()); }
-void GameMainUi::OnClikMailBtn() { CommonWindows::ShowTip(Root(), "敬请期待"); }
-void GameMainUi::OnClickAddStrengthBtn() { ComingSoon::Open("Prefab/Ui/StrengthWindow", Root()); }
-void GameMainUi::OnClickWatchBtn() { ComingSoon::Open("Prefab/Ui/AddCoinWindow", SameParent()); }
-void GameMainUi::OpPopWindos() { ComingSoon::Open("Prefab/Ui/PopWindos", SameParent()); }
-void GameMainUi::OnClickSevenDay() { ComingSoon::Open("Prefab/Ui/GameSevenDayWindow", Root()); }
-void GameMainUi::OnClickUpBtn() { ComingSoon::Open("Prefab/Ui/FosterWindow", Root()); }
-void GameMainUi::OnClickSkinBtn() { ComingSoon::Open("Prefab/Ui/SkinWindow", Root()); }
-void GameMainUi::OnClickStoreBtn() { ComingSoon::Open("Prefab/Ui/StoreWindow", Root()); }
-void GameMainUi::OnClickFriendBtn() { ComingSoon::Open("Prefab/Ui/FirendWindow", Root()); }
+void GameMainUi::OnClickStartBtn() {
+  Utils::InstantiateObj("Prefab/Ui/GameMapUi", SameParent());
+}
+void GameMainUi::OnClickSetBtn() {
+  Utils::InstantiateObj("Prefab/Ui/SetUi", SameParent());
+}
+void GameMainUi::OnClikMailBtn() {
+  CommonWindows::ShowTip(Root(), "敬请期待");
+}
+void GameMainUi::OnClickAddStrengthBtn() {
+  ComingSoon::Open("Prefab/Ui/StrengthWindow", Root());
+}
+void GameMainUi::OnClickWatchBtn() {
+  ComingSoon::Open("Prefab/Ui/AddCoinWindow", SameParent());
+}
+void GameMainUi::OpPopWindos() {
+  ComingSoon::Open("Prefab/Ui/PopWindos", SameParent());
+}
+void GameMainUi::OnClickSevenDay() {
+  ComingSoon::Open("Prefab/Ui/GameSevenDayWindow", Root());
+}
+void GameMainUi::OnClickUpBtn() {
+  ComingSoon::Open("Prefab/Ui/FosterWindow", Root());
+}
+void GameMainUi::OnClickSkinBtn() {
+  ComingSoon::Open("Prefab/Ui/SkinWindow", Root());
+}
+void GameMainUi::OnClickStoreBtn() {
+  ComingSoon::Open("Prefab/Ui/StoreWindow", Root());
+}
+void GameMainUi::OnClickFriendBtn() {
+  ComingSoon::Open("Prefab/Ui/FirendWindow", Root());
+}
 
 void GameMainUi::SocialShare() {
   const engine::Handle<engine::Node> tipParent = Root();

@@ -22,8 +22,8 @@ class GameMainUi : public ViewBase {
   /// Player level from which the foster feature is open.
   static constexpr int FosterLevel = 3;
 
-  engine::Handle<GameUiMenu> UiMenu;       // the tab bar, once created
-  engine::Handle<UiButton> FreeSkinBt;     // "back/FreeSkinBt": the watch-advert activity
+  engine::Handle<GameUiMenu> UiMenu;    // the tab bar, once created
+  engine::Handle<UiButton> FreeSkinBt;  // "back/FreeSkinBt": the watch-advert activity
   engine::Handle<engine::Text> FreeSkinText;
   engine::Handle<engine::Node> FristOpenMask;   // "back/Mask": guidance until the first level start
   engine::Handle<engine::Node> FristOpenImage;  // "Tipe" on the start button

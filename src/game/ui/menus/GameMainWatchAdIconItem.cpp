@@ -12,8 +12,8 @@
 #include "game/core/WindowParts.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
-#include "game/profile/WatchAdActivityConfig.h"
 #include "game/profile/WatchAdActivity.h"
+#include "game/profile/WatchAdActivityConfig.h"
 
 void GameMainWatchAdIconItem::Awake() {
   _pointObj = WindowParts::Node(GetNode(), "point");
@@ -23,7 +23,9 @@ void GameMainWatchAdIconItem::Awake() {
   RegisterMsg(MSG::OnUpdatePopItemState, CallBack(this, 2, [this](const MsgArgs&) { Refresh(); }));
 }
 
-void GameMainWatchAdIconItem::Start() { Refresh(); }
+void GameMainWatchAdIconItem::Start() {
+  Refresh();
+}
 
 void GameMainWatchAdIconItem::Refresh() {
   engine::Text* time = _timeCount.Get();

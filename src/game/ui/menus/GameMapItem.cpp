@@ -17,15 +17,15 @@
 #include "game/core/Utils.h"
 #include "game/core/WindowParts.h"
 #include "game/match/GameModel.h"
-#include "game/match/TryUseOffer.h"
 #include "game/match/LoadingWindow.h"
+#include "game/match/TryUseOffer.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
-#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
-#include "game/ui/menus/ComingSoon.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/common/CommonWindows.h"
+#include "game/ui/menus/ComingSoon.h"
 #include "game/ui/menus/GameMapUi.h"
 
 namespace {
@@ -215,7 +215,8 @@ void GameMapItem::OnClickStart() {
   if (mine.Strength >= StartCost) {
     GameModel::Ins().LevelCurrent = _current;
     // A try-out offer, when one is chosen, runs ReadyGame itself once the player goes on.
-    if (!TryUseOffer::OfferBeforeRound(GameModel::Ins().UiRoot.Get(), CallBack(this, &GameMapItem::ReadyGame)))
+    if (!TryUseOffer::OfferBeforeRound(GameModel::Ins().UiRoot.Get(),
+                                       CallBack(this, &GameMapItem::ReadyGame)))
       ReadyGame({});
     return;
   }

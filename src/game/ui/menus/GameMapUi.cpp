@@ -21,9 +21,9 @@
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
-#include "game/ui/menus/ComingSoon.h"
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/common/CommonWindows.h"
+#include "game/ui/menus/ComingSoon.h"
 
 namespace {
 
@@ -219,7 +219,6 @@ void GameMapUi::Start() {
   if (lv >= 2) SetActive(Menmory0Btn, false);
   if (lv >= 4) SetActive(Hive0Btn, false);
   if (lv >= 5) SetActive(Ghost0Btn, false);
-
 }
 
 void GameMapUi::OnDestroy() {

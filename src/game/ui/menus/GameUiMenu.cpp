@@ -9,13 +9,15 @@
 #include "game/match/GameModel.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
-#include "game/ui/menus/ComingSoon.h"
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/common/CommonWindows.h"
+#include "game/ui/menus/ComingSoon.h"
 
 namespace {
 
-std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
+std::string L(const std::string& key) {
+  return GameLanguageModel::Ins().GetRealLanguage(key);
+}
 
 // The window of each tab that opens one.
 const char* TabWindow(const std::string& name) {
@@ -67,14 +69,18 @@ void GameUiMenu::Start() {
   RegisterMsg(MSG::OnCloseMenu, &GameUiMenu::OnCloseMenu);
 }
 
-void GameUiMenu::OnCloseMenu(const MsgArgs&) { CloseView(); }
+void GameUiMenu::OnCloseMenu(const MsgArgs&) {
+  CloseView();
+}
 
 void GameUiMenu::OnButtonOn() {
   if (CommonTipWindow* tip = CommonWindows::LoadCommonTip(GetNode()->Parent()))
     tip->OpenWindow(L("等级") + " " + "3" + " " + L("解锁"), -1.0f);
 }
 
-void GameUiMenu::OnButton2On() { CommonWindows::ShowTip(GetNode()->Parent(), "功能开发中"); }
+void GameUiMenu::OnButton2On() {
+  CommonWindows::ShowTip(GetNode()->Parent(), "功能开发中");
+}
 
 void GameUiMenu::SetTabLook(engine::Toggle& item, bool open) const {
   engine::Node* node = item.GetNode();

@@ -8,9 +8,9 @@
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
-#include "game/ui/menus/ComingSoon.h"
 #include "game/ui/common/CommonWindow.h"
 #include "game/ui/common/CommonWindows.h"
+#include "game/ui/menus/ComingSoon.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/menus/GameMapItem.h"
 #include "game/ui/menus/GameMapMenmory.h"
-#include "game/ui/menus/GameMapSpecialItem.h"
-#include "game/ui/menus/OpenGhost.h"
 #include "game/ui/menus/GameMapRewardBoxItem.h"
+#include "game/ui/menus/GameMapSpecialItem.h"
 #include "game/ui/menus/GameMapUi.h"
+#include "game/ui/menus/OpenGhost.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 
 void RegisterLevelMapComponents() {

@@ -9,15 +9,15 @@
 #include "game/core/UiButton.h"
 
 struct LevelPopupParts {
-  engine::Handle<engine::Node> mask;     // the dimming backdrop, shown while the popup is open
-  engine::Handle<engine::Node> content;  // the panel that scales in
-  engine::Handle<engine::Text> level;    // "level": the round's title
-  engine::Handle<engine::Text> time;     // "tip1/time": best time
-  engine::Handle<engine::Text> num;      // "tip2/num": best placing
-  engine::Handle<engine::Text> strength; // "strength": what a start costs
+  engine::Handle<engine::Node> mask;      // the dimming backdrop, shown while the popup is open
+  engine::Handle<engine::Node> content;   // the panel that scales in
+  engine::Handle<engine::Text> level;     // "level": the round's title
+  engine::Handle<engine::Text> time;      // "tip1/time": best time
+  engine::Handle<engine::Text> num;       // "tip2/num": best placing
+  engine::Handle<engine::Text> strength;  // "strength": what a start costs
   engine::Handle<UiButton> startBtn;
   engine::Handle<UiButton> practiceBtn;
-  engine::Handle<engine::Node> starsN, starsS;     // the star rows of normal and big levels
+  engine::Handle<engine::Node> starsN, starsS;               // the star rows of normal and big levels
   std::array<engine::Handle<engine::Node>, 4> starN, starS;  // "starsN/star0".."star3": 0 to 3 stars
 
   /// The popup above `card`; throws std::runtime_error naming `what` ("level card") and the missing part.

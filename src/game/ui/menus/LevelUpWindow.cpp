@@ -49,7 +49,8 @@ void LevelUpWindow::OnDestroy() {
 
 const std::string& LevelUpWindow::OpenName(int level) const {
   static const std::string none;
-  return level >= 0 && level < static_cast<int>(_openName.size()) ? _openName[static_cast<size_t>(level)] : none;
+  return level >= 0 && level < static_cast<int>(_openName.size()) ? _openName[static_cast<size_t>(level)]
+                                                                  : none;
 }
 
 void LevelUpWindow::SetInfo(int now) {

@@ -47,7 +47,8 @@ class LevelUpWindow : public ViewBase {
  private:
   engine::Handle<UiButton> _newLevel;  // "Mask/newBtn", hidden until SetNewBtn
   engine::Handle<engine::Text> _newLevelText;
-  std::array<std::string, 6> _openName{"", "", "前往记忆关卡", "前往培养界面", "前往蜂巢坠落", "前往幽灵追击"};
+  std::array<std::string, 6> _openName{
+      "", "", "前往记忆关卡", "前往培养界面", "前往蜂巢坠落", "前往幽灵追击"};
   engine::TweenHandle _handTween;
   bool _filled = false;
 };

@@ -8,11 +8,11 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/UiEventListener.h"
 #include "game/match/GameModel.h"
-#include "game/profile/GameClock.h"
 #include "game/match/WindowOpener.h"
+#include "game/profile/GameClock.h"
 #include "game/profile/GameLocalSave.h"
-#include "game/profile/SaveTransaction.h"
 #include "game/profile/GameMineModel.h"
+#include "game/profile/SaveTransaction.h"
 #include "game/services/AttributionSdk.h"
 #include "game/services/SocialSdk.h"
 

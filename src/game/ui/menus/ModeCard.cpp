@@ -21,8 +21,8 @@
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/SdkSendManager.h"
-#include "game/ui/menus/ComingSoon.h"
 #include "game/ui/common/CommonWindows.h"
+#include "game/ui/menus/ComingSoon.h"
 #include "game/ui/menus/GameMapItem.h"
 #include "game/ui/menus/GameMapUi.h"
 
@@ -31,7 +31,9 @@ namespace {
 // Identifies the round start handed to the loading screen (a free callback: the card is gone by then).
 const int kBeginGameKey = 0;
 
-std::string L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
+std::string L(const std::string& key) {
+  return GameLanguageModel::Ins().GetRealLanguage(key);
+}
 
 int Saved(std::string_view prefix, int level, int fallback) {
   return GameLocalSave::GetGameLevel(std::string(prefix) + std::to_string(level), fallback);
@@ -49,16 +51,21 @@ const char* ModeCard::AnalyticsWord(int level) {
   return d == 0 ? " Simple " : (d == 1 ? " Normal " : " Hard ");
 }
 
-std::string ModeCard::PopupTitle() const { return L(TitleKey()) + " (" + L(_difficultyStr) + ")"; }
+std::string ModeCard::PopupTitle() const {
+  return L(TitleKey()) + " (" + L(_difficultyStr) + ")";
+}
 
-engine::Node* ModeCard::UiRootOr() const { return GameMapUi::TipParent(_popup.mask ? _popup.mask->Parent() : nullptr); }
+engine::Node* ModeCard::UiRootOr() const {
+  return GameMapUi::TipParent(_popup.mask ? _popup.mask->Parent() : nullptr);
+}
 
 void ModeCard::Awake() {
   engine::Node* self = GetNode();
   const std::string& name = self->Name();
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), _current);
   if (name.empty() || error != std::errc() || end != name.data() + name.size())
-    throw std::runtime_error(self->Path() + ": a mode card's node must be named by its round's id, not \"" + name + "\"");
+    throw std::runtime_error(self->Path() + ": a mode card's node must be named by its round's id, not \"" +
+                             name + "\"");
   _btn1 = self->GetComponent<UiButton>();
   if (!_btn1) throw std::runtime_error(self->Path() + ": a mode card needs a UiButton on its own node");
   _popup = LevelPopupParts::Find(*self, "mode card");
@@ -70,7 +77,9 @@ void ModeCard::Awake() {
     }
 }
 
-void ModeCard::Start() { WireButtons(); }
+void ModeCard::Start() {
+  WireButtons();
+}
 
 void ModeCard::WireButtons() {
   if (_wired) return;
@@ -123,8 +132,10 @@ void ModeCard::FillPopup(bool startable) {
   });
 
   _popup.ShowStars(Saved(GameLocalSave::Key::GameLevelStar, _current, -1), LevelRules::IsBig(_current));
-  WindowParts::SetText(_popup.num, GameMapItem::PlacingText(Saved(GameLocalSave::Key::GameLevelWinNum, _current, 0)));
-  WindowParts::SetText(_popup.time, GameMapItem::FormatTime(Saved(GameLocalSave::Key::GameLevelWinTime, _current, 0)));
+  WindowParts::SetText(_popup.num,
+                       GameMapItem::PlacingText(Saved(GameLocalSave::Key::GameLevelWinNum, _current, 0)));
+  WindowParts::SetText(_popup.time,
+                       GameMapItem::FormatTime(Saved(GameLocalSave::Key::GameLevelWinTime, _current, 0)));
 }
 
 void ModeCard::OnClickStart() {
@@ -156,7 +167,9 @@ void ModeCard::OnClickPracticeStart() {
   StartRound(true);
 }
 
-void ModeCard::ReadyGame(const MsgArgs&) { StartRound(false); }
+void ModeCard::ReadyGame(const MsgArgs&) {
+  StartRound(false);
+}
 
 void ModeCard::StartRound(bool practice) {
   GameModel::Ins().SetAiCountAndRandom();
@@ -175,4 +188,6 @@ void ModeCard::StartRound(bool practice) {
   CloseView();
 }
 
-void ModeCard::BeginGame(const MsgArgs&) { OpenRound(); }
+void ModeCard::BeginGame(const MsgArgs&) {
+  OpenRound();
+}

@@ -11,7 +11,9 @@ void OpenGhost::Awake() {
   WireButtons();
 }
 
-void OpenGhost::BeforePopup() { ExecuteMsg(MSG::OnSkyBoxChange); }
+void OpenGhost::BeforePopup() {
+  ExecuteMsg(MSG::OnSkyBoxChange);
+}
 
 void OpenGhost::BeforeClose() {
   engine::Node* camera = GetScene().FindWithTag("MainCamera");

@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameAudioPlayer.h"
 #include "game/core/MSG.h"
 #include "game/core/WindowParts.h"
-#include "engine/ui/Text.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GamePlayerSettings.h"
@@ -47,13 +47,17 @@ void SetUi::Awake() {
   _motionToggle = WindowParts::Get<engine::Toggle>(self, "root/btns/motion");
   _ghostToggle = WindowParts::Get<engine::Toggle>(self, "root/btns/ghost");
   _controls = self->Find("controls");
-  if (engine::Toggle* t = _fps30Toggle.Get()) t->onValueChanged.AddListener([this](bool on) { OnFps30Click(on); });
-  if (engine::Toggle* t = _motionToggle.Get()) t->onValueChanged.AddListener([this](bool on) { OnMotionClick(on); });
-  if (engine::Toggle* t = _ghostToggle.Get()) t->onValueChanged.AddListener([this](bool on) { OnGhostClick(on); });
+  if (engine::Toggle* t = _fps30Toggle.Get())
+    t->onValueChanged.AddListener([this](bool on) { OnFps30Click(on); });
+  if (engine::Toggle* t = _motionToggle.Get())
+    t->onValueChanged.AddListener([this](bool on) { OnMotionClick(on); });
+  if (engine::Toggle* t = _ghostToggle.Get())
+    t->onValueChanged.AddListener([this](bool on) { OnGhostClick(on); });
   if (auto* b = WindowParts::Get<UiButton>(self, "root/btns/controls"))
     b->onClick.AddListener([this] { ShowControls(true); });
   if (engine::Node* page = _controls.Get()) {
-    if (auto* b = WindowParts::Get<UiButton>(self, "controls/close")) b->onClick.AddListener([this] { ShowControls(false); });
+    if (auto* b = WindowParts::Get<UiButton>(self, "controls/close"))
+      b->onClick.AddListener([this] { ShowControls(false); });
     if (auto* b = WindowParts::Get<UiButton>(self, "controls/defaults"))
       b->onClick.AddListener([this] {
         StopWaiting();

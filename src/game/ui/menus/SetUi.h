@@ -3,10 +3,10 @@
 // saved at once and takes effect at once (the audio player's volumes; "OnChangeLanguage" re-renders the
 // labels of every open window). The panel slides in from the left and out again on close.
 //
-// Beside those: the 30 fps battery switch, the reduced-motion switch, the best-time ghost switch and the controls page (its own panel,
-// "controls", shown in place of the settings panel): one row per action with its keys; pressing a row waits
-// for the next key, which becomes the action's first key unless another action holds it (a tip says so).
-// The back action on the controls page returns to the settings panel.
+// Beside those: the 30 fps battery switch, the reduced-motion switch, the best-time ghost switch and the
+// controls page (its own panel, "controls", shown in place of the settings panel): one row per action with
+// its keys; pressing a row waits for the next key, which becomes the action's first key unless another action
+// holds it (a tip says so). The back action on the controls page returns to the settings panel.
 #include <string>
 
 #include "engine/core/Input.h"

@@ -45,7 +45,8 @@ void ArundRunAnimator::OnDisable() {
   _leg.Pause();
 }
 
-void ArundRunAnimator::Leg(float yaw, const engine::Handle<engine::Node>& to, void (ArundRunAnimator::*next)()) {
+void ArundRunAnimator::Leg(float yaw, const engine::Handle<engine::Node>& to,
+                           void (ArundRunAnimator::*next)()) {
   engine::Node* target = to.Get();
   if (!target) return;
   GetTransform().SetEulerAngles(engine::Vec3(0, yaw, 0));
@@ -60,5 +61,9 @@ void ArundRunAnimator::Leg(float yaw, const engine::Handle<engine::Node>& to, vo
              });
 }
 
-void ArundRunAnimator::animitormove() { Leg(90.0f, point2, &ArundRunAnimator::_animitormove); }
-void ArundRunAnimator::_animitormove() { Leg(-90.0f, point1, &ArundRunAnimator::animitormove); }
+void ArundRunAnimator::animitormove() {
+  Leg(90.0f, point2, &ArundRunAnimator::_animitormove);
+}
+void ArundRunAnimator::_animitormove() {
+  Leg(-90.0f, point1, &ArundRunAnimator::animitormove);
+}

@@ -19,7 +19,9 @@
 
 namespace {
 
-std::string Family() { return std::to_string(GameMineModel::Ins().CurrentRoleId / 1000); }
+std::string Family() {
+  return std::to_string(GameMineModel::Ins().CurrentRoleId / 1000);
+}
 
 }  // namespace
 
@@ -97,7 +99,9 @@ void FosterPropBtnItem::Start() {
   }
 }
 
-void FosterPropBtnItem::OnClick() { ShowDetail(true); }
+void FosterPropBtnItem::OnClick() {
+  ShowDetail(true);
+}
 
 void FosterPropBtnItem::ShowDetail(bool pop) {
   engine::Node* content = PropContent.Get();
@@ -131,7 +135,8 @@ void FosterPropBtnItem::ShowDetail(bool pop) {
   const auto it = prices.find(std::to_string(level));
   if (it == prices.end()) {
     // The price table must cover every level below the cap.
-    engine::Log::Error("FosterPropBtnItem: no foster price for level {} (Configs/RolePropUpUseConfig)", level);
+    engine::Log::Error("FosterPropBtnItem: no foster price for level {} (Configs/RolePropUpUseConfig)",
+                       level);
     if (coin) coin->GetNode()->SetActive(false);
     if (gem) gem->GetNode()->SetActive(false);
     return;

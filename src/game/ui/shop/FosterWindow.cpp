@@ -88,7 +88,9 @@ bool FosterWindow::OnBack() {
   return true;
 }
 
-void FosterWindow::Refresh(const MsgArgs&) { ShopLook::ShowCounters(_coinText, _gemText, _strengthText); }
+void FosterWindow::Refresh(const MsgArgs&) {
+  ShopLook::ShowCounters(_coinText, _gemText, _strengthText);
+}
 
 void FosterWindow::Close() {
   if (_closing) return;

@@ -19,8 +19,12 @@ class FosterWindow : public ViewBase {
   engine::Handle<engine::Node> mask;   // "Mask": the first-upgrade guide mask
   engine::Handle<engine::Node> _contentObj;
 
-  void HideTip() { if (engine::Node* t = _tipe.Get()) t->SetActive(false); }
-  void HideDetail() { if (engine::Node* c = _contentObj.Get()) c->SetActive(false); }
+  void HideTip() {
+    if (engine::Node* t = _tipe.Get()) t->SetActive(false);
+  }
+  void HideDetail() {
+    if (engine::Node* c = _contentObj.Get()) c->SetActive(false);
+  }
   void ShowGuide();
 
  protected:

@@ -51,7 +51,8 @@ void GameStoreSkinItem::Start() {
   }
   try {
     const SkinData& look = Look();
-    if (engine::Text* price = GetNode()->GetComponentInChildren<engine::Text>(true)) price->SetText(look.Price);
+    if (engine::Text* price = GetNode()->GetComponentInChildren<engine::Text>(true))
+      price->SetText(look.Price);
   } catch (const std::exception& e) {
     // The template and the role table disagree: the item cannot be sold.
     engine::Log::Error("GameStoreSkinItem: {}", e.what());
@@ -69,10 +70,11 @@ void GameStoreSkinItem::OnClick() {
     return;
   }
   const std::string desc = look->Desc.empty() ? std::string() : ShopLook::L(look->Desc);
-  ExecuteMsg(MSG::OnShowSkinContent, {MsgValue(_roleId), MsgValue(_skinId), MsgValue(_colorId), MsgValue(look->Price),
-                                      MsgValue(look->Name), MsgValue(look->Type == "0"), MsgValue(look->IsSkin),
-                                      MsgValue(desc)});
-  if (GameRoleShowCamera* stage = ShopLook::Preview(GetScene())) stage->ShowRole(std::stoi(_roleId), _skinId, _colorId);
+  ExecuteMsg(MSG::OnShowSkinContent,
+             {MsgValue(_roleId), MsgValue(_skinId), MsgValue(_colorId), MsgValue(look->Price),
+              MsgValue(look->Name), MsgValue(look->Type == "0"), MsgValue(look->IsSkin), MsgValue(desc)});
+  if (GameRoleShowCamera* stage = ShopLook::Preview(GetScene()))
+    stage->ShowRole(std::stoi(_roleId), _skinId, _colorId);
 }
 
 void GameStoreSkinItem::OnSkinBought(const MsgArgs&) {

@@ -47,5 +47,9 @@ void MainuiAnimitor::Leg(float yaw, const engine::Handle<engine::Node>& to, void
              });
 }
 
-void MainuiAnimitor::animitormove() { Leg(-90.0f, point1, &MainuiAnimitor::_animitormove); }
-void MainuiAnimitor::_animitormove() { Leg(90.0f, point2, &MainuiAnimitor::animitormove); }
+void MainuiAnimitor::animitormove() {
+  Leg(-90.0f, point1, &MainuiAnimitor::_animitormove);
+}
+void MainuiAnimitor::_animitormove() {
+  Leg(90.0f, point2, &MainuiAnimitor::animitormove);
+}

@@ -19,9 +19,13 @@ void MenuRunnerBase::VisitFields(engine::FieldVisitor& v) {
   v.Visit("ShowDebug", ShowDebug);
 }
 
-void MenuRunnerBase::Awake() { GameAnimation = GetNode()->GetComponent<GameRoleAnimation>(); }
+void MenuRunnerBase::Awake() {
+  GameAnimation = GetNode()->GetComponent<GameRoleAnimation>();
+}
 
-GameRoleAnimation* MenuRunnerBase::Animation() const { return GameAnimation.Get(); }
+GameRoleAnimation* MenuRunnerBase::Animation() const {
+  return GameAnimation.Get();
+}
 
 namespace {
 
@@ -36,7 +40,8 @@ engine::Rng& LookStream() {
 }  // namespace
 
 void MenuRunnerBase::RandomSkin() {
-  const bool launch = GameMineModel::InLaunchWindow(engine::Clock::Now(), GameMineModel::Ins().IPhonePlatform);
+  const bool launch =
+      GameMineModel::InLaunchWindow(engine::Clock::Now(), GameMineModel::Ins().IPhonePlatform);
   const int lowest = launch ? 2 : 1;
   RoleId = LookStream().Range(lowest, 4) * 1000;
   SkinId = "001";

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
@@ -20,7 +21,6 @@
 #include "game/runner/GameRoleShowCamera.h"
 #include "game/ui/menus/ComingSoon.h"
 #include "game/ui/menus/GameMainUi.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace {
 
@@ -42,9 +42,15 @@ int& PreviewHolders() {
 
 }  // namespace
 
-std::string ShopLook::OwnKey(const std::string& appearance) { return std::string(Key::HadSkin) + appearance; }
-bool ShopLook::Owned(const std::string& appearance) { return GameLocalSave::HasKey(OwnKey(appearance)); }
-bool ShopLook::RoleOwned(int family) { return GameLocalSave::HasKey(std::string(Key::HadRole) + std::to_string(family)); }
+std::string ShopLook::OwnKey(const std::string& appearance) {
+  return std::string(Key::HadSkin) + appearance;
+}
+bool ShopLook::Owned(const std::string& appearance) {
+  return GameLocalSave::HasKey(OwnKey(appearance));
+}
+bool ShopLook::RoleOwned(int family) {
+  return GameLocalSave::HasKey(std::string(Key::HadRole) + std::to_string(family));
+}
 
 const SkinData* ShopLook::TryFind(int roleId, const std::string& skin, const std::string& color) {
   const auto& roles = GameMineModel::Ins().RoleDefaultProp;
@@ -64,7 +70,8 @@ const SkinData& ShopLook::Find(int roleId, const std::string& skin, const std::s
   if (const SkinData* d = TryFind(roleId, skin, color)) return *d;
   throw std::runtime_error("the role table has no look " + std::to_string(roleId) + skin + color +
                            " (role family " + std::to_string(roleId / 1000) + ", look " +
-                           std::to_string(roleId % 1000) + ", skin \"" + skin + "\", colour \"" + color + "\")");
+                           std::to_string(roleId % 1000) + ", skin \"" + skin + "\", colour \"" + color +
+                           "\")");
 }
 
 void ShopLook::Wear(const std::string& roleId, const std::string& skinId, const std::string& colorId) {
@@ -110,7 +117,8 @@ void ShopLook::WireAddStrength(const engine::Handle<UiButton>& add, engine::Node
   UiButton* b = add.Get();
   if (!b) return;
   const engine::Handle<engine::Node> fallback(fallbackParent);
-  b->onClick.AddListener([fallback] { ComingSoon::Open("Prefab/Ui/StrengthWindow", UiRoot(fallback.Get())); });
+  b->onClick.AddListener(
+      [fallback] { ComingSoon::Open("Prefab/Ui/StrengthWindow", UiRoot(fallback.Get())); });
 }
 
 GameRoleShowCamera* ShopLook::Preview(engine::Scene& scene) {
@@ -163,4 +171,6 @@ void ShopLook::Relayout(engine::Node* node) {
   if (node) engine::LayoutRebuilder::RebuildSubtree(*node);
 }
 
-std::string ShopLook::L(const std::string& key) { return GameLanguageModel::Ins().GetRealLanguage(key); }
+std::string ShopLook::L(const std::string& key) {
+  return GameLanguageModel::Ins().GetRealLanguage(key);
+}

@@ -80,7 +80,9 @@ bool SkinWindow::OnBack() {
   return true;
 }
 
-void SkinWindow::Refresh(const MsgArgs&) { ShopLook::ShowCounters(_coinText, _gemText, _strengthText); }
+void SkinWindow::Refresh(const MsgArgs&) {
+  ShopLook::ShowCounters(_coinText, _gemText, _strengthText);
+}
 
 void SkinWindow::Close() {
   if (_closing) return;
@@ -135,12 +137,14 @@ void SkinWindow::OnSkinTab() {
       if (!item) break;
       item->SetName(sprite);
       item->SetActive(true);
-      if (auto* toggle = item->GetComponent<engine::Toggle>()) toggle->SetGroup(list->GetComponent<engine::ToggleGroup>());
+      if (auto* toggle = item->GetComponent<engine::Toggle>())
+        toggle->SetGroup(list->GetComponent<engine::ToggleGroup>());
       auto* entry = item->AddComponent<SkinWindowSkinItem>();
       entry->SkinDataVal = skin;
       entry->SetImg(std::string(SkinAtlas) + "/" + sprite);
       // Not owned: out of the list before it is laid out (its first frame would hide it anyway).
-      if (!ShopLook::Owned(entry->OwnKey().substr(GameLocalSave::Key::HadSkin.size()))) item->SetActive(false);
+      if (!ShopLook::Owned(entry->OwnKey().substr(GameLocalSave::Key::HadSkin.size())))
+        item->SetActive(false);
     }
   }
   ShopLook::Relayout(_skinRoot.Get());

@@ -10,7 +10,9 @@
 #include "game/ui/common/CommonWindows.h"
 #include "game/ui/shop/ShopLook.h"
 
-void SkinWindowColorItem::Awake() { BindParts(); }
+void SkinWindowColorItem::Awake() {
+  BindParts();
+}
 
 void SkinWindowColorItem::Lookup() {
   const GameMineModel& mine = GameMineModel::Ins();
@@ -31,7 +33,8 @@ std::string SkinWindowColorItem::OwnKey() const {
 
 void SkinWindowColorItem::Start() {
   Lookup();
-  if (engine::Toggle* t = _self.Get()) t->SetIsOnWithoutNotify(GetNode()->Name() == GameMineModel::Ins().CurrentColorId);
+  if (engine::Toggle* t = _self.Get())
+    t->SetIsOnWithoutNotify(GetNode()->Name() == GameMineModel::Ins().CurrentColorId);
   AddHandler(static_cast<void (SkinWindowItemBase::*)()>(&SkinWindowColorItem::OnOn));
   RefreshBuyMark();
   RegisterMsg(MSG::OnUpdateColorSkin, &SkinWindowColorItem::RefreshBuyMark);
@@ -40,7 +43,8 @@ void SkinWindowColorItem::Start() {
 void SkinWindowColorItem::RefreshBuyMark(const MsgArgs&) {
   // Another skin may be worn since the last look-up.
   Lookup();
-  if (engine::Toggle* t = _self.Get()) t->SetIsOnWithoutNotify(GetNode()->Name() == GameMineModel::Ins().CurrentColorId);
+  if (engine::Toggle* t = _self.Get())
+    t->SetIsOnWithoutNotify(GetNode()->Name() == GameMineModel::Ins().CurrentColorId);
   if (GameLocalSave::HasKey(OwnKey()))
     ShowBuyMark(false);
   else
@@ -59,9 +63,11 @@ void SkinWindowColorItem::OnOn() {
   CommonWindow* dialog = CommonWindows::LoadCommonWindow(root);
   if (!dialog) return;
   const engine::Handle<SkinWindowColorItem> self(this);
-  dialog->OpenWindow(ShopLook::L("是否购买此皮肤"), false, CallBack(this, 0, [self](const MsgArgs&) {
-                       if (SkinWindowColorItem* item = self.Get()) item->Buy();
-                     }),
+  dialog->OpenWindow(ShopLook::L("是否购买此皮肤"), false,
+                     CallBack(this, 0,
+                              [self](const MsgArgs&) {
+                                if (SkinWindowColorItem* item = self.Get()) item->Buy();
+                              }),
                      std::nullopt);
 }
 

@@ -22,4 +22,6 @@ void SkinWindowRoleItem::Start() {
   ShowBuyMark(false);
 }
 
-void SkinWindowRoleItem::OnOn() { ShopLook::Wear(_roleId, _skinId, _colorId); }
+void SkinWindowRoleItem::OnOn() {
+  ShopLook::Wear(_roleId, _skinId, _colorId);
+}

@@ -6,7 +6,9 @@
 #include "game/profile/GameMineModel.h"
 #include "game/ui/shop/ShopLook.h"
 
-void SkinWindowSkinItem::Awake() { BindParts(); }
+void SkinWindowSkinItem::Awake() {
+  BindParts();
+}
 
 void SkinWindowSkinItem::SetImg(const std::string& sprite) {
   engine::Node* img = GetNode()->Find("img");

@@ -127,7 +127,9 @@ bool StoreWindow::OnBack() {
   return true;
 }
 
-void StoreWindow::Refresh(const MsgArgs&) { ShopLook::ShowCounters(_coinText, _gemText, _strengthText); }
+void StoreWindow::Refresh(const MsgArgs&) {
+  ShopLook::ShowCounters(_coinText, _gemText, _strengthText);
+}
 
 void StoreWindow::OpenCategory(engine::Node* panel) {
   for (engine::Node* p : {_skinRoot.Get(), _roleRoot.Get()}) {
@@ -218,8 +220,12 @@ void StoreWindow::OnShowSkinContent(const MsgArgs& args) {
     });
 }
 
-void StoreWindow::OnBuyWithCoin() { Buy(false); }
-void StoreWindow::OnBuyWithGem() { Buy(true); }
+void StoreWindow::OnBuyWithCoin() {
+  Buy(false);
+}
+void StoreWindow::OnBuyWithGem() {
+  Buy(true);
+}
 
 void StoreWindow::Buy(bool withGems) {
   engine::Node* tipParent = ShopLook::UiRoot(GetNode()->Parent());

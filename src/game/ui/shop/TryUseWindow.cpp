@@ -94,7 +94,8 @@ void TryUseWindow::Start() {
   const auto& offers = GameMineModel::Ins().TryUseRewardConfigs;
   const auto it = offers.find(std::to_string(_index));
   if (it == offers.end()) {
-    engine::Log::Error("TryUseWindow: no try-out offer {} (Configs/TryUseRewardConfig); the round goes on", _index);
+    engine::Log::Error("TryUseWindow: no try-out offer {} (Configs/TryUseRewardConfig); the round goes on",
+                       _index);
     Continue();
     return;
   }
@@ -105,8 +106,11 @@ void TryUseWindow::Start() {
   Apply(_lookText, _currentRoleId, _currentSkinId, _currentColorId);
   const int role = ToInt(_currentRoleId);
   const SkinData* look = ShopLook::TryFind(role, _currentSkinId, _currentColorId);
-  if (!look) engine::Log::Error("TryUseWindow: offer {} shows {}, which the role table does not know", _index, _lookText);
-  if (GameRoleShowCamera* stage = ShopLook::Preview(GetScene())) stage->ShowRole(role, _currentSkinId, _currentColorId);
+  if (!look)
+    engine::Log::Error("TryUseWindow: offer {} shows {}, which the role table does not know", _index,
+                       _lookText);
+  if (GameRoleShowCamera* stage = ShopLook::Preview(GetScene()))
+    stage->ShowRole(role, _currentSkinId, _currentColorId);
   const int count = std::max(1, _config.Count);
   if (engine::Image* bar = _progressImg.Get())
     bar->SetFillAmount(std::min(1.0f, static_cast<float>(_currentCount) / static_cast<float>(count)));
@@ -131,9 +135,11 @@ bool TryUseWindow::OnBack() {
 void TryUseWindow::OnClickTry() {
   if (_done) return;
   const engine::Handle<TryUseWindow> self(this);
-  CommonWindows::ShowVideoOrTip(ShopLook::UiRoot(GetNode()->Parent()), CallBack(this, 0, [self](const MsgArgs& a) {
-                                  if (TryUseWindow* w = self.Get()) w->OnReward(a);
-                                }),
+  CommonWindows::ShowVideoOrTip(ShopLook::UiRoot(GetNode()->Parent()),
+                                CallBack(this, 0,
+                                         [self](const MsgArgs& a) {
+                                           if (TryUseWindow* w = self.Get()) w->OnReward(a);
+                                         }),
                                 this);
 }
 
@@ -142,8 +148,9 @@ void TryUseWindow::OnReward(const MsgArgs&) {
   std::string role = _currentRoleId, skin = _currentSkinId, color = _currentColorId;
   Apply(std::to_string(_config.Try), role, skin, color);
   if (!ShopLook::TryFind(ToInt(role), skin, color)) {
-    engine::Log::Error("TryUseWindow: offer {} tries {}{}{}, which the role table does not know; {} is worn instead",
-                       _index, role, skin, color, _lookText);
+    engine::Log::Error(
+        "TryUseWindow: offer {} tries {}{}{}, which the role table does not know; {} is worn instead", _index,
+        role, skin, color, _lookText);
   } else {
     _currentRoleId = role;
     _currentSkinId = skin;
@@ -161,7 +168,8 @@ void TryUseWindow::OnReward(const MsgArgs&) {
     GameLocalSave::SetSkinBought(ShopLook::OwnKey(_lookText), 1);
     CommonWindows::ShowTip(ShopLook::UiRoot(GetNode()->Parent()), "皮肤已领取,请到衣柜进行查看");
   }
-  GameLocalSave::SetInt(std::string(GameLocalSave::Key::TryUseGetRewardCount) + std::to_string(_index), _currentCount);
+  GameLocalSave::SetInt(std::string(GameLocalSave::Key::TryUseGetRewardCount) + std::to_string(_index),
+                        _currentCount);
   Continue();
   SdkSendManager::SendOnce("Try out T", "Try out P");
 }

@@ -13,4 +13,6 @@ void moveui::Start() {
   RandomSkin();
 }
 
-void moveui::AfterShow() { GetTransform().SetLocalEulerAngles(engine::Vec3(0)); }
+void moveui::AfterShow() {
+  GetTransform().SetLocalEulerAngles(engine::Vec3(0));
+}

@@ -2,11 +2,11 @@
 // shows over a round paused by time scale 0.
 #include <gtest/gtest.h>
 
-#include "game/ui/common/DialogFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/DialogFixture.h"
 
 namespace {
 

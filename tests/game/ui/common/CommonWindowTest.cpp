@@ -2,10 +2,10 @@
 // link of the advert offer; the gem badge; the advert button when no video is ready.
 #include <gtest/gtest.h>
 
-#include "game/ui/common/DialogFixture.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/ui/common/CommonWindow.h"
+#include "game/ui/common/DialogFixture.h"
 
 namespace {
 
@@ -39,8 +39,10 @@ TEST_F(CommonWindowTest, ConfirmationTapsRunTheirCallbackOnceAndCloseAnimated) {
     int success, cancel;
   };
   const Case cases[] = {
-      {false, nullptr, 0, 1}, {true, nullptr, 1, 0},          // the backdrop follows onlyOk
-      {false, "mask/background/okBtn", 1, 0}, {true, "mask/background/noBtn", 0, 1},  // both buttons always work
+      {false, nullptr, 0, 1},
+      {true, nullptr, 1, 0},  // the backdrop follows onlyOk
+      {false, "mask/background/okBtn", 1, 0},
+      {true, "mask/background/noBtn", 0, 1},  // both buttons always work
   };
   for (const Case& c : cases) {
     success = cancel = 0;
@@ -52,7 +54,8 @@ TEST_F(CommonWindowTest, ConfirmationTapsRunTheirCallbackOnceAndCloseAnimated) {
     EXPECT_FALSE(Active("mask/getGem"));
     EXPECT_EQ(TextAt("mask/background/val"), "是否购买此皮肤");
     EXPECT_FLOAT_EQ(node->Find("mask/background")->GetTransform().LocalScale().x, 1.0f);
-    const engine::Vec2 at = c.tap ? CentreOf(uiRoot, (std::string("CommonWindow/") + c.tap).c_str()) : kBackdrop;
+    const engine::Vec2 at =
+        c.tap ? CentreOf(uiRoot, (std::string("CommonWindow/") + c.tap).c_str()) : kBackdrop;
     Tap(at);
     Tap(at);  // a second tap during the closing animation
     EXPECT_EQ(success, c.success) << c.onlyOk << " " << (c.tap ? c.tap : "backdrop");
@@ -115,10 +118,12 @@ TEST_F(CommonWindowTest, AdvertButtonClosesAtOnceWhenAVideoStartsAndStaysWhenNon
   int rewards = 0;
   CommonWindow* w = Open();
   // The caller's action: the video when one is ready, else (in the game) the refusal tip.
-  w->OpenAdWindow("双倍金币", "不了谢谢", 3.0f, "5", CallBack(this, 1, [&](const MsgArgs&) {
-                    ++success;
-                    AdPlayerManager::ShowVideoAd(Counter(rewards, 3));
-                  }),
+  w->OpenAdWindow("双倍金币", "不了谢谢", 3.0f, "5",
+                  CallBack(this, 1,
+                           [&](const MsgArgs&) {
+                             ++success;
+                             AdPlayerManager::ShowVideoAd(Counter(rewards, 3));
+                           }),
                   Counter(cancel, 2));
   Frames(2);
   const engine::Vec2 button = CentreOf(uiRoot, "CommonWindow/mask/adBtn");

@@ -14,11 +14,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/core/GameCoreComponents.h"
+#include "game/core/ResetRegistry.h"
 #include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AdPlayerManager.h"
 #include "game/ui/common/CommonWindows.h"
-#include "game/core/ResetRegistry.h"
 
 class DialogFixture : public ::testing::Test {
  protected:

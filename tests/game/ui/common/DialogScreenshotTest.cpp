@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "game/ui/common/DialogFixture.h"
-#include "support/ScreenshotSupport.h"
 #include "engine/platform/SdlDisplay.h"
 #include "engine/render/RenderShowcase.h"
 #include "engine/render/RenderSystem.h"
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/common/CommonWindow.h"
+#include "game/ui/common/DialogFixture.h"
+#include "support/ScreenshotSupport.h"
 
 namespace {
 
@@ -49,26 +49,38 @@ TEST_F(DialogScreenshot, EveryPresentationDrawsAtSixteenNineAndFourThree) {
   std::filesystem::create_directories(dir);
 
   const Shot shots[] = {
-      {"confirm", [](DialogFixture&, engine::Node* root) {
+      {"confirm",
+       [](DialogFixture&, engine::Node* root) {
          CommonWindows::LoadCommonWindow(root)->OpenWindow(
-             GameLanguageModel::Ins().GetRealLanguage("确定使用50钻石恢复100体力?"), false, std::nullopt, std::nullopt);
-       }, 0.5f},
-      {"advert-offer", [](DialogFixture&, engine::Node* root) {
+             GameLanguageModel::Ins().GetRealLanguage("确定使用50钻石恢复100体力?"), false, std::nullopt,
+             std::nullopt);
+       },
+       0.5f},
+      {"advert-offer",
+       [](DialogFixture&, engine::Node* root) {
          auto& l = GameLanguageModel::Ins();
-         CommonWindows::LoadCommonWindow(root)->OpenAdWindow(l.GetRealLanguage("双倍金币"), l.GetRealLanguage("不了谢谢"),
-                                                             3.0f, "10", std::nullopt, std::nullopt);
-       }, 3.6f},
-      {"reward-notice", [](DialogFixture&, engine::Node* root) {
+         CommonWindows::LoadCommonWindow(root)->OpenAdWindow(l.GetRealLanguage("双倍金币"),
+                                                             l.GetRealLanguage("不了谢谢"), 3.0f, "10",
+                                                             std::nullopt, std::nullopt);
+       },
+       3.6f},
+      {"reward-notice",
+       [](DialogFixture&, engine::Node* root) {
          CommonWindows::LoadCommonWindow(root)->OpenGetGemWindow("x10", "x160", std::nullopt, std::nullopt);
-       }, 0.5f},
-      {"tip-paused", [](DialogFixture&, engine::Node* root) {
+       },
+       0.5f},
+      {"tip-paused",
+       [](DialogFixture&, engine::Node* root) {
          engine::Time::SetTimeScale(0.0f);
          CommonWindows::ShowTip(root, CommonWindows::AdNotReadyKey, 0.5f);
-       }, 0.45f},
-      {"video-overlay", [](DialogFixture&, engine::Node*) {
+       },
+       0.45f},
+      {"video-overlay",
+       [](DialogFixture&, engine::Node*) {
          engine::Time::SetTimeScale(0.0f);
          AdPlayerManager::ShowVideoAd(std::nullopt);
-       }, 1.3f},
+       },
+       1.3f},
   };
   const struct {
     const char* tag;

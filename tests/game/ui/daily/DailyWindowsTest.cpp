@@ -7,13 +7,13 @@
 #include "engine/platform/RewardedVideo.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/WatchAdActivity.h"
+#include "game/ui/common/CommonWindow.h"
 #include "game/ui/daily/AddCoinWindow.h"
 #include "game/ui/daily/FreeCoinReward.h"
 #include "game/ui/daily/GameSevenDayWindow.h"
 #include "game/ui/daily/PopWindos.h"
 #include "game/ui/daily/SevenDayCalendar.h"
 #include "game/ui/daily/StrengthWindow.h"
-#include "game/ui/common/CommonWindow.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ class DailyWindows : public DailyFixture {
     Frames(10);
   }
   void CloseRewardDialogs() {
-    for (CommonWindow* w : uiRoot->GetComponentsInChildren<CommonWindow>()) engine::Node::Destroy(w->GetNode());
+    for (CommonWindow* w : uiRoot->GetComponentsInChildren<CommonWindow>())
+      engine::Node::Destroy(w->GetNode());
     Frames(1);
   }
 };

@@ -3,20 +3,20 @@
 // for a window that exists.
 #include <gtest/gtest.h>
 
-#include "game/ui/common/DialogFixture.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/Text.h"
 #include "game/profile/GameLocalSave.h"
-#include "game/ui/menus/ComingSoon.h"
 #include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/DialogFixture.h"
+#include "game/ui/menus/ComingSoon.h"
 
 class ComingSoonTest : public DialogFixture {};
 
 TEST_F(ComingSoonTest, EveryListedWindowIsStillMissingAndItsButtonShowsTheTip) {
   // The menus' windows that were once listed here exist now and open for real.
-  for (const char* built : {"Prefab/Ui/StoreWindow", "Prefab/Ui/SkinWindow", "Prefab/Ui/FosterWindow",
-                            "Prefab/Ui/StrengthWindow", "Prefab/Ui/AddCoinWindow", "Prefab/Ui/PopWindos",
-                            "Prefab/Ui/GameSevenDayWindow"}) {
+  for (const char* built :
+       {"Prefab/Ui/StoreWindow", "Prefab/Ui/SkinWindow", "Prefab/Ui/FosterWindow", "Prefab/Ui/StrengthWindow",
+        "Prefab/Ui/AddCoinWindow", "Prefab/Ui/PopWindos", "Prefab/Ui/GameSevenDayWindow"}) {
     EXPECT_EQ(ComingSoon::Find(built), nullptr) << built;
     EXPECT_TRUE(engine::ResourceStore::Instance().Exists(built)) << built;
   }
@@ -28,7 +28,8 @@ TEST_F(ComingSoonTest, EveryListedWindowIsStillMissingAndItsButtonShowsTheTip) {
     Frames(1);
     CommonTipWindow* tip = uiRoot->GetComponentInChildren<CommonTipWindow>();
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->ContentText(), f.nameKey + " " + ComingSoon::SuffixKey);  // language 0: the keys themselves
+    EXPECT_EQ(tip->ContentText(),
+              f.nameKey + " " + ComingSoon::SuffixKey);  // language 0: the keys themselves
     engine::Node::Destroy(tip->GetNode());
     Frames(1);
   }
@@ -39,7 +40,8 @@ TEST_F(ComingSoonTest, TipIsLocalisedPartByPartAndBuiltWindowsOpen) {
   // Whichever features are still listed: name and suffix are translated one by one.
   EXPECT_EQ(GameLanguageModel::Ins().GetRealLanguage(ComingSoon::SuffixKey), "is coming soon");
   for (const ComingSoon::Feature& f : ComingSoon::Features())
-    EXPECT_EQ(ComingSoon::TipText(f), GameLanguageModel::Ins().GetRealLanguage(f.nameKey) + " is coming soon");
+    EXPECT_EQ(ComingSoon::TipText(f),
+              GameLanguageModel::Ins().GetRealLanguage(f.nameKey) + " is coming soon");
   EXPECT_EQ(ComingSoon::TipText({"Prefab/Ui/StoreWindow", "商店"}), "Store is coming soon");
   EXPECT_EQ(ComingSoon::Find("Prefab/Ui/CommonWindow"), nullptr);
   engine::Node* opened = ComingSoon::Open("Prefab/Ui/CommonWindow", uiRoot);

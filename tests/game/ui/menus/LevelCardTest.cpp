@@ -3,13 +3,13 @@
 
 #include <filesystem>
 
-#include "support/ExpectErrorLog.h"
 #include "LevelMapFixture.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/match/LoadingWindow.h"
 #include "game/profile/LevelLockConfig.h"
 #include "game/ui/menus/GameMapItem.h"
+#include "support/ExpectErrorLog.h"
 
 namespace {
 
@@ -115,8 +115,9 @@ TEST_F(LevelCard, TheReachedCardIsCurrentExceptTheLastLevelOnceWon) {
     if (c.look != 'l') {
       EXPECT_EQ(StarsShown(card->Find(c.look == 'n' ? "now" : "normal")), c.starsShown);
     }
-    EXPECT_EQ(GameMapItem::LookOf(c.level, c.reached, c.stars),
-              c.look == 'n' ? GameMapItem::Look::Current : c.look == 'f' ? GameMapItem::Look::Finished : GameMapItem::Look::Locked);
+    EXPECT_EQ(GameMapItem::LookOf(c.level, c.reached, c.stars), c.look == 'n'   ? GameMapItem::Look::Current
+                                                                : c.look == 'f' ? GameMapItem::Look::Finished
+                                                                                : GameMapItem::Look::Locked);
     CloseMaps();
     SaveStars(c.level, -1);
   }
@@ -256,9 +257,11 @@ TEST_F(LevelCard, ACardWhoseCourseIsMissingNamesTheFileSpendsNothingAndLoadsNoth
   fs::remove_all(broken);
   fs::create_directories(broken / "Maps");
   for (const auto& entry : fs::directory_iterator(real))
-    if (entry.path().filename() != "Maps") fs::create_directory_symlink(entry.path(), broken / entry.path().filename());
+    if (entry.path().filename() != "Maps")
+      fs::create_directory_symlink(entry.path(), broken / entry.path().filename());
   for (const auto& entry : fs::directory_iterator(real / "Maps"))
-    if (entry.path().filename() != "65.json") fs::create_symlink(entry.path(), broken / "Maps" / entry.path().filename());
+    if (entry.path().filename() != "65.json")
+      fs::create_symlink(entry.path(), broken / "Maps" / entry.path().filename());
   store.SetRoot(broken);
   store.ClearCache();
   struct Restore {
@@ -291,7 +294,8 @@ TEST_F(LevelCard, TheLastLevelWithACourseOfEachChapterStartsFromItsCardOnItsChap
   struct Chapter {
     int first, last, tab;
   };
-  for (const Chapter& c : {Chapter{1, 30, 100}, Chapter{31, 40, 101}, Chapter{41, 60, 102}, Chapter{61, 65, 103}}) {
+  for (const Chapter& c :
+       {Chapter{1, 30, 100}, Chapter{31, 40, 101}, Chapter{41, 60, 102}, Chapter{61, 65, 103}}) {
     int level = 0;
     for (int l = c.last; l >= c.first && level == 0; --l)
       if (engine::ResourceStore::Instance().Exists("Maps/" + std::to_string(l))) level = l;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/common/DialogFixture.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
@@ -18,8 +17,9 @@
 #include "game/match/RegisterMatchComponents.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/ui/common/CommonTipWindow.h"
-#include "game/ui/menus/GameMapUi.h"
+#include "game/ui/common/DialogFixture.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
+#include "game/ui/menus/GameMapUi.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 
 class LevelMapFixture : public DialogFixture {

@@ -6,10 +6,10 @@
 #include "engine/core/Node.h"
 #include "game/core/Utils.h"
 #include "game/core/ViewBase.h"
+#include "game/match/RegisterMatchComponents.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AttributionSdk.h"
-#include "game/match/RegisterMatchComponents.h"
 #include "game/ui/menus/LoginWindow.h"
 #include "game/ui/shop/RegisterShopComponents.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/common/DialogFixture.h"
 #include "engine/core/Clock.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
@@ -14,6 +13,7 @@
 #include "game/match/RegisterMatchComponents.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/ui/common/CommonTipWindow.h"
+#include "game/ui/common/DialogFixture.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 #include "game/ui/shop/RegisterShopComponents.h"
@@ -36,8 +36,8 @@ class MainMenuFixture : public DialogFixture {
     GameModel::Ins().UiRoot = uiRoot;
     // Past the tutorial unless a test says otherwise.
     GameLocalSave::SetNewRoleFinish();
-    for (std::string_view msg : {MSG::OnMenuChanged, MSG::OnCloseMainUi, MSG::OnCloseMenu, MSG::OnGameLockOpen,
-                                 MSG::OnPopUpdateIcon, MSG::OnLoadNewMap}) {
+    for (std::string_view msg : {MSG::OnMenuChanged, MSG::OnCloseMainUi, MSG::OnCloseMenu,
+                                 MSG::OnGameLockOpen, MSG::OnPopUpdateIcon, MSG::OnLoadNewMap}) {
       const std::string name(msg);
       MsgManager::Ins().AddMsgListen(msg, CallBack(this, static_cast<int>(listened.size()),
                                                    [this, name](const MsgArgs&) { ++posted[name]; }));
@@ -46,7 +46,8 @@ class MainMenuFixture : public DialogFixture {
   }
   void TearDown() override {
     for (size_t i = 0; i < listened.size(); ++i)
-      MsgManager::Ins().RemoveMsgListen(listened[i], CallBack(this, static_cast<int>(i), [](const MsgArgs&) {}));
+      MsgManager::Ins().RemoveMsgListen(listened[i],
+                                        CallBack(this, static_cast<int>(i), [](const MsgArgs&) {}));
     ClearRoot();
     GameModel::Ins().UiRoot = nullptr;
     engine::Clock::SetSource(nullptr);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "MainMenuFixture.h"
-#include "game/profile/SevenDayActivityConfig.h"
-#include "game/profile/WatchAdActivityConfig.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -13,6 +11,8 @@
 #include "game/core/Utils.h"
 #include "game/core/ViewBase.h"
 #include "game/profile/GameTimeStamp.h"
+#include "game/profile/SevenDayActivityConfig.h"
+#include "game/profile/WatchAdActivityConfig.h"
 #include "game/services/SocialSdk.h"
 #include "game/ui/menus/GameMainUi.h"
 #include "game/ui/menus/GameUiMenu.h"
@@ -275,8 +275,10 @@ TEST_F(MainMenu, TabsSwitchWidthsAndLooksAndAnnounceTheChange) {
     }
     // The row is laid out again: the tabs touch, left to right.
     for (const char* pair : {"12", "23", "34", "45"}) {
-      const engine::UiRect a = engine::RectTransform::Of(*Tab(bar, std::string(1, pair[0]).c_str())).RectInParent();
-      const engine::UiRect b = engine::RectTransform::Of(*Tab(bar, std::string(1, pair[1]).c_str())).RectInParent();
+      const engine::UiRect a =
+          engine::RectTransform::Of(*Tab(bar, std::string(1, pair[0]).c_str())).RectInParent();
+      const engine::UiRect b =
+          engine::RectTransform::Of(*Tab(bar, std::string(1, pair[1]).c_str())).RectInParent();
       EXPECT_NEAR(a.x + a.width, b.x, 0.01f) << pair;
     }
   };
@@ -328,7 +330,8 @@ TEST_F(MainMenu, StrengthTimerStartsFromTheSavedRecoveryDate) {
     GameLocalSave::SetString(GameLocalSave::Key::StrengthRecoverTime, "");
     if (c.saved)
       GameLocalSave::SetTime(GameLocalSave::Key::StrengthRecoverTime,
-                             engine::DateTime::FromUnixMillis(clock->NowUnixMillis() - static_cast<int64_t>(c.secondsAgo * 1000), 0));
+                             engine::DateTime::FromUnixMillis(
+                                 clock->NowUnixMillis() - static_cast<int64_t>(c.secondsAgo * 1000), 0));
     GameMainUi* menu = Utils::LoadView<GameMainUi>(GameMainUi::Path, uiRoot);
     Frames(1, 0.0f);
     EXPECT_NEAR(menu->TotalSecond(), c.total, 0.01f);
@@ -341,7 +344,8 @@ TEST_F(MainMenu, StrengthComesBackWhileTheMenuIsOpen) {
   mine.Strength = 50;
   GameLocalSave::SaveStrength(50);
   // Two intervals and ten seconds ago: two points are due, the first check comes at once.
-  GameLocalSave::SetTime(GameLocalSave::Key::StrengthRecoverTime, engine::DateTime::FromUnixMillis(kStart - 130000, 0));
+  GameLocalSave::SetTime(GameLocalSave::Key::StrengthRecoverTime,
+                         engine::DateTime::FromUnixMillis(kStart - 130000, 0));
   GameMainUi* menu = Utils::LoadView<GameMainUi>(GameMainUi::Path, uiRoot);
   Play(0.5f);
   EXPECT_EQ(mine.Strength, 52);
@@ -370,7 +374,8 @@ TEST_F(MainMenu, ShareRewardIsPaidOncePerCalendarDay) {
       {"first share ever (31 Dec)", kStart, SocialSdk::ShareOutcome::Success, 50, "分享成功,获得50钻石"},
       {"same day, later", kStart + 8 * hour, SocialSdk::ShareOutcome::Success, 50, "分享成功"},
       {"cancelled on the next day", kStart + 15 * hour, SocialSdk::ShareOutcome::Cancelled, 50, "取消分享"},
-      {"failed on the next day", kStart + 15 * hour, SocialSdk::ShareOutcome::Error, 50, "网络可能不正常,请稍后再试"},
+      {"failed on the next day", kStart + 15 * hour, SocialSdk::ShareOutcome::Error, 50,
+       "网络可能不正常,请稍后再试"},
       {"1 January", kStart + 15 * hour, SocialSdk::ShareOutcome::Success, 100, "分享成功,获得50钻石"},
       {"1 January again", kStart + 20 * hour, SocialSdk::ShareOutcome::Success, 100, "分享成功"},
       {"clock set back to 31 December", kStart + 2 * hour, SocialSdk::ShareOutcome::Success, 100, "分享成功"},

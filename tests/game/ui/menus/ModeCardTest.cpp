@@ -19,7 +19,9 @@ class EventLog {
     });
   }
   ~EventLog() { engine::Log::RemoveListener(id_); }
-  int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+  int Count(const std::string& e) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+  }
   std::vector<std::string> events;
 
  private:
@@ -51,7 +53,8 @@ TEST_F(ModeCards, EachCardKnowsItsRoundDifficultyAndPopupTitle) {
     const char* difficulty;
     const char* title;
   };
-  const Case cases[] = {{1000, "简单", "记忆挑战 (简单)"}, {2001, "普通", "蜂巢坠落 (普通)"},
+  const Case cases[] = {{1000, "简单", "记忆挑战 (简单)"},
+                        {2001, "普通", "蜂巢坠落 (普通)"},
                         {3002, "困难", "幽灵追击 (困难)"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -88,7 +91,9 @@ TEST_F(ModeCards, AStartSpendsTheStrengthAndSendsTheEveryTimeAndTheFirstTimeEven
     EXPECT_EQ(GameMineModel::Ins().Strength, 0) << "a start with 10 spends it all";
     EXPECT_EQ(GameModel::Ins().MaxAiLoadCount, 24);
     EXPECT_EQ(uiRoot->GetComponentsInChildren<LoadingWindow>().size(), 1u);
-    for (int i = 0; i < 400 && posted[std::string(MSG::OnLoadNewMap)].size() <= static_cast<size_t>(start); ++i) Frames(1);
+    for (int i = 0; i < 400 && posted[std::string(MSG::OnLoadNewMap)].size() <= static_cast<size_t>(start);
+         ++i)
+      Frames(1);
     ASSERT_EQ(posted[std::string(MSG::OnLoadNewMap)].size(), static_cast<size_t>(start + 1));
     EXPECT_EQ(posted[std::string(MSG::OnLoadNewMap)].back().at(0).AsInt(), 2);
     CloseMaps();

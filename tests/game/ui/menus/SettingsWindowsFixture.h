@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/common/DialogFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
@@ -23,6 +22,7 @@
 #include "game/match/GameModel.h"
 #include "game/services/AnalyticsSink.h"
 #include "game/services/SocialSdk.h"
+#include "game/ui/common/DialogFixture.h"
 #include "game/ui/daily/RegisterDailyComponents.h"
 #include "game/ui/menus/RegisterMenuComponents.h"
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "SettingsWindowsFixture.h"
-#include "game/ui/daily/StrengthWindow.h"
 #include "engine/core/Node.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/TemplateWriter.h"
@@ -18,9 +17,10 @@
 #include "game/core/ViewBase.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
-#include "game/ui/menus/ComingSoon.h"
 #include "game/ui/common/CommonTipWindow.h"
 #include "game/ui/common/CommonWindow.h"
+#include "game/ui/daily/StrengthWindow.h"
+#include "game/ui/menus/ComingSoon.h"
 #include "game/ui/menus/FirendWindow.h"
 #include "game/ui/menus/GameTextChange.h"
 #include "game/ui/menus/GameTextChangeImg.h"
@@ -227,9 +227,8 @@ TEST_F(SettingsWindows, ALanguageSwitchReRendersTheLabelsOfEveryOpenWindowAndBac
   engine::Text* tab = label("tab", "记忆挑战", false);
   Frames(1);
   ASSERT_EQ(tab->text, "Memory Challenge");
-  engine::Node* copy = engine::Templates::InstantiateValue(engine::ResourceStore::Instance(),
-                                                           engine::TemplateWriter::Write(*tab->GetNode()), panel,
-                                                           "label copy");
+  engine::Node* copy = engine::Templates::InstantiateValue(
+      engine::ResourceStore::Instance(), engine::TemplateWriter::Write(*tab->GetNode()), panel, "label copy");
   Frames(1);
   EXPECT_EQ(copy->GetComponent<engine::Text>()->text, "Memory Challenge");
   set->OnDropDownChange(1);

@@ -39,7 +39,8 @@ class AllLooks : public ShopFixture {
       for (const auto& [look, skins] : role.AllSkins)
         for (const auto& [skinId, skin] : skins) {
           const std::string base = std::to_string(std::stoi(family) * 1000 + std::stoi(look)) + skinId;
-          if (!skin.Colors) out.emplace(base, "role table");
+          if (!skin.Colors)
+            out.emplace(base, "role table");
           else
             for (const auto& [colourId, colour] : *skin.Colors) out.emplace(base + colourId, "role table");
         }
@@ -49,7 +50,8 @@ class AllLooks : public ShopFixture {
         out.emplace(item->GetNode()->Name(), window);
         ++storeItems;
       }
-      for (auto* item : w->GetComponentsInChildren<SkinWindowRoleItem>(true)) out.emplace(item->GetNode()->Name(), window);
+      for (auto* item : w->GetComponentsInChildren<SkinWindowRoleItem>(true))
+        out.emplace(item->GetNode()->Name(), window);
       engine::Node::Destroy(w);
     }
     Frames(1);
@@ -64,8 +66,10 @@ class AllLooks : public ShopFixture {
     // The menu runners' draws: families 1-3 in skin 001 and colours 001-003, role 1000 also in skins
     // 002-005 without a colour.
     for (int role : {1000, 1001, 1002, 2000, 3000})
-      for (const char* colour : {"001", "002", "003"}) out.emplace(std::to_string(role) + "001" + colour, "menu runners");
-    for (const char* skin : {"002", "003", "004", "005"}) out.emplace(std::string("1000") + skin, "menu runners");
+      for (const char* colour : {"001", "002", "003"})
+        out.emplace(std::to_string(role) + "001" + colour, "menu runners");
+    for (const char* skin : {"002", "003", "004", "005"})
+      out.emplace(std::string("1000") + skin, "menu runners");
     return out;
   }
   int storeItems = 0;
@@ -74,7 +78,8 @@ class AllLooks : public ShopFixture {
 TEST_F(AllLooks, EveryLookHasItsModelSkinTextureAndPortrait) {
   const auto looks = Looks();
   ASSERT_GE(looks.size(), 24u);
-  EXPECT_EQ(storeItems + 1, static_cast<int>(looks.size())) << "the store sells every look but the starting one";
+  EXPECT_EQ(storeItems + 1, static_cast<int>(looks.size()))
+      << "the store sells every look but the starting one";
   const auto& roles = engine::RunnerModel::DrawableRoles();
   engine::ResourceStore& store = engine::ResourceStore::Instance();
   for (const auto& [text, where] : looks) {
@@ -131,7 +136,8 @@ TEST_F(AllLooks, EveryLookDrawsAndEachColourTintsItsSkin) {
     if (auto it = bySkin.find(skin); it == bySkin.end())
       bySkin.emplace(skin, *picture);
     else
-      EXPECT_GT(testsupport::CentreDifference(it->second, *picture), 3.0) << "colours of " << skin << " look alike";
+      EXPECT_GT(testsupport::CentreDifference(it->second, *picture), 3.0)
+          << "colours of " << skin << " look alike";
   }
 }
 

@@ -50,7 +50,8 @@ TEST_F(Foster, TheFirstCoinUpgradeIsFreeOnceAndEndsTheGuide) {
   // The next one costs the table's price for level 1.
   Detail("Jump");
   EXPECT_EQ(TextAt(std::string(kBack) + "val"), "Lv 2");
-  EXPECT_EQ(TextAt(std::string(kBack) + "coinAdd/val"), std::to_string(GameMineModel::Ins().RolePropUpUseConfigs.at("1").Coin));
+  EXPECT_EQ(TextAt(std::string(kBack) + "coinAdd/val"),
+            std::to_string(GameMineModel::Ins().RolePropUpUseConfigs.at("1").Coin));
   Click(std::string(kBack) + "coinAdd");
   EXPECT_EQ(Level("Jump"), 1) << "no coins: nothing raised";
   EXPECT_EQ(Tips().back(), "金币不够啦!");

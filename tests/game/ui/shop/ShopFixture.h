@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/Node.h"
-#include "game/core/Utils.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/Utils.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 #include "game/services/AdPlayerManager.h"
@@ -23,7 +23,8 @@ class ShopFixture : public MainMenuFixture {
     RegisterShopComponents();
     GameMineModel::Ins().InitData();
     scene.CreateNode("Ads")->AddComponent<AdPlayerManager>();
-    for (std::string_view msg : {MSG::OnChangeRole, MSG::OnSkinBought, MSG::OnOpenGameUiMun, MSG::OnRoleUpSuccess}) {
+    for (std::string_view msg :
+         {MSG::OnChangeRole, MSG::OnSkinBought, MSG::OnOpenGameUiMun, MSG::OnRoleUpSuccess}) {
       const std::string name(msg);
       MsgManager::Ins().AddMsgListen(msg, CallBack(this, static_cast<int>(listened.size()),
                                                    [this, name](const MsgArgs&) { ++posted[name]; }));

@@ -20,9 +20,7 @@ class Store : public ShopFixture {
     engine::Node* n = Open("StoreWindow");
     return n->GetComponent<StoreWindow>();
   }
-  void OpenCategory(const char* toggle) {
-    Click(std::string("StoreWindow/background/mainRoot/") + toggle);
-  }
+  void OpenCategory(const char* toggle) { Click(std::string("StoreWindow/background/mainRoot/") + toggle); }
   /// Opens the detail of a look and taps its visible buy button.
   void Buy(const std::string& panel, const std::string& look) {
     engine::Node* item = uiRoot->Find(panel + look);
@@ -91,7 +89,8 @@ TEST_F(Store, ShortOfTheLooksCurrencyTheStoreTipsAndSpendsNothing) {
     int coin, gem;
     const char* tip;
   };
-  for (const Case& c : {Case{"1000003", 1999, 999, "金币不够啦!"}, Case{"1000005", 99999, 199, "钻石不够啦!"}}) {
+  for (const Case& c :
+       {Case{"1000003", 1999, 999, "金币不够啦!"}, Case{"1000005", 99999, 199, "钻石不够啦!"}}) {
     SCOPED_TRACE(c.look);
     Money(c.coin, c.gem);
     OpenStore();
@@ -139,8 +138,8 @@ TEST_F(Store, ALookOfAnUnownedFamilyLeadsToItsRoleWhicheverTheCurrency) {
 TEST_F(Store, AGemSkinOfAnUnownedFamilyIsRefusedAndNothingIsSpent) {
   // A shipped table sells no gem skin of a family a new player lacks: one is made for the case.
   SkinData skin("001", "猫咪", "300", "1", "", true);
-  auto colours = std::make_shared<std::map<std::string, SkinData>>(*GameMineModel::Ins().RoleDefaultProp["2"]
-                                                                         .AllSkins["0"]["001"].Colors);
+  auto colours = std::make_shared<std::map<std::string, SkinData>>(
+      *GameMineModel::Ins().RoleDefaultProp["2"].AllSkins["0"]["001"].Colors);
   (*colours)["003"].IsSkin = true;
   (*colours)["003"].Type = "1";
   GameMineModel::Ins().RoleDefaultProp["2"].AllSkins["0"]["001"].Colors = colours;
@@ -161,8 +160,8 @@ TEST_F(Store, ALookAlreadyOwnedIsPutOnWithoutChargingAgain) {
   Buy(kSkins, "1000002");
   ASSERT_EQ(GameMineModel::Ins().Coin, 1500);
   // The same look reaches the panel again (a role item answering "OnStoreFlyTo" does so even when hidden).
-  store->OnShowSkinContent({MsgValue("1000"), MsgValue("002"), MsgValue(""), MsgValue("1500"), MsgValue("西瓜豆"),
-                            MsgValue(true), MsgValue(true), MsgValue("")});
+  store->OnShowSkinContent({MsgValue("1000"), MsgValue("002"), MsgValue(""), MsgValue("1500"),
+                            MsgValue("西瓜豆"), MsgValue(true), MsgValue(true), MsgValue("")});
   ShopLook::Wear("1000", "001", "001");
   store->OnBuyWithCoin();
   EXPECT_EQ(GameMineModel::Ins().Coin, 1500);

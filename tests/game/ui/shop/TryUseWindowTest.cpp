@@ -70,8 +70,8 @@ TEST_F(TryUse, ProgressCarriesOverAndTheCountthVideoGrants) {
   GameLocalSave::SetInt("TryUseGetRewardCountKey_0", 2);
   OpenOffer();
   EXPECT_EQ(TextAt(std::string(kPop) + "progressText"), "2/3");
-  EXPECT_NEAR(uiRoot->Find(std::string(kPop) + "progress/val")->GetComponent<engine::Image>()->fillAmount, 2.0f / 3.0f,
-              1e-5f);
+  EXPECT_NEAR(uiRoot->Find(std::string(kPop) + "progress/val")->GetComponent<engine::Image>()->fillAmount,
+              2.0f / 3.0f, 1e-5f);
   WatchVideo();
   EXPECT_EQ(Progress(), 3);
   EXPECT_TRUE(Owned("3000001001"));
