@@ -268,16 +268,7 @@ void GameResultWindow::SetWin(int coin, int exp, int gem, int star) {
   FillRanking(p, t);
 
   engine::Node* panel = _resultPanel.Get();
-  ShowLevel(panel, "left/line/level");
-  if (engine::Node* line = Child(panel, "left/line")) ShowStars(line, star);
-  ResultText::Set(panel, "left/line/tip1/time", ResultText::Clock(t));
-  ResultText::Set(panel, "left/line/tip2/maxTime",
-                  ResultText::Clock(GameLocalSave::GetGameLevel(
-                      std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level), 0)));
-  ResultText::Set(panel, "right/line/num",
-                  LevelRules::KindOf(level) == LevelKind::Ghost
-                      ? L("第" + std::to_string(model.NowPeople) + "名")
-                      : Placing(p));
+  FillWinLine(panel, star, t, p);
 
   const int x = static_cast<int>(std::floor(static_cast<float>(exp) * ExpFactor(p)));
   ShowRewards(c, 0, x);
@@ -301,10 +292,24 @@ void GameResultWindow::SetWin(int coin, int exp, int gem, int star) {
   }
 }
 
+void GameResultWindow::FillWinLine(engine::Node* panel, int star, int64_t seconds, int placing) {
+  const GameModel& model = GameModel::Ins();
+  const int level = model.LevelCurrent;
+  ShowLevel(panel, "left/line/level");
+  if (engine::Node* line = Child(panel, "left/line")) ShowStars(line, star);
+  ResultText::Set(panel, "left/line/tip1/time", ResultText::Clock(seconds));
+  ResultText::Set(panel, "left/line/tip2/maxTime",
+                  ResultText::Clock(GameLocalSave::GetGameLevel(
+                      std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level), 0)));
+  ResultText::Set(panel, "right/line/num",
+                  LevelRules::KindOf(level) == LevelKind::Ghost
+                      ? L("第" + std::to_string(model.NowPeople) + "名")
+                      : Placing(placing));
+}
+
 void GameResultWindow::SetPracticeWin(int star) {
   // The win form without its business: no analytics, no pay, no doubled-reward offer; it says why.
   const GameModel& model = GameModel::Ins();
-  const int level = model.LevelCurrent;
   const int p = model.CurrentSelfWinNum;
   if (_win) _win->SetActive(true);
   if (_fail) _fail->SetActive(false);
@@ -314,16 +319,7 @@ void GameResultWindow::SetPracticeWin(int star) {
   const int64_t t = GameModel::WholeSeconds(model.EveryGameStartTime, model.CurrentSelfWinTime);
   FillRanking(p, t);
   engine::Node* panel = _resultPanel.Get();
-  ShowLevel(panel, "left/line/level");
-  if (engine::Node* line = Child(panel, "left/line")) ShowStars(line, star);
-  ResultText::Set(panel, "left/line/tip1/time", ResultText::Clock(t));
-  ResultText::Set(panel, "left/line/tip2/maxTime",
-                  ResultText::Clock(GameLocalSave::GetGameLevel(
-                      std::string(GameLocalSave::Key::GameLevelWinTime) + std::to_string(level), 0)));
-  ResultText::Set(panel, "right/line/num",
-                  LevelRules::KindOf(level) == LevelKind::Ghost
-                      ? L("第" + std::to_string(model.NowPeople) + "名")
-                      : Placing(p));
+  FillWinLine(panel, star, t, p);
   ShowRewards(0, 0, 0);
   ShowProfile(panel, "bottom3/exp/Image", "bottom3/level/val");
   ResultText::Localise(panel, "TitleBar/Text", PracticeTitleKey);

@@ -77,6 +77,8 @@ class GameResultWindow : public ViewBase {
   static void FollowOffer(const std::shared_ptr<Claim>& claim, engine::Handle<GameResultWindow> window);
   static void OpenLevelUp(engine::Node* parent);
   void FillRanking(int placing, int64_t seconds);
+  /// The win panel's line: level, stars, this round's and the best time, the placing (the ghost chase's own).
+  void FillWinLine(engine::Node* panel, int star, int64_t seconds, int placing);
   void ShowLevel(engine::Node* under, const char* path);
   void ShowStars(engine::Node* under, int star) const;
   void ShowProfile(engine::Node* under, const char* barPath, const char* levelPath) const;

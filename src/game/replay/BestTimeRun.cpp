@@ -7,20 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/Fnv1a.h"
+
 namespace {
 
 constexpr int kYawSteps = 1024;
 constexpr int64_t kMaxCentimetres = 10'000'000;  // 100 km from the origin: no level is near that
 constexpr const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-uint32_t Fnv1a(std::string_view s) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return h;
-}
+using engine::Fnv1a;
 
 uint64_t ZigZag(int64_t v) {
   return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);

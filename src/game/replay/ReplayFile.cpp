@@ -7,18 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Fnv1a.h"
+
 namespace {
 
 constexpr const char* kMagic = "quorvale-replay";
 
-uint32_t Fnv1a(std::string_view s) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return h;
-}
+using engine::Fnv1a;
 
 std::string Bits(float f) {
   return fmt::format("{:08x}", std::bit_cast<uint32_t>(f));
