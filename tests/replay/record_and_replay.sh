@@ -9,6 +9,28 @@ work="$2"
 rm -rf "$work"
 mkdir -p "$work"
 replay="$work/round.qvreplay"
+
+# reseal OUT: the edited replay on stdin, cut before its end line and sealed again with the file's checksum
+# (32-bit FNV-1a of everything before the end line), so that only the edit differs.
+reseal() {
+  awk '/^end /{exit} {print}' >"$1.body"
+  local sum
+  sum=$(python3 -c "import sys
+h=2166136261
+for c in open(sys.argv[1],'rb').read(): h=((h^c)*16777619)&0xffffffff
+print('%08x'%h)" "$1.body")
+  { cat "$1.body"; echo "end $sum"; } >"$1"
+}
+# expect_replay_exit CODE BASE WHAT: plays BASE.qvreplay and fails unless it exits with CODE.
+expect_replay_exit() {
+  local code
+  set +e
+  "$exe" --headless --replay "$2.qvreplay" >"$2.out" 2>&1
+  code=$?
+  set -e
+  [ "$code" -eq "$1" ] || { echo "$3: exit $code, expected $1"; cat "$2.out"; exit 1; }
+}
+
 "$exe" --headless --fixed-dt 0.016666 --seed 11 --data-dir "$work/rec" --fresh-data --exec \
   "level 1; wait 7; key D down; wait 0.7; key D up; stick 0.2 1; wait 1.2; jump; drag 1000 400 1120 380 0.4; stick off; autoplay on; wait 150; expect-round Outcome win; replay save $replay; quit" \
   >"$work/record.out" 2>&1 || { cat "$work/record.out"; exit 1; }
@@ -18,24 +40,11 @@ for dt in 0.016666 0.05; do
   grep -q "replay: the round ended as recorded" "$work/play-$dt.out" || { cat "$work/play-$dt.out"; exit 1; }
 done
 # The frame lines are the file's frame times: with them changed, the round ends elsewhere (exit 3).
-sed 's/^r \([0-9]*\) 3c888.*/r \1 3d4ccccd/' "$replay" | awk '/^end /{exit} {print}' >"$work/fast.body"
-sum=$(python3 -c "import sys
-h=2166136261
-for c in open(sys.argv[1],'rb').read(): h=((h^c)*16777619)&0xffffffff
-print('%08x'%h)" "$work/fast.body")
-{ cat "$work/fast.body"; echo "end $sum"; } >"$work/fast.qvreplay"
-set +e
-"$exe" --headless --replay "$work/fast.qvreplay" >"$work/fast.out" 2>&1
-code=$?
-set -e
-[ "$code" -eq 3 ] || { echo "changed frame times: exit $code, expected 3"; cat "$work/fast.out"; exit 1; }
+sed 's/^r \([0-9]*\) 3c888.*/r \1 3d4ccccd/' "$replay" | reseal "$work/fast.qvreplay"
+expect_replay_exit 3 "$work/fast" "changed frame times"
 # A damaged copy: exit 2 with the file and the line.
 sed 's/^level 1$/level one/' "$replay" >"$work/damaged.qvreplay"
-set +e
-"$exe" --headless --replay "$work/damaged.qvreplay" >"$work/damaged.out" 2>&1
-code=$?
-set -e
-[ "$code" -eq 2 ] || { echo "damaged replay: exit $code, expected 2"; cat "$work/damaged.out"; exit 1; }
+expect_replay_exit 2 "$work/damaged" "damaged replay"
 grep -q "damaged.qvreplay:2: level: not a number" "$work/damaged.out" || { cat "$work/damaged.out"; exit 1; }
 # The result window's button saves the finished round into the data folder's replays/ folder (the first
 # round levels the player up: that window goes first).
@@ -65,15 +74,6 @@ done
 grep -q "^held 8 1 0 bf000000 3f666666 " "$work/held.qvreplay" || { echo "the held stick and key are not in the file:"; grep "^held" "$work/held.qvreplay"; exit 1; }
 "$exe" --headless --replay "$work/held.qvreplay" >"$work/held-play.out" 2>&1 || { cat "$work/held-play.out"; exit 1; }
 grep -q "replay: the round ended as recorded" "$work/held-play.out" || { cat "$work/held-play.out"; exit 1; }
-sed 's/^held .*/held 0 0 0 00000000 00000000 00000000 00000000 00000000 00000000/' "$work/held.qvreplay" | awk '/^end /{exit} {print}' >"$work/unheld.body"
-sum=$(python3 -c "import sys
-h=2166136261
-for c in open(sys.argv[1],'rb').read(): h=((h^c)*16777619)&0xffffffff
-print('%08x'%h)" "$work/unheld.body")
-{ cat "$work/unheld.body"; echo "end $sum"; } >"$work/unheld.qvreplay"
-set +e
-"$exe" --headless --replay "$work/unheld.qvreplay" >"$work/unheld.out" 2>&1
-code=$?
-set -e
-[ "$code" -eq 3 ] || { echo "without the held input: exit $code, expected 3"; cat "$work/unheld.out"; exit 1; }
+sed 's/^held .*/held 0 0 0 00000000 00000000 00000000 00000000 00000000 00000000/' "$work/held.qvreplay" | reseal "$work/unheld.qvreplay"
+expect_replay_exit 3 "$work/unheld" "without the held input"
 echo "recorded, replayed at two frame times, changed times and damage caught, three rounds of a session and a held start replayed"
