@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -124,11 +126,16 @@ class Scene {
   void SortSystems();
   template <class Fn>
   void ForEachSystem(Fn&& fn);
+  template <class T>
+  T* FindSystem() const;
 
   std::unique_ptr<Node> root_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<EngineSystem>> addedSystems_;  // added during a phase, merged after it
   int systemsBusy_ = 0;
+  // GetSystem's answers by requested type: behaviours ask for their systems every frame, and a dynamic_cast
+  // walk over the systems costs more than the work some of them ask for. Dropped whenever the systems change.
+  mutable std::vector<std::pair<const std::type_info*, void*>> systemLookups_;
   std::vector<Behaviour*> behaviours_;  // tick order (order of waking); null slots compacted at frame end
   std::vector<Handle<Behaviour>> pendingStart_;
   std::vector<Handle<Node>> destroyNodes_;
@@ -150,6 +157,7 @@ template <class T>
 T& Scene::AddSystem(std::unique_ptr<T> system) {
   static_assert(std::is_base_of_v<EngineSystem, T>);
   T& ref = *system;
+  systemLookups_.clear();
   if (systemsBusy_ > 0) {
     addedSystems_.push_back(std::move(system));
   } else {
@@ -161,6 +169,17 @@ T& Scene::AddSystem(std::unique_ptr<T> system) {
 
 template <class T>
 T* Scene::GetSystem() const {
+  if (tearingDown_) return FindSystem<T>();  // systems may be half destroyed
+  const std::type_info* key = &typeid(T);
+  for (const auto& [type, found] : systemLookups_)
+    if (type == key) return static_cast<T*>(found);
+  T* found = FindSystem<T>();
+  systemLookups_.emplace_back(key, found);
+  return found;
+}
+
+template <class T>
+T* Scene::FindSystem() const {
   for (const auto& s : systems_)
     if (auto* t = dynamic_cast<T*>(s.get())) return t;
   for (const auto& s : addedSystems_)
@@ -175,6 +194,7 @@ void Scene::ForEachSystem(Fn&& fn) {
   if (--systemsBusy_ == 0 && !addedSystems_.empty()) {
     for (auto& added : addedSystems_) systems_.push_back(std::move(added));
     addedSystems_.clear();
+    systemLookups_.clear();
     SortSystems();
   }
 }
