@@ -2,10 +2,15 @@
 // measured in one run: 24 capsule runners on a floor, 300 static boxes, 40 kinematic boxes sweeping in
 // circles. Step: one 0.02 s step including the kinematic moves, with every runner steered as the game
 // steers its runners (a new horizontal velocity each step, so none ever sleeps: `awake` says so).
-// Linecast: closest-hit segments across it.
+// Linecast: closest-hit segments across it. ShortRays: the runners' own probes (a floor probe 1 m down and
+// four 1.5 m wall probes from each runner's centre, skipping its own capsule) through the engine's Raycast
+// against Bullet's bare rayTest on the same world (its tree walk, a closest-hit callback that skips the
+// runner's object), timed in alternating batches: engine_ns and bare_ns per ray and their ratio; tree_ns is
+// the engine's Raycast with the broadphase's leaf grid switched off.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -14,6 +19,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/IndexedBroadphase.h"
+#include "engine/physics/PhysicsObjectInfo.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -218,5 +225,85 @@ void BM_Linecast_BareBullet(benchmark::State& state) {
   state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Linecast_BareBullet);
+
+// Bullet's closest-hit callback, minus one object (the caster's own capsule).
+struct ClosestNotMe : btCollisionWorld::ClosestRayResultCallback {
+  ClosestNotMe(const btVector3& from, const btVector3& to, const btCollisionObject* me)
+      : ClosestRayResultCallback(from, to), me_(me) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return proxy->m_clientObject != me_ && ClosestRayResultCallback::needsCollision(proxy);
+  }
+  const btCollisionObject* me_;
+};
+
+void BM_ShortRays(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  OurScene s;
+  auto& bp = dynamic_cast<engine::IndexedBroadphase&>(*s.world->BulletWorld().getBroadphase());
+  struct Probe {
+    Vec3 from, dir;
+    float length;
+    const engine::Node* self;
+    const btCollisionObject* selfObject;
+  };
+  std::vector<Probe> probes;
+  const auto& objects = s.world->BulletWorld().getCollisionObjectArray();
+  for (engine::RigidBody* r : s.runners) {
+    const btCollisionObject* me = nullptr;
+    for (int i = 0; i < objects.size(); ++i)
+      if (const auto* info = static_cast<const engine::PhysicsObjectInfo*>(objects[i]->getUserPointer());
+          info && info->body == r && !info->collider)
+        me = objects[i];
+    const Vec3 c = r->Position();
+    probes.push_back(Probe{c, Vec3(0, -1, 0), 1.0f, r->GetNode(), me});
+    for (const Vec3& d : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0.6f, 0, -0.8f)})
+      probes.push_back(Probe{c, d, 1.5f, r->GetNode(), me});
+  }
+  const auto rounds = 20;
+  double engineNs = 0, treeNs = 0, bareNs = 0;
+  int64_t rays = 0, engineHits = 0, bareHits = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int k = 0; k < rounds; ++k)
+      for (const Probe& p : probes) {
+        engine::RaycastHit hit;
+        engineHits += s.world->Raycast(p.from, p.dir, &hit, p.length, engine::kDefaultRaycastLayers,
+                                       engine::QueryTriggerInteraction::Ignore, p.self);
+        benchmark::DoNotOptimize(hit);
+      }
+    const auto t1 = Clock::now();
+    bp.SetGridRays(false);
+    for (int k = 0; k < rounds; ++k)
+      for (const Probe& p : probes) {
+        engine::RaycastHit hit;
+        s.world->Raycast(p.from, p.dir, &hit, p.length, engine::kDefaultRaycastLayers,
+                         engine::QueryTriggerInteraction::Ignore, p.self);
+        benchmark::DoNotOptimize(hit);
+      }
+    const auto t2 = Clock::now();
+    for (int k = 0; k < rounds; ++k)
+      for (const Probe& p : probes) {
+        const Vec3 e = p.from + p.dir * p.length;
+        const btVector3 from(p.from.x, p.from.y, p.from.z), to(e.x, e.y, e.z);
+        ClosestNotMe cb(from, to, p.selfObject);
+        s.world->BulletWorld().rayTest(from, to, cb);
+        bareHits += cb.hasHit() ? 1 : 0;
+        benchmark::DoNotOptimize(cb.m_hitPointWorld);
+      }
+    bp.SetGridRays(true);
+    const auto t3 = Clock::now();
+    engineNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    treeNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    bareNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+    rays += rounds * static_cast<int64_t>(probes.size());
+  }
+  state.counters["engine_ns"] = engineNs / static_cast<double>(rays);
+  state.counters["tree_ns"] = treeNs / static_cast<double>(rays);
+  state.counters["bare_ns"] = bareNs / static_cast<double>(rays);
+  state.counters["engine_vs_bare"] = engineNs / bareNs;
+  state.counters["hit_rate"] = static_cast<double>(engineHits) / static_cast<double>(rays);
+  state.counters["bare_hit_rate"] = static_cast<double>(bareHits) / static_cast<double>(rays);
+}
+BENCHMARK(BM_ShortRays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/IndexedBroadphase.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/TriggerOverlaps.h"
 
@@ -69,7 +70,7 @@ class PhysicsMirror {
   btDefaultCollisionConfiguration config;
   TriggerOverlaps triggers;
   TriggerOverlaps::Dispatcher dispatcher{&config, triggers};
-  btDbvtBroadphase broadphase;
+  IndexedBroadphase broadphase;  // Bullet's own, with ray queries answered from a grid of its leaves
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 

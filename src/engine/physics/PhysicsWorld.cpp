@@ -54,6 +54,7 @@ struct PhysicsWorld::Impl {
   ContactEvents events;
   int64_t steps = 0;
   std::function<void(float)> beforeBulletStep;
+  std::vector<RaycastHit> rayHits;  // RaycastAll's collection, reused
 };
 
 PhysicsWorld::PhysicsWorld() : PhysicsWorld(PhysicsSettings::Project()) {}
@@ -141,8 +142,9 @@ namespace {
 
 class RayCollector : public btCollisionWorld::RayResultCallback {
  public:
-  RayCollector(uint32_t mask, bool hitTriggers, bool all, const btVector3& from, const btVector3& to,
-               const Node* ignore = nullptr)
+  /// With `all`, every hit is appended to it; without, the closest is kept.
+  RayCollector(uint32_t mask, bool hitTriggers, std::vector<RaycastHit>* all, const btVector3& from,
+               const btVector3& to, const Node* ignore = nullptr)
       : mask_(mask), hitTriggers_(hitTriggers), all_(all), from_(from), to_(to), ignore_(ignore) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -175,7 +177,7 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
     hit.rigidBody = c->AttachedRigidBody();
     m_collisionObject = r.m_collisionObject;
     if (all_) {
-      hits.push_back(hit);
+      all_->push_back(hit);
       return m_closestHitFraction;
     }
     found_ = true;
@@ -187,15 +189,14 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
   }
 
   bool Found() const { return found_; }
-  std::vector<RaycastHit> hits;  // every hit (all mode)
-  RaycastHit closest;            // the winner (closest mode)
+  RaycastHit closest;  // the winner (closest mode)
 
  private:
   bool Ignored(const Node& n) const { return ignore_ && (&n == ignore_ || n.IsChildOf(ignore_)); }
 
   uint32_t mask_;
   bool hitTriggers_;
-  bool all_;
+  std::vector<RaycastHit>* all_;
   btVector3 from_, to_;
   const Node* ignore_;
   bool found_ = false;
@@ -254,8 +255,11 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   const float dist = std::min(maxDistance, kLongestRay);
   const btVector3 from = bt::ToBt(origin);
   const btVector3 to = bt::ToBt(origin + direction / len * dist);
-  RayCollector cb(layerMask, HitTriggers(impl_->mirror.settings, triggers), false, from, to, ignore);
-  impl_->mirror.world.rayTest(from, to, cb);
+  RayCollector cb(layerMask, HitTriggers(impl_->mirror.settings, triggers), nullptr, from, to, ignore);
+  {
+    IndexedBroadphase::ClosestHitScope closestOnly(impl_->mirror.broadphase, cb);
+    impl_->mirror.world.rayTest(from, to, cb);
+  }
   if (!cb.Found()) return false;
   if (hit) *hit = cb.closest;
   return true;
@@ -270,13 +274,23 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   const float dist = std::min(maxDistance, kLongestRay);
   const btVector3 from = bt::ToBt(origin);
   const btVector3 to = bt::ToBt(origin + direction / len * dist);
-  RayCollector cb(layerMask, HitTriggers(impl_->mirror.settings, triggers), true, from, to);
+  std::vector<RaycastHit>& hits = impl_->rayHits;
+  hits.clear();
+  RayCollector cb(layerMask, HitTriggers(impl_->mirror.settings, triggers), &hits, from, to);
   impl_->mirror.world.rayTest(from, to, cb);
-  std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+  // Nearest first, the older collider first at equal distances; a stable insertion sort (a ray passes a
+  // handful of colliders, and std::stable_sort would allocate its buffer every time).
+  auto before = [](const RaycastHit& a, const RaycastHit& b) {
     return a.distance != b.distance ? a.distance < b.distance
                                     : a.collider->InstanceId() < b.collider->InstanceId();
-  });
-  return std::move(cb.hits);
+  };
+  for (size_t i = 1; i < hits.size(); ++i) {
+    const RaycastHit h = hits[i];
+    size_t j = i;
+    for (; j > 0 && before(h, hits[j - 1]); --j) hits[j] = hits[j - 1];
+    hits[j] = h;
+  }
+  return std::vector<RaycastHit>(hits.begin(), hits.end());
 }
 
 bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, RaycastHit* hit, uint32_t layerMask,

@@ -22,7 +22,9 @@
 //
 // Inside, the world has three parts (internal headers beside this one): PhysicsMirror builds the Bullet
 // objects of bodies and colliders, PoseSync moves poses between them and the nodes, ContactEvents turns
-// Bullet's contacts into hooks through the ContactPairTracker, which is plain bookkeeping.
+// Bullet's contacts into hooks through the ContactPairTracker, which is plain bookkeeping. Ray queries find
+// their candidates on a grid of the broadphase's leaves (IndexedBroadphase), with the answers of Bullet's
+// own tree walk.
 //
 // Queries see transform writes made since the last step. They take a layer mask (bit i = layer i; the
 // default skips the ignore-ray-cast layer 2) and say whether triggers are hit.
