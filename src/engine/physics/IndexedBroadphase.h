@@ -10,19 +10,15 @@
 // segment; each is put to the test Bullet's walk puts it to (btRayAabb2 on the leaf's own volume, with the
 // ray's inverse direction, signs and length as btCollisionWorld computed them), and the leaves that pass
 // go to the ray callback's process(), which runs Bullet's narrow test (rayTestSingle) for them, exactly
-// as the walk would. Leaves are volumes as the tree holds them, including a moving body's volume that still
-// stands where the last step's bounds update left it: the walk would miss the part of the body beyond it,
-// and so does this.
-// The order differs from the walk's (it is the callback's business to pick the closest hit whatever the
-// order). With a closest-hit callback named by ClosestHitScope, leaves are tested nearest first and a
-// static leaf whose volume begins beyond the closest hit so far is not tested at all: its shape lies at
-// least the contact threshold inside its volume, so it cannot hold a nearer hit. Bodies are always tested,
-// as Bullet moves them in a step without moving their leaves.
+// as the walk would. Leaves are the volumes the tree holds, also where a body has left its own: a step sizes
+// a body's volume for the motion Bullet predicts before solving, and a bounce or a push carries the body
+// beyond it. The walk misses the part of the body outside, and so does this.
+// Only the order differs from the walk's: the engine's callbacks pick the closest hit (of equal distances,
+// the older collider) or sort every hit, whatever the order. (Skipping leaves entered beyond the closest
+// hit so far was tried: it spared next to no narrow tests in a race or a hive round, and Bullet's convex
+// cast may report a hit up to its tolerance outside a shape, so it is not done.)
 // Casts of a shape (a non-zero box around the ray) go to Bullet's walk.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
-
-#include <vector>
 
 #include "engine/physics/LeafGrid.h"
 
@@ -48,31 +44,9 @@ class IndexedBroadphase : public btDbvtBroadphase {
   bool GridRays() const { return gridRays_; }
   const LeafGrid& Grid() const { return grid_; }
 
-  /// While alive, the ray queries of this broadphase serve `callback`, a callback that only takes hits
-  /// nearer than its m_closestHitFraction: leaves beyond that may be skipped.
-  class ClosestHitScope {
-   public:
-    ClosestHitScope(IndexedBroadphase& bp, const btCollisionWorld::RayResultCallback& callback) : bp_(bp) {
-      bp_.closest_ = &callback;
-    }
-    ~ClosestHitScope() { bp_.closest_ = nullptr; }
-    ClosestHitScope(const ClosestHitScope&) = delete;
-    ClosestHitScope& operator=(const ClosestHitScope&) = delete;
-
-   private:
-    IndexedBroadphase& bp_;
-  };
-
  private:
-  struct Candidate {
-    float key;  // where the ray enters the leaf's volume; -inf for a body (always tested)
-    btDbvtProxy* proxy;
-  };
-
   LeafGrid grid_;
   bool gridRays_ = true;
-  const btCollisionWorld::RayResultCallback* closest_ = nullptr;
-  std::vector<Candidate> candidates_;
 };
 
 }  // namespace engine

@@ -256,10 +256,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   const btVector3 from = bt::ToBt(origin);
   const btVector3 to = bt::ToBt(origin + direction / len * dist);
   RayCollector cb(layerMask, HitTriggers(impl_->mirror.settings, triggers), nullptr, from, to, ignore);
-  {
-    IndexedBroadphase::ClosestHitScope closestOnly(impl_->mirror.broadphase, cb);
-    impl_->mirror.world.rayTest(from, to, cb);
-  }
+  impl_->mirror.world.rayTest(from, to, cb);
   if (!cb.Found()) return false;
   if (hit) *hit = cb.closest;
   return true;
