@@ -10,13 +10,14 @@ namespace engine {
 
 namespace {
 
-// The cell is this share of the median leaf's larger side (measured on a race and a hive round: smaller
-// cells gain little, larger ones list many leaves per cell).
-constexpr float kCellPerLeaf = 0.5f;
+// The cell is the median leaf's larger side, and at least a 128th of the area's (measured on a race, a
+// hive round and the physics benchmark's field of boxes: half the size lists fewer leaves per short probe,
+// but long rays cross twice the cells and moving leaves change cells twice as often; it came out slower).
+constexpr float kCellPerLeaf = 1.0f;
 constexpr float kMinCell = 0.25f;
 constexpr float kMaxCell = 64.0f;
-constexpr int kMaxCellsPerSide = 512;
-constexpr float kMaxCells = 65536.0f;
+constexpr int kMaxCellsPerSide = 128;
+constexpr float kMaxCells = 16384.0f;
 // A leaf covering more cells than this is looked at by every query instead (a whole floor, a fall zone).
 constexpr int kBigCells = 256;
 // Leaves larger than this many median leaves do not widen the grid's area.
