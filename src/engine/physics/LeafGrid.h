@@ -7,8 +7,8 @@
 // reach out to infinity, so a leaf outside the grid's area is listed in border cells: it is looked at more
 // often, never missed. Leaves covering very many cells, and leaves whose volume is not finite, sit in one
 // list that every query looks at. The area and the cell size come from the leaves when the grid is built: at
-// the first query, and again at a query once the leaves have outgrown it (four times as many, or a quarter
-// of them outside).
+// the first step or query, and again once the leaves have outgrown it (four times as many, or a quarter of
+// them outside).
 //
 // Near() reports each leaf at most once, in no particular order: every leaf listed in a cell that the
 // segment's x/z path passes through, the path widened a little against rounding. It is a superset of the
