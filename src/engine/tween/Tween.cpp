@@ -179,10 +179,6 @@ void Tween::GoTo(double position) {
 
 void Tween::Advance(double seconds) {
   if (killed_) return;
-  if (!LinksAlive()) {
-    KillSilently();
-    return;
-  }
   GoTo(std::min(position_ + std::max(0.0, seconds), FullDuration()));
   if (!killed_ && completed_) Kill();
 }

@@ -135,7 +135,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   std::string Describe() const;
 
   // Driving (TweenSystem and TweenSequence).
-  /// Advances by `seconds`; completes and kills the tween when its end is reached.
+  /// Advances by `seconds`; completes and kills the tween when its end is reached. The caller has found its
+  /// links alive (TweenSystem looks at them first, in the same frame).
   void Advance(double seconds);
   /// Puts the tween at `position` seconds of its own timeline (delay included) and applies the value,
   /// running the callbacks of what it passed. Used by sequences to drive the tweens inside them.

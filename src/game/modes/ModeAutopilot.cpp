@@ -328,6 +328,10 @@ const std::vector<BeeLevelCold*>& ModeAutopilot::HiveTiles() {
     }
     hive_.Build(places);
   }
+  // Tiles go only between decisions (their fades end in the tween phase): one gathering serves a whole
+  // SteerHive.
+  if (tilesFresh_) return liveTiles_;
+  tilesFresh_ = true;
   liveTiles_.clear();
   liveIndex_.clear();
   for (size_t i = 0; i < hiveTiles_.size(); ++i)
@@ -354,6 +358,7 @@ BeeLevelCold* ModeAutopilot::TileUnder(const Vec3& at) const {
 }
 
 Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner, bool& jump) {
+  tilesFresh_ = false;
   const Vec3 at = runner.GetTransform().Position();
   const float dt = engine::Time::DeltaTime();
   BeeLevelCold* target = hiveTarget_.Get();

@@ -55,6 +55,7 @@ class ModeAutopilot : public engine::Component {
   std::vector<engine::Handle<BeeLevelCold>> hiveTiles_;  // the hive as built
   std::vector<BeeLevelCold*> liveTiles_;                 // the tiles still shown, and their places in it
   std::vector<int> liveIndex_;
+  bool tilesFresh_ = false;  // liveTiles_ gathered in this SteerHive
   HiveMap hive_;
   // Reused by each decision.
   std::vector<HiveMap::Tile> lookTiles_;
