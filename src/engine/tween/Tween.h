@@ -177,6 +177,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
  private:
   /// Loop index and fraction at `t` seconds after the delay.
   void LoopAt(double t, int& loop, double& fraction) const;
+  /// LoopAt, remembering the last answer (t >= 0; the timing options reset it).
+  void LoopAtRemembered(double t, int& loop, double& fraction);
   void ApplyAt(double t);
 
   const char* kind_;
@@ -197,6 +199,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Callback onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
   uint64_t callbackWrites_ = 0;  // counts callback replacements, so Invoke knows whether one happened
 
+  double lastLoopAt_ = -1.0;  // the t of the last LoopAtRemembered, -1: none
+  int lastLoop_ = 0;
+  double lastFraction_ = 0.0;
   double position_ = 0.0;
   int completedLoops_ = 0;
   int64_t createdFrame_ = 0;
