@@ -18,7 +18,12 @@
 #include <new>
 
 #include "GameSession.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
+#include "game/obstacles/GameDestroyBall.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
@@ -85,29 +90,60 @@ class RaceAllocations : public GameSession {
   RaceAllocations() : GameSession("race-allocations", 7) {}
 };
 
-constexpr long kCeiling = 296;  // measured 296
+constexpr long kCeiling = 260;  // measured 260
+
+// Rocks in flight and contact pairs, sampled between counted frames (the sampling allocates).
+struct Busy {
+  int framesWithRocks = 0;
+  size_t mostContactPairs = 0;
+};
+
+void Sample(engine::Scene& scene, Busy& busy) {
+  if (!scene.Root().GetComponentsInChildren<GameDestroyBall>().empty()) ++busy.framesWithRocks;
+  if (auto* physics = scene.GetSystem<engine::PhysicsWorld>())
+    busy.mostContactPairs = std::max(busy.mostContactPairs, physics->ContactPairCount());
+}
 
 TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceStayUnderTheAllocationCeiling) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer build allocates sequence frames plainly, to catch a use after free";
 #endif
-  // The countdown (about 4 s) and the race's first second: pools and buffers grow to their size there.
-  Console("level 10; wait 6.5", 2);
+  Console("level 10", 2);
+  engine::Scene& scene = game->GetScene();
+  GameModel& model = GameModel::Ins();
+  ASSERT_EQ(model.EveryGameStartTime.unixMillis, 0) << "the countdown must not have ended yet";
+  // The countdown runs until "go" stamps the race's start; then the race's first second, where pools and
+  // buffers grow to their size.
+  for (int i = 0; i < 600 && model.EveryGameStartTime.unixMillis == 0; ++i) scene.RunFrame(1.0f / 60.0f);
+  ASSERT_NE(model.EveryGameStartTime.unixMillis, 0) << "the countdown never reached \"go\"";
+  const double go = engine::Time::TimeSinceStart();
+  while (engine::Time::TimeSinceStart() < go + 1.0) scene.RunFrame(1.0f / 60.0f);
   ASSERT_EQ(GameRoot::LastOutcome(), "running");
+
   const char* tracePath = std::getenv("QV_ALLOC_TRACE");
   if (tracePath) {
     void* warm[1];
     backtrace(warm, 1);  // loads the unwinder now, outside the window
   }
-  const long before = g_allocations.load();
-  g_tracing = tracePath != nullptr;
-  for (int i = 0; i < 300; ++i) game->GetScene().RunFrame(1.0f / 60.0f);
-  g_tracing = false;
-  const long during = g_allocations.load() - before;
+  Busy busy;
+  long during = 0;
+  for (int i = 0; i < 300; ++i) {
+    const long before = g_allocations.load();
+    g_tracing = tracePath != nullptr;
+    scene.RunFrame(1.0f / 60.0f);
+    g_tracing = false;
+    during += g_allocations.load() - before;
+    Sample(scene, busy);
+  }
   if (tracePath) WriteTrace(tracePath);
   ASSERT_EQ(GameRoot::LastOutcome(), "running") << "the race must still run while it is counted";
+  // The window must hold the race's busy part: rocks falling among the runners, many contacts.
+  EXPECT_GE(busy.framesWithRocks, 150);
+  EXPECT_GE(busy.mostContactPairs, 25u);
   EXPECT_LE(during, kCeiling) << during / 300.0 << " allocations per frame";
   RecordProperty("allocations", std::to_string(during));
+  RecordProperty("framesWithRocks", std::to_string(busy.framesWithRocks));
+  RecordProperty("mostContactPairs", std::to_string(busy.mostContactPairs));
 }
 
 }  // namespace
