@@ -90,7 +90,7 @@ class RaceAllocations : public GameSession {
   RaceAllocations() : GameSession("race-allocations", 7) {}
 };
 
-constexpr long kCeiling = 260;  // measured 260
+constexpr long kCeiling = 83;  // measured 83
 
 // Rocks in flight and contact pairs, sampled between counted frames (the sampling allocates).
 struct Busy {
