@@ -1,11 +1,11 @@
-// What a running race allocates per frame: after the start and its first second, 300 frames of level 10's
-// race (18 runners, obstacles, HUD, physics, AI) are counted by a counting global allocator. The aim is
-// none; what is left is the falling rocks made during the race (a new copy per rock; reused copies changed
-// seeded races past the playability gate), the physics layer registering colliders again when obstacles
-// switch them on, contact points of busy frames, the countdown's last steps and the components the round
-// adds at its "go". The ceiling only comes down: it holds what has been won (about 208 per frame before pair
-// tracking, event delivery, probes, the transform journal, tween callbacks and sequence frames stopped
-// allocating; 410 in 300 frames before the race music was decoded with the level).
+// What a running race allocates per frame: from one second after the countdown's "go", 300 frames of level
+// 10's race (18 runners, falling rocks, obstacles, HUD, physics, AI) are counted by a counting global
+// allocator. The aim is none; what is left is the physics world registering colliders and bodies (the rocks
+// woken from the template pool, colliders that obstacles switch back on) and unregistering the rocks that
+// leave, a woken rock's mesh material, the computer runners' behaviour records made in trigger hooks, the
+// race clock's text and a jump's sequence. The ceiling only comes down: it holds what has been won (about 208
+// per frame before pair tracking, event delivery, probes, the transform journal, tween callbacks and sequence
+// frames stopped allocating; 260 in the window before rocks came from the pool).
 #include <gtest/gtest.h>
 
 #include <execinfo.h>
@@ -90,7 +90,7 @@ class RaceAllocations : public GameSession {
   RaceAllocations() : GameSession("race-allocations", 7) {}
 };
 
-constexpr long kCeiling = 83;  // measured 83
+constexpr long kCeiling = 76;  // measured 76
 
 // Rocks in flight and contact pairs, sampled between counted frames (the sampling allocates).
 struct Busy {

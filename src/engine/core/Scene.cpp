@@ -49,6 +49,13 @@ void ForEachNode(Node& node, const std::function<bool(Node&)>& visit) {
 
 Scene::Scene() : root_(new Node(*this, "<root>")) {
   Time::Reset();
+  // Room for what a busy frame queues (a handful of spawns and removals): these lists would otherwise grow
+  // on the first such frame, well into a round.
+  constexpr size_t kQueued = 64;
+  for (auto* list : {&pendingStart_, &startSpare_}) list->reserve(kQueued);
+  for (auto* list : {&destroyNodes_, &destroyNodesSpare_}) list->reserve(kQueued);
+  for (auto* list : {&batchAwake_, &awakeSpare_, &destroyComponents_, &destroyComponentsSpare_})
+    list->reserve(kQueued);
 }
 
 Scene::~Scene() {

@@ -93,6 +93,7 @@ TemplatePool::Entry& TemplatePool::EntryFor(std::string_view path) {
     if (e->path == path) return *e;
   auto& e = entries_.emplace_back(std::make_unique<Entry>());
   e->path = std::string(path);
+  e->spare.reserve(kSpareReserved);
   return *e;
 }
 

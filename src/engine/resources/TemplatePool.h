@@ -53,6 +53,8 @@ class TemplatePool final : public EngineSystem {
  private:
   // Components and children one node of a kept template may have (a woken node's are put back one by one).
   static constexpr size_t kMostPerNode = 32;
+  // Room for the copies of one template kept at once (more grow the list; a dropper's rocks are a handful).
+  static constexpr size_t kSpareReserved = 16;
   struct Entry final : NodeRecycler {
     std::string path;
     std::string file;     // the template's file name, for the field reader's messages
