@@ -242,7 +242,12 @@ void QuorvaleApp::Start() {
   SetUpAssets();
   CheckContent();
   RegisterAllComponents();
-  SetUpScene();
+  {
+    // The first windows write their first keys (language, clock, login day) as they wake: one commit, and
+    // one sync of the save file, for all of them instead of one each.
+    engine::KeyValueStore::Transaction startUp(engine::KeyValueStore::Default());
+    SetUpScene();
+  }
   if (!options_.screenshot.empty()) screenshotCountdown_ = options_.screenshotFrames;
 
   RegisterConsoleCommands(console_, *this);

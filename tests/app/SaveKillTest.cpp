@@ -206,6 +206,28 @@ State Committed(const fs::path& file) {
   return s;
 }
 
+// A fresh start writes its first keys (language, clock, login day) as one commit, and the file holds all of
+// them once start-up is over.
+TEST(FreshStart, SavesItsFirstKeysInOneCommit) {
+  const fs::path dir = fs::temp_directory_path() / ("qv-freshstart-" + std::to_string(::getpid()));
+  app::AppOptions options;
+  options.headless = true;
+  options.freshData = true;
+  options.dataDir = dir.string();
+  options.seed = 1;
+  options.clock = "2026-12-31T10:00:00Z";
+  ResetRegistry::ResetAll();
+  std::ostringstream out, err;
+  auto game = std::make_unique<app::QuorvaleApp>(options, out, err);
+  game->Start();
+  EXPECT_EQ(KeyValueStore::Default().CommitCount(), 1);
+  const State saved = Committed(dir / KeyValueStore::FileName);
+  EXPECT_FALSE(saved.empty());
+  EXPECT_EQ(Describe(saved), Describe(KeyValueStore::Default().Snapshot()));
+  game.reset();
+  fs::remove_all(dir);
+}
+
 class RoundEndKill : public GameSession {
  protected:
   RoundEndKill() : GameSession("roundkill", 1) {}

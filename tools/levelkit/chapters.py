@@ -7,7 +7,6 @@ A piece made for another chapter than the first is written under its own name (s
 chapters never share a coloured template. The level's root carries a LevelLook component (sky, fog, sun and
 opening shot, read by the game at load) and the chapter's distant scenery.
 """
-import sys
 
 import levelkit as lk
 
@@ -54,10 +53,6 @@ def chapter_of(level):
 
 def _apply(ch):
     lk.FLOOR_A, lk.FLOOR_B, lk.FLOOR_C = ch["floors"]
-    # The section kit keeps its own list of the floor colours, taken when it was imported: refill it.
-    kit = sys.modules.get("sections")
-    if kit is not None and isinstance(getattr(kit, "FLOORS", None), list):
-        kit.FLOORS[:] = ch["floors"]
     lk.FLOOR_SIDE = ch["side"]
     lk.RAILS = list(ch["rails"])
     lk.GOAL_POST, lk.GOAL_BANNER = ch["goal"]

@@ -27,7 +27,6 @@ JUMP_RUN_UP = 5.0
 WIDTH = 2 * HW
 EDGE = "#ffffff"
 EDGE_B = "#ff4d6d"
-FLOORS = [lk.FLOOR_A, lk.FLOOR_B, lk.FLOOR_C]
 
 
 class Param:
@@ -57,7 +56,9 @@ LETTERS = {"speed": "s", "period": "p", "phase": "f", "count": "n", "offset": "x
 
 
 def colour_of(index):
-    return FLOORS[int(index) % len(FLOORS)]
+    # Read when a piece is made: the chapter's palette (chapters.enter) sets the kit's colours per level.
+    floors = (lk.FLOOR_A, lk.FLOOR_B, lk.FLOOR_C)
+    return floors[int(index) % len(floors)]
 
 
 def course(name):
