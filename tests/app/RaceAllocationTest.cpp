@@ -29,8 +29,8 @@
 namespace {
 std::atomic<long> g_allocations{0};
 
-// QV_ALLOC_TRACE=<file> writes the call stack of every counted allocation there, to find what is left.
-// The stacks go to fixed storage: recording one must not allocate.
+// The call stack of every counted allocation is kept (in fixed storage: recording one must not allocate): a
+// failing run prints the first ones, and QV_ALLOC_TRACE=<file> writes them all there.
 constexpr int kTraceDepth = 24;
 constexpr int kTraceCapacity = 8192;
 void* g_traceFrames[kTraceCapacity][kTraceDepth];
@@ -121,15 +121,13 @@ TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceStayUnderTheAllocationCe
   ASSERT_EQ(GameRoot::LastOutcome(), "running");
 
   const char* tracePath = std::getenv("QV_ALLOC_TRACE");
-  if (tracePath) {
-    void* warm[1];
-    backtrace(warm, 1);  // loads the unwinder now, outside the window
-  }
+  void* warm[1];
+  backtrace(warm, 1);  // loads the unwinder now, outside the window
   Busy busy;
   long during = 0;
   for (int i = 0; i < 300; ++i) {
     const long before = g_allocations.load();
-    g_tracing = tracePath != nullptr;
+    g_tracing = true;
     scene.RunFrame(1.0f / 60.0f);
     g_tracing = false;
     during += g_allocations.load() - before;
@@ -141,6 +139,14 @@ TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceStayUnderTheAllocationCe
   EXPECT_GE(busy.framesWithRocks, 150);
   EXPECT_GE(busy.mostContactPairs, 25u);
   EXPECT_LE(during, kCeiling) << during / 300.0 << " allocations per frame";
+  if (during > kCeiling) {
+    std::fprintf(stderr,
+                 "the first counted allocations (addr2line -f -C -i -e <program> <offset> names them):\n");
+    for (int i = 0; i < std::min(g_traceCount.load(), 3); ++i) {
+      std::fprintf(stderr, "allocation %d\n", i);
+      backtrace_symbols_fd(g_traceFrames[i], std::min(g_traceDepths[i], 10), fileno(stderr));
+    }
+  }
   RecordProperty("allocations", std::to_string(during));
   RecordProperty("framesWithRocks", std::to_string(busy.framesWithRocks));
   RecordProperty("mostContactPairs", std::to_string(busy.mostContactPairs));
