@@ -203,7 +203,7 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
   for (size_t i = 0; i < liveTiles_.size(); ++i) {
     const BeeLevelCold* t = liveTiles_[i];
     if (t->GetNode()->IsDestroying()) continue;
-    lookTiles_.push_back({liveIndex_[i], t->GetTransform().Position(), !t->Touched(),
+    lookTiles_.push_back({liveIndex_[i], liveAt_[i], !t->Touched(),
                           t->Touched() ? t->LifeAfterTouch() - t->SinceTouch() : 10.0f});
   }
   hive_.Look(lookTiles_, others_);
@@ -334,10 +334,12 @@ const std::vector<BeeLevelCold*>& ModeAutopilot::HiveTiles() {
   tilesFresh_ = true;
   liveTiles_.clear();
   liveIndex_.clear();
+  liveAt_.clear();
   for (size_t i = 0; i < hiveTiles_.size(); ++i)
     if (BeeLevelCold* t = hiveTiles_[i].Get(); t && t->GetNode()->ActiveInHierarchy()) {
       liveTiles_.push_back(t);
       liveIndex_.push_back(static_cast<int>(i));
+      liveAt_.push_back(t->GetTransform().Position());
     }
   return liveTiles_;
 }
@@ -345,13 +347,14 @@ const std::vector<BeeLevelCold*>& ModeAutopilot::HiveTiles() {
 BeeLevelCold* ModeAutopilot::TileUnder(const Vec3& at) const {
   BeeLevelCold* under = nullptr;
   float nearest = 1.6f;
-  for (BeeLevelCold* t : const_cast<ModeAutopilot*>(this)->HiveTiles()) {
-    const Vec3 p = t->GetTransform().Position();
+  const std::vector<BeeLevelCold*>& tiles = const_cast<ModeAutopilot*>(this)->HiveTiles();
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const Vec3& p = liveAt_[i];
     if (p.y > at.y + 0.4f || p.y < at.y - 1.0f) continue;
     const float d = Flat(at, p);
     if (d < nearest) {
       nearest = d;
-      under = t;
+      under = tiles[i];
     }
   }
   return under;

@@ -55,7 +55,8 @@ class ModeAutopilot : public engine::Component {
   std::vector<engine::Handle<BeeLevelCold>> hiveTiles_;  // the hive as built
   std::vector<BeeLevelCold*> liveTiles_;                 // the tiles still shown, and their places in it
   std::vector<int> liveIndex_;
-  bool tilesFresh_ = false;  // liveTiles_ gathered in this SteerHive
+  std::vector<engine::Vec3> liveAt_;
+  bool tilesFresh_ = false;  // liveTiles_ (and where they are) gathered in this SteerHive
   HiveMap hive_;
   // Reused by each decision.
   std::vector<HiveMap::Tile> lookTiles_;
