@@ -3,6 +3,7 @@
 // data folder, fixed frame time, fixed seed and clock), the loop that plays frames and times each one, and
 // the counters every round benchmark reports.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,8 +22,18 @@ namespace benchround {
 using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 
+/// The data folders made by this process, removed when it ends.
+inline struct MadeFolders {
+  std::vector<std::filesystem::path> dirs;
+  ~MadeFolders() {
+    std::error_code ignored;
+    for (const auto& d : dirs) std::filesystem::remove_all(d, ignored);
+  }
+} madeFolders;
+
 /// The game started headless and run through `script` (e.g. "level 10; wait 6.5"), with warnings only in
-/// the log from then on. `dataName` names its own data folder under the temporary directory.
+/// the log from then on. `dataName` names its own data folder under the temporary directory, one per process
+/// so that two benchmark runs side by side never meet on a folder's lock.
 inline std::unique_ptr<app::QuorvaleApp> StartHeadless(const std::string& script, uint64_t seed,
                                                        const std::string& dataName, std::ostringstream& out) {
   app::AppOptions options;
@@ -30,7 +41,9 @@ inline std::unique_ptr<app::QuorvaleApp> StartHeadless(const std::string& script
   options.fixedDt = kDt;
   options.seed = seed;
   options.clock = "2026-01-01T10:00:00+00:00";
-  options.dataDir = (std::filesystem::temp_directory_path() / dataName).string();
+  options.dataDir =
+      (std::filesystem::temp_directory_path() / (dataName + "-" + std::to_string(::getpid()))).string();
+  madeFolders.dirs.emplace_back(options.dataDir);
   options.freshData = true;
   options.exec = {script};
   auto game = std::make_unique<app::QuorvaleApp>(options, out, out);

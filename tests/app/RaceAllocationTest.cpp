@@ -1,11 +1,11 @@
-// What a running race allocates per frame: after the start and its first second, 300 frames of level 10's
-// race (18 runners, obstacles, HUD, physics, AI) are counted by a counting global allocator. The aim is
-// none; what is left is the falling rocks made during the race (a new copy per rock; reused copies changed
-// seeded races past the playability gate), the physics layer registering colliders again when obstacles
-// switch them on, contact points of busy frames, the countdown's last steps and the components the round
-// adds at its "go". The ceiling only comes down: it holds what has been won (about 208 per frame before pair
-// tracking, event delivery, probes, the transform journal, tween callbacks and sequence frames stopped
-// allocating; 410 in 300 frames before the race music was decoded with the level).
+// What a running race allocates per frame: from one second after the countdown's "go", 300 frames of level
+// 10's race (18 runners, falling rocks, obstacles, HUD, physics, AI) are counted by a counting global
+// allocator. The aim is none; what is left is the physics world registering colliders and bodies (the rocks
+// woken from the template pool, colliders that obstacles switch back on) and unregistering the rocks that
+// leave, a woken rock's mesh material, the computer runners' behaviour records made in trigger hooks, the
+// race clock's text and a jump's sequence. The ceiling only comes down: it holds what has been won (about 208
+// per frame before pair tracking, event delivery, probes, the transform journal, tween callbacks and sequence
+// frames stopped allocating; 260 in the window before rocks came from the pool).
 #include <gtest/gtest.h>
 
 #include <execinfo.h>
@@ -18,14 +18,19 @@
 #include <new>
 
 #include "GameSession.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/match/GameModel.h"
 #include "game/match/GameRoot.h"
+#include "game/obstacles/GameDestroyBall.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> g_allocations{0};
 
-// QV_ALLOC_TRACE=<file> writes the call stack of every counted allocation there, to find what is left.
-// The stacks go to fixed storage: recording one must not allocate.
+// The call stack of every counted allocation is kept (in fixed storage: recording one must not allocate): a
+// failing run prints the first ones, and QV_ALLOC_TRACE=<file> writes them all there.
 constexpr int kTraceDepth = 24;
 constexpr int kTraceCapacity = 8192;
 void* g_traceFrames[kTraceCapacity][kTraceDepth];
@@ -85,29 +90,66 @@ class RaceAllocations : public GameSession {
   RaceAllocations() : GameSession("race-allocations", 7) {}
 };
 
-constexpr long kCeiling = 296;  // measured 296
+constexpr long kCeiling = 76;  // measured 76
+
+// Rocks in flight and contact pairs, sampled between counted frames (the sampling allocates).
+struct Busy {
+  int framesWithRocks = 0;
+  size_t mostContactPairs = 0;
+};
+
+void Sample(engine::Scene& scene, Busy& busy) {
+  if (!scene.Root().GetComponentsInChildren<GameDestroyBall>().empty()) ++busy.framesWithRocks;
+  if (auto* physics = scene.GetSystem<engine::PhysicsWorld>())
+    busy.mostContactPairs = std::max(busy.mostContactPairs, physics->ContactPairCount());
+}
 
 TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceStayUnderTheAllocationCeiling) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer build allocates sequence frames plainly, to catch a use after free";
 #endif
-  // The countdown (about 4 s) and the race's first second: pools and buffers grow to their size there.
-  Console("level 10; wait 6.5", 2);
+  Console("level 10", 2);
+  engine::Scene& scene = game->GetScene();
+  GameModel& model = GameModel::Ins();
+  ASSERT_EQ(model.EveryGameStartTime.unixMillis, 0) << "the countdown must not have ended yet";
+  // The countdown runs until "go" stamps the race's start; then the race's first second, where pools and
+  // buffers grow to their size.
+  for (int i = 0; i < 600 && model.EveryGameStartTime.unixMillis == 0; ++i) scene.RunFrame(1.0f / 60.0f);
+  ASSERT_NE(model.EveryGameStartTime.unixMillis, 0) << "the countdown never reached \"go\"";
+  const double go = engine::Time::TimeSinceStart();
+  while (engine::Time::TimeSinceStart() < go + 1.0) scene.RunFrame(1.0f / 60.0f);
   ASSERT_EQ(GameRoot::LastOutcome(), "running");
+
   const char* tracePath = std::getenv("QV_ALLOC_TRACE");
-  if (tracePath) {
-    void* warm[1];
-    backtrace(warm, 1);  // loads the unwinder now, outside the window
+  void* warm[1];
+  backtrace(warm, 1);  // loads the unwinder now, outside the window
+  Busy busy;
+  long during = 0;
+  for (int i = 0; i < 300; ++i) {
+    const long before = g_allocations.load();
+    g_tracing = true;
+    scene.RunFrame(1.0f / 60.0f);
+    g_tracing = false;
+    during += g_allocations.load() - before;
+    Sample(scene, busy);
   }
-  const long before = g_allocations.load();
-  g_tracing = tracePath != nullptr;
-  for (int i = 0; i < 300; ++i) game->GetScene().RunFrame(1.0f / 60.0f);
-  g_tracing = false;
-  const long during = g_allocations.load() - before;
   if (tracePath) WriteTrace(tracePath);
   ASSERT_EQ(GameRoot::LastOutcome(), "running") << "the race must still run while it is counted";
+  // The window must hold the race's busy part: rocks falling among the runners, many contacts.
+  EXPECT_GE(busy.framesWithRocks, 150);
+  EXPECT_GE(busy.mostContactPairs, 25u);
   EXPECT_LE(during, kCeiling) << during / 300.0 << " allocations per frame";
+  if (during > kCeiling) {
+    std::fprintf(stderr,
+                 "the first counted allocations (addr2line -f -C -i -e <program> <offset> names them):\n");
+    for (int i = 0; i < std::min(g_traceCount.load(), 3); ++i) {
+      std::fprintf(stderr, "allocation %d\n", i);
+      backtrace_symbols_fd(g_traceFrames[i], std::min(g_traceDepths[i], 10), fileno(stderr));
+    }
+  }
   RecordProperty("allocations", std::to_string(during));
+  RecordProperty("framesWithRocks", std::to_string(busy.framesWithRocks));
+  RecordProperty("mostContactPairs", std::to_string(busy.mostContactPairs));
 }
 
 }  // namespace

@@ -22,6 +22,21 @@ void Animator::Reset() {
   triggers_.clear();
   for (const auto& [k, v] : controller_->Parameters()) floats_[k] = v;
   for (const std::string& t : controller_->Triggers()) triggers_[t] = false;
+  transitionsIn_.clear();
+  conditions_.clear();
+  for (const AnimatorTransition& t : controller_->Transitions()) {
+    transitionsIn_.push_back({t.from == "*" ? -1 : controller_->FindState(t.from),
+                              controller_->FindState(t.to), conditions_.size(), t.conditions.size(), &t});
+    for (const AnimatorCondition& c : t.conditions) {
+      Condition in{c.kind, nullptr, nullptr, c.threshold};
+      if (c.kind == AnimatorCondition::Kind::Trigger) {
+        if (auto it = triggers_.find(c.parameter); it != triggers_.end()) in.trigger = &it->second;
+      } else if (auto it = floats_.find(c.parameter); it != floats_.end()) {
+        in.value = &it->second;
+      }
+      conditions_.push_back(in);
+    }
+  }
   current_ = std::max(0, controller_->FindState(controller_->Entry()));
   previous_ = -1;
   stateTime_ = prevTime_ = fade_ = fadeLength_ = 0.0f;
@@ -82,21 +97,21 @@ float Animator::BlendWeight() const {
   return std::clamp(fade_ / fadeLength_, 0.0f, 1.0f);
 }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
-  const AnimatorState& cur = CurrentState();
-  if (t.from != "*" && t.from != cur.name) return false;
-  if (t.to == cur.name && !t.canTransitionToSelf) return false;
-  if (t.exitTime >= 0.0f && NormalizedTime() < t.exitTime) return false;
-  for (const AnimatorCondition& c : t.conditions) {
+bool Animator::Holds(const Transition& t) const {
+  if (t.from >= 0 && t.from != current_) return false;
+  if (t.to == current_ && !t.source->canTransitionToSelf) return false;
+  if (t.source->exitTime >= 0.0f && NormalizedTime() < t.source->exitTime) return false;
+  for (size_t i = t.firstCondition; i < t.firstCondition + t.conditionCount; ++i) {
+    const Condition& c = conditions_[i];
     switch (c.kind) {
       case AnimatorCondition::Kind::Trigger:
-        if (!IsTriggerSet(c.parameter)) return false;
+        if (!c.trigger || !*c.trigger) return false;
         break;
       case AnimatorCondition::Kind::Greater:
-        if (!(GetFloat(c.parameter) > c.threshold)) return false;
+        if (!((c.value ? *c.value : 0.0f) > c.threshold)) return false;
         break;
       case AnimatorCondition::Kind::Less:
-        if (!(GetFloat(c.parameter) < c.threshold)) return false;
+        if (!((c.value ? *c.value : 0.0f) < c.threshold)) return false;
         break;
     }
   }
@@ -123,11 +138,11 @@ void Animator::Advance(float dt) {
     if (fade_ >= fadeLength_) previous_ = -1;
   }
   // One transition per step: a trigger set this frame is seen in this frame's step.
-  for (const AnimatorTransition& t : controller_->Transitions()) {
+  for (const Transition& t : transitionsIn_) {
     if (!Holds(t)) continue;
-    for (const AnimatorCondition& c : t.conditions)
-      if (c.kind == AnimatorCondition::Kind::Trigger) triggers_[c.parameter] = false;
-    Enter(controller_->FindState(t.to), t.blend);
+    for (size_t i = t.firstCondition; i < t.firstCondition + t.conditionCount; ++i)
+      if (conditions_[i].kind == AnimatorCondition::Kind::Trigger) *conditions_[i].trigger = false;
+    Enter(t.to, t.source->blend);
     break;
   }
 }

@@ -57,13 +57,29 @@ class Animator : public Behaviour {
   void Update() override;
 
  private:
-  bool Holds(const AnimatorTransition& t) const;
+  // A transition with its states and parameters looked up once (Reset), for the per-frame test.
+  struct Condition {
+    AnimatorCondition::Kind kind;
+    const float* value;  // Greater and Less; nullptr: not a parameter (reads 0)
+    bool* trigger;       // Trigger; nullptr: not a trigger (never set)
+    float threshold;
+  };
+  struct Transition {
+    int from;  // -1: any state
+    int to;
+    size_t firstCondition, conditionCount;
+    const AnimatorTransition* source;
+  };
+  bool Holds(const Transition& t) const;
   void Enter(int state, float blend);
   void Reset();
 
   const AnimatorController* controller_;
+  // Map nodes stay put, so the looked-up pointers into them hold until the next Reset.
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, bool, std::less<>> triggers_;
+  std::vector<Transition> transitionsIn_;
+  std::vector<Condition> conditions_;
   int current_ = 0;
   int previous_ = -1;
   float stateTime_ = 0.0f;

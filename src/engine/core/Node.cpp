@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
@@ -184,6 +185,24 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
 
 void Node::RemoveChild(Node* child) {
   DetachChild(child).reset();
+}
+
+void Node::RenewInPlace(Node* node, Node* parent, std::vector<std::unique_ptr<Node>>& children,
+                        std::vector<std::unique_ptr<Component>>& components) {
+  children = std::move(node->children_);
+  components = std::move(node->components_);
+  std::string name = std::move(node->name_);
+  Scene& scene = node->scene_;
+  node->~Node();
+  new (node) Node(scene, std::move(name));
+  node->parent_ = parent;
+  node->activeInHierarchy_ = parent->activeInHierarchy_;
+}
+
+void Node::ReattachComponent(size_t index) {
+  Component* raw = components_[index].get();
+  raw->node_ = this;
+  scene_.OnComponentAdded(*raw);
 }
 
 Component* Node::AddComponentObject(std::unique_ptr<Component> component) {

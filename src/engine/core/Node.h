@@ -16,7 +16,9 @@
 namespace engine {
 
 class Component;
+class NodeRecycler;
 class Scene;
+class TemplatePool;
 
 class Node final : public Object {
  public:
@@ -45,6 +47,9 @@ class Node final : public Object {
   bool IsDestroying() const;
   /// Destroys the node and its subtree at the end of the frame.
   static void Destroy(Node* node);
+  /// When this node itself is destroyed (not as part of an ancestor), the tree goes to `recycler` instead of
+  /// being deleted; nullptr (the default) deletes it.
+  void SetRecycler(NodeRecycler* recycler) { recycler_ = recycler; }
 
   // Hierarchy.
   /// The parent. Top-level nodes have the scene's root node (Scene::Root()) as parent; only that root has
@@ -93,7 +98,17 @@ class Node final : public Object {
  private:
   friend class Scene;
   friend class Component;
+  friend class TemplatePool;
   Node(Scene& scene, std::string name);
+  /// Makes `node` (retired: its removal hooks ran) a fresh node again in place, as the scene's CreateNode
+  /// makes one under `parent`: a new instance id and lifetime, default settings, a fresh transform, no
+  /// children and no components. Its child and component lists (whose entries the caller puts back) are
+  /// handed out with their storage; its name keeps its storage.
+  static void RenewInPlace(Node* node, Node* parent, std::vector<std::unique_ptr<Node>>& children,
+                           std::vector<std::unique_ptr<Component>>& components);
+  /// Hands an already stored component (constructed anew in its storage) to the scene, as
+  /// AddComponentObject does with a new one.
+  void ReattachComponent(size_t index);
   size_t SiblingCount() const;
   void UpdateActiveInHierarchy(bool parentActive);
   void MarkDestroying();
@@ -110,6 +125,7 @@ class Node final : public Object {
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   Node* parent_ = nullptr;
+  NodeRecycler* recycler_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -21,6 +21,8 @@ class Object {
 
   /// Unique for the whole process, never reused; 0 is never a valid id.
   uint64_t InstanceId() const { return id_; }
+  /// The id the next object made will get (what a stretch of code created is the ids it used up).
+  static uint64_t NextInstanceId();
   const std::shared_ptr<Lifetime>& LifetimeToken() const { return life_; }
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/NodeRecycler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -22,6 +23,21 @@ void Guarded(Behaviour& b, const char* hook, Fn&& fn) {
   }
 }
 
+// Lists taken while their hooks run (which may queue into the live list) keep their storage from take to
+// take: the spare is handed out emptied and taken back afterwards, unless a nested take left a bigger one.
+template <class T>
+std::vector<T> TakeSpare(std::vector<T>& spare) {
+  std::vector<T> out;
+  out.swap(spare);
+  out.clear();
+  return out;
+}
+template <class T>
+void GiveBack(std::vector<T>& spare, std::vector<T>& used) {
+  used.clear();
+  if (used.capacity() > spare.capacity()) spare.swap(used);
+}
+
 void ForEachNode(Node& node, const std::function<bool(Node&)>& visit) {
   for (size_t i = 0; i < node.ChildCount(); ++i) {
     Node* c = node.Child(i);
@@ -33,6 +49,13 @@ void ForEachNode(Node& node, const std::function<bool(Node&)>& visit) {
 
 Scene::Scene() : root_(new Node(*this, "<root>")) {
   Time::Reset();
+  // Room for what a busy frame queues (a handful of spawns and removals): these lists would otherwise grow
+  // on the first such frame, well into a round.
+  constexpr size_t kQueued = 64;
+  for (auto* list : {&pendingStart_, &startSpare_}) list->reserve(kQueued);
+  for (auto* list : {&destroyNodes_, &destroyNodesSpare_}) list->reserve(kQueued);
+  for (auto* list : {&batchAwake_, &awakeSpare_, &destroyComponents_, &destroyComponentsSpare_})
+    list->reserve(kQueued);
 }
 
 Scene::~Scene() {
@@ -164,7 +187,8 @@ void Scene::RunFrame(float unscaledDelta) {
 }
 
 void Scene::RunStarts() {
-  std::vector<Handle<Behaviour>> batch;
+  // The list is taken (hooks may queue more for the next frame) and its storage handed back after.
+  std::vector<Handle<Behaviour>> batch = TakeSpare(startSpare_);
   batch.swap(pendingStart_);
   for (auto& h : batch) {
     Behaviour* b = h.Get();
@@ -174,6 +198,7 @@ void Scene::RunStarts() {
     b->started_ = true;
     Guarded(*b, "Start", [b] { b->Start(); });
   }
+  GiveBack(startSpare_, batch);
 }
 
 void Scene::RunFixedUpdates() {
@@ -234,10 +259,11 @@ void Scene::BeginAwakeBatch() {
 
 void Scene::EndAwakeBatch() {
   if (awakeBatchDepth_ == 0 || --awakeBatchDepth_ > 0) return;
-  std::vector<Handle<Component>> batch;
+  std::vector<Handle<Component>> batch = TakeSpare(awakeSpare_);
   batch.swap(batchAwake_);
   for (auto& h : batch)
     if (Component* c = h.Get()) WakeIfActive(*c);
+  GiveBack(awakeSpare_, batch);
 }
 
 void Scene::RegisterBehaviour(Behaviour& b) {
@@ -290,13 +316,18 @@ void Scene::RunRemovalHooks(Node& node) {
 
 void Scene::DestroyNodeNow(Node* node) {
   RunRemovalHooks(*node);
-  if (node->parent_) node->parent_->RemoveChild(node);
+  if (!node->parent_) return;
+  if (NodeRecycler* recycler = node->recycler_) {
+    recycler->Recycle(node->parent_->DetachChild(node));
+    return;
+  }
+  node->parent_->RemoveChild(node);
 }
 
 void Scene::FlushDestroyed() {
   // Removal hooks may destroy more; a few rounds settle it, anything later waits for the next frame.
   for (int round = 0; round < 8 && (!destroyNodes_.empty() || !destroyComponents_.empty()); ++round) {
-    std::vector<Handle<Component>> components;
+    std::vector<Handle<Component>> components = TakeSpare(destroyComponentsSpare_);
     components.swap(destroyComponents_);
     for (auto& h : components) {
       Component* c = h.Get();
@@ -308,10 +339,12 @@ void Scene::FlushDestroyed() {
       }
       c->GetNode()->RemoveComponent(c);
     }
-    std::vector<Handle<Node>> nodes;
+    GiveBack(destroyComponentsSpare_, components);
+    std::vector<Handle<Node>> nodes = TakeSpare(destroyNodesSpare_);
     nodes.swap(destroyNodes_);
     for (auto& h : nodes)
       if (Node* n = h.Get()) DestroyNodeNow(n);
+    GiveBack(destroyNodesSpare_, nodes);
   }
 }
 

@@ -141,6 +141,11 @@ class Scene {
   std::vector<Handle<Node>> destroyNodes_;
   std::vector<Handle<Component>> destroyComponents_;
   std::vector<Handle<Component>> batchAwake_;
+  // Storage of the lists above while they are being walked (see TakeSpare in Scene.cpp).
+  std::vector<Handle<Behaviour>> startSpare_;
+  std::vector<Handle<Node>> destroyNodesSpare_;
+  std::vector<Handle<Component>> destroyComponentsSpare_;
+  std::vector<Handle<Component>> awakeSpare_;
   int awakeBatchDepth_ = 0;
   bool behavioursDirty_ = false;
   double physicsAccumulator_ = 0.0;

@@ -80,8 +80,7 @@ uint64_t SequenceScheduler::Start(Behaviour* owner, Sequence sequence) {
   h.promise().scheduler = this;
   uint64_t id = nextId_++;
   running_.push_back(Running{id, h, Handle<Behaviour>(owner), owner});
-  size_t index = running_.size() - 1;
-  if (!Resume(running_[index])) return 0;
+  if (!Resume(running_.size() - 1)) return 0;
   return id;
 }
 
@@ -89,16 +88,20 @@ uint64_t SequenceScheduler::StartChild(Sequence::Handle parent, Sequence child) 
   return Start(parent.promise().owner, std::move(child));
 }
 
-bool SequenceScheduler::Resume(Running& entry) {
-  Sequence::Handle h = entry.handle;
-  Handle<Behaviour> owner = entry.owner;
-  uint64_t id = entry.id;
+bool SequenceScheduler::Resume(size_t index) {
+  Sequence::Handle h = running_[index].handle;
+  const uint64_t id = running_[index].id;
   executing_.push_back(h.address());
-  h.resume();  // may push to running_: `entry` must not be used after this line
+  h.resume();  // may push to running_ (entries are only erased by Tick, after its walk): `index` still holds
   executing_.pop_back();
-  auto it = std::find_if(running_.begin(), running_.end(), [id](const Running& r) { return r.id == id; });
-  bool stopped = it == running_.end() || !it->handle;
+  Running* entry = index < running_.size() && running_[index].id == id ? &running_[index] : nullptr;
+  if (!entry) {
+    auto it = std::find_if(running_.begin(), running_.end(), [id](const Running& r) { return r.id == id; });
+    if (it != running_.end()) entry = &*it;
+  }
+  const bool stopped = !entry || !entry->handle;
   if (h.promise().error) {
+    const Handle<Behaviour> owner = entry ? entry->owner : Handle<Behaviour>();
     try {
       std::rethrow_exception(h.promise().error);
     } catch (const std::exception& e) {
@@ -108,7 +111,7 @@ bool SequenceScheduler::Resume(Running& entry) {
     }
   }
   if (h.done() || h.promise().error || stopped) {
-    if (it != running_.end()) it->handle = {};
+    if (entry) entry->handle = {};
     h.destroy();
     return false;
   }
@@ -144,7 +147,7 @@ void SequenceScheduler::Tick() {
       continue;
     }
     if (!Ready(running_[i].handle.promise().wait)) continue;
-    Resume(running_[i]);
+    Resume(i);
   }
   std::erase_if(running_, [](const Running& r) { return !r.handle; });
 

@@ -61,8 +61,8 @@ class SequenceScheduler {
     bool cancelled = false;
   };
   bool Ready(const SequenceWait& w) const;
-  /// Resumes once; returns false when the sequence is finished (and has been destroyed).
-  bool Resume(Running& r);
+  /// Resumes running_[index] once; returns false when the sequence is finished (and has been destroyed).
+  bool Resume(size_t index);
   bool IsExecuting(Sequence::Handle h) const;
   void StopEntry(Running& r);
 

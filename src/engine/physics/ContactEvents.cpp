@@ -82,8 +82,10 @@ ContactEvents::ContactEvents(btCollisionWorld& world, const TriggerOverlaps& tri
   found_.reserve(kPairsReserved);
   touches_.reserve(kPairsReserved);
   slotOf_.reserve(kPairsReserved);
-  impulses_.reserve(kPairsReserved);
-  touchPoints_.reserve(kPairsReserved);
+  impulses_.resize(kPairsReserved);
+  // Each slot's points keep their storage: a slot first used on a busy frame would otherwise allocate then.
+  touchPoints_.resize(kPairsReserved);
+  for (auto& points : touchPoints_) points.reserve(kPointsPerPair);
   updates_.reserve(kPairsReserved);
   queue_.reserve(kPairsReserved);
   points_.reserve(kPairsReserved * kPointsPerPair);

@@ -45,6 +45,10 @@ class TriggerOverlaps {
     Collider* b = nullptr;
   };
 
+  /// Room for a busy level's trigger overlaps from the start (a list grown on busy frames, well into a round,
+  /// would allocate there).
+  TriggerOverlaps() { found_.reserve(128); }
+
   /// On: trigger pairs are tested here; off: they get Bullet's manifolds.
   void SetEnabled(bool on) { enabled_ = on; }
   bool Enabled() const { return enabled_; }

@@ -17,6 +17,7 @@ Tween::Tween(const char* kind) : kind_(kind), createdFrame_(Time::FrameCount()) 
 
 void Tween::SetDuration(double seconds) {
   duration_ = std::max(0.0, seconds);
+  lastLoopAt_ = -1.0;
 }
 void Tween::SetDelay(float seconds) {
   delay_ = std::max(0.0f, seconds);
@@ -25,6 +26,7 @@ void Tween::SetDelay(float seconds) {
 void Tween::SetLoops(int loops, LoopType type) {
   loops_ = loops < 0 ? -1 : std::max(1, loops);
   loopType_ = type;
+  lastLoopAt_ = -1.0;
 }
 
 void Tween::LinkTo(Node* node) {
@@ -110,6 +112,19 @@ void Tween::LoopAt(double t, int& loop, double& fraction) const {
   fraction = cycles - whole;
 }
 
+void Tween::LoopAtRemembered(double t, int& loop, double& fraction) {
+  // A step starts where the last one ended: that place is worked out once.
+  if (t == lastLoopAt_) {
+    loop = lastLoop_;
+    fraction = lastFraction_;
+    return;
+  }
+  LoopAt(t, loop, fraction);
+  lastLoopAt_ = t;
+  lastLoop_ = loop;
+  lastFraction_ = fraction;
+}
+
 void Tween::ApplyAt(double t) {
   int loop = 0;
   double fraction = 0.0;
@@ -142,8 +157,8 @@ void Tween::GoTo(double position) {
   const double t = position - delay_;
   int fromLoop = 0, toLoop = 0;
   double fromFraction = 0.0, toFraction = 0.0;
-  LoopAt(std::max(0.0, previous - delay_), fromLoop, fromFraction);
-  LoopAt(t, toLoop, toFraction);
+  LoopAtRemembered(std::max(0.0, previous - delay_), fromLoop, fromFraction);
+  LoopAtRemembered(t, toLoop, toFraction);
   // One step may cross any number of loops (a huge time scale, a long stall): the loops in between show
   // nothing on screen, so only the last MaxLoopsPerStep of them run their callbacks, and a step costs the
   // same whatever its length.
@@ -179,10 +194,6 @@ void Tween::GoTo(double position) {
 
 void Tween::Advance(double seconds) {
   if (killed_) return;
-  if (!LinksAlive()) {
-    KillSilently();
-    return;
-  }
   GoTo(std::min(position_ + std::max(0.0, seconds), FullDuration()));
   if (!killed_ && completed_) Kill();
 }

@@ -135,7 +135,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   std::string Describe() const;
 
   // Driving (TweenSystem and TweenSequence).
-  /// Advances by `seconds`; completes and kills the tween when its end is reached.
+  /// Advances by `seconds`; completes and kills the tween when its end is reached. The caller has found its
+  /// links alive (TweenSystem looks at them first, in the same frame).
   void Advance(double seconds);
   /// Puts the tween at `position` seconds of its own timeline (delay included) and applies the value,
   /// running the callbacks of what it passed. Used by sequences to drive the tweens inside them.
@@ -176,6 +177,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
  private:
   /// Loop index and fraction at `t` seconds after the delay.
   void LoopAt(double t, int& loop, double& fraction) const;
+  /// LoopAt, remembering the last answer (t >= 0; the timing options reset it).
+  void LoopAtRemembered(double t, int& loop, double& fraction);
   void ApplyAt(double t);
 
   const char* kind_;
@@ -196,6 +199,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Callback onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
   uint64_t callbackWrites_ = 0;  // counts callback replacements, so Invoke knows whether one happened
 
+  double lastLoopAt_ = -1.0;  // the t of the last LoopAtRemembered, -1: none
+  int lastLoop_ = 0;
+  double lastFraction_ = 0.0;
   double position_ = 0.0;
   int completedLoops_ = 0;
   int64_t createdFrame_ = 0;

@@ -23,9 +23,11 @@ void TweenSystem::OnAfterSequences(Scene&) {
   const float unscaled = Time::UnscaledDeltaTime();
   ++updating_;
   // Index loop: callbacks may add tweens (the vector can grow and move); new ones wait for the next frame.
+  // The vector keeps every tween alive until Compact, which waits for the end of the walk, so a plain
+  // pointer is enough.
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {
-    const std::shared_ptr<Tween> t = tweens_[i];
+    Tween* t = tweens_[i].get();
     if (!t->IsActive() || t->IsInSequence()) continue;
     if (!t->LinksAlive()) {
       t->KillSilently();
@@ -50,7 +52,7 @@ int TweenSystem::ForEachLive(Fn&& fn) {
   // Tweens started by completion callbacks during the walk are not part of it.
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {
-    const std::shared_ptr<Tween> t = tweens_[i];
+    Tween* t = tweens_[i].get();
     if (!t->IsActive() || t->IsInSequence()) continue;
     if (fn(*t)) ++n;
   }

@@ -1,7 +1,7 @@
 #include "engine/ui/UiRoles.h"
 
+#include <cstddef>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -39,13 +39,27 @@ uint32_t Compute(const Component& c) {
 }  // namespace
 
 uint32_t UiRoles::Of(const Component& c) {
-  static std::unordered_map<const std::type_info*, uint32_t> cache;
+  // Asked for every component of every shown widget in each layout pass and draw: a small open-addressed
+  // table on the type's identity answers without hashing into buckets. A project has far fewer component
+  // types than slots; should it ever fill up, the rest are worked out each time.
+  struct Slot {
+    const std::type_info* type = nullptr;
+    uint32_t roles = 0;
+  };
+  constexpr size_t kSlots = 512;
+  static Slot table[kSlots];
   const std::type_info* type = &typeid(c);
-  auto it = cache.find(type);
-  if (it != cache.end()) return it->second;
-  const uint32_t roles = Compute(c);
-  cache.emplace(type, roles);
-  return roles;
+  size_t i = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+  for (size_t probes = 0; probes < kSlots; ++probes, i = (i + 1) % kSlots) {
+    Slot& slot = table[i];
+    if (slot.type == type) return slot.roles;
+    if (!slot.type) {
+      slot.roles = Compute(c);
+      slot.type = type;
+      return slot.roles;
+    }
+  }
+  return Compute(c);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "game/match/GameModel.h"
 #include "game/modes/BeeAi.h"
 #include "game/modes/BeeLevelCold.h"
+#include "game/modes/HiveMap.h"
 #include "game/modes/SpecialAi.h"
 #include "game/modes/SpecialLevelChild.h"
 #include "game/modes/SpecialLevelTv.h"
@@ -30,7 +31,7 @@ bool IsHive(int level) {
   return LevelRules::IsModeRound(level, LevelKind::Hive);
 }
 
-constexpr float kHiveStep = 3.6f;  // neighbouring hive tiles are 2.9 m apart
+constexpr float kHiveStep = HiveMap::kStep;
 // Seconds it waits on a touched tile. The tile goes 1.3 s after the touch, and the step to the next one takes
 // about 0.4 s and must not be stopped by a runner in the way: leaving later loses the runner far more often
 // than the tile it saves.
@@ -46,7 +47,7 @@ Vec2 Walk(const Vec3& from, const Vec3& to, float stopWithin) {
 }
 
 float Flat(const Vec3& a, const Vec3& b) {
-  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+  return HiveMap::Flat(a, b);
 }
 
 }  // namespace
@@ -182,106 +183,32 @@ SpecialLevelChild* ModeAutopilot::ChooseWaitingTile(const Vec3& from) {
 
 namespace {
 
-constexpr float kLayerDrop = 10.0f;  // the hive's layers are 10 m apart
+constexpr float kLayerDrop = HiveMap::kLayerDrop;
 
-int TileLayer(float y) {
-  return static_cast<int>(std::lround(-y / kLayerDrop));
-}
 // The layer a runner stands on, or falls towards.
 int RunnerLayer(float y) {
   return std::max(0, static_cast<int>(std::ceil((-y - 0.6f) / kLayerDrop)));
 }
 
-// What the hive looks like from the runner at one decision: every tile still there, by layer, with the
-// intact ones' neighbourhoods (how many intact neighbours, how big the intact patch they belong to).
-struct HiveMap {
-  struct Cell {
-    BeeLevelCold* tile;
-    Vec3 at;
-    int layer;
-    bool intact;
-    float life;  // seconds it still carries a runner
-    int room = 0;
-    int patch = 0;
-  };
-  std::vector<Cell> cells;
-  std::vector<Vec3> others;
-
-  HiveMap(const std::vector<BeeLevelCold*>& tiles, std::vector<Vec3> runners) : others(std::move(runners)) {
-    for (BeeLevelCold* t : tiles) {
-      if (t->GetNode()->IsDestroying()) continue;
-      const Vec3 p = t->GetTransform().Position();
-      cells.push_back({t, p, TileLayer(p.y), !t->Touched(),
-                       t->Touched() ? t->LifeAfterTouch() - t->SinceTouch() : 10.0f});
-    }
-    // Intact neighbours and patches (flood fill over intact neighbours of the same layer).
-    const size_t n = cells.size();
-    std::vector<std::vector<size_t>> next(n);
-    for (size_t i = 0; i < n; ++i) {
-      if (!cells[i].intact) continue;
-      for (size_t j = i + 1; j < n; ++j)
-        if (cells[j].intact && cells[j].layer == cells[i].layer &&
-            Flat(cells[i].at, cells[j].at) < kHiveStep) {
-          next[i].push_back(j);
-          next[j].push_back(i);
-        }
-      cells[i].room = static_cast<int>(next[i].size());
-    }
-    std::vector<size_t> stack, members;
-    std::vector<bool> seen(n, false);
-    for (size_t i = 0; i < n; ++i) {
-      if (!cells[i].intact || seen[i]) continue;
-      members.clear();
-      stack.assign(1, i);
-      seen[i] = true;
-      while (!stack.empty()) {
-        const size_t k = stack.back();
-        stack.pop_back();
-        members.push_back(k);
-        for (size_t m : next[k])
-          if (!seen[m]) {
-            seen[m] = true;
-            stack.push_back(m);
-          }
-      }
-      for (size_t k : members) cells[k].patch = static_cast<int>(members.size());
-    }
-  }
-
-  /// Other runners near `p` on its layer eat the tiles there: the closer, the worse.
-  float Crowd(const Vec3& p) const {
-    float crowd = 0;
-    for (const Vec3& o : others) {
-      if (std::abs(o.y - p.y) > 2.0f) continue;
-      const float d = Flat(o, p);
-      if (d < 3.0f) crowd += 4.0f;
-      if (d < 8.0f) crowd += 0.4f * (8.0f - d);
-    }
-    return crowd;
-  }
-  /// Layers below the tile that still hold an intact tile under it: where a fall through it would land.
-  int Below(const Cell& c) const {
-    unsigned layers = 0;
-    for (const Cell& o : cells)
-      if (o.intact && o.layer > c.layer && o.layer < 32 && Flat(o.at, c.at) < 1.5f) layers |= 1u << o.layer;
-    return std::popcount(layers);
-  }
-  /// How good a place to be the intact tile is: room to go on, a big patch, floor below, nobody near.
-  float Worth(const Cell& c) const {
-    return 1.5f * static_cast<float>(c.room) + 0.15f * static_cast<float>(std::min(c.patch, 40)) +
-           1.0f * static_cast<float>(Below(c)) - Crowd(c.at);
-  }
-};
-
 }  // namespace
 
 BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
   const Vec3 at = runner.GetTransform().Position();
-  std::vector<Vec3> others;
+  others_.clear();
   for (const auto& ai : GameModel::Ins().AllAiTrans)
     if (const engine::Node* n = ai.Get(); n && n->ActiveInHierarchy())
-      others.push_back(n->GetTransform().Position());
-  const HiveMap hive(HiveTiles(), std::move(others));
+      others_.push_back(n->GetTransform().Position());
+  HiveTiles();
+  lookTiles_.clear();
+  for (size_t i = 0; i < liveTiles_.size(); ++i) {
+    const BeeLevelCold* t = liveTiles_[i];
+    if (t->GetNode()->IsDestroying()) continue;
+    lookTiles_.push_back({liveIndex_[i], liveAt_[i], !t->Touched(),
+                          t->Touched() ? t->LifeAfterTouch() - t->SinceTouch() : 10.0f});
+  }
+  hive_.Look(lookTiles_, others_);
+  const HiveMap& hive = hive_;
+  auto tileOf = [this](const HiveMap::Cell& c) { return hiveTiles_[static_cast<size_t>(c.index)].Get(); };
   const int layer = RunnerLayer(at.y);
   // A tile is worth going to only along floor that still stands when the runner gets there, or over one short
   // gap it jumps (a runner's jump carries it several metres).
@@ -291,8 +218,9 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
     std::optional<Vec3> jumpAt;  // where the floor ends before the gap
   };
   // The floor that can carry it on the way: its layer's tiles within reach.
-  std::vector<const HiveMap::Cell*> near;
-  for (const HiveMap::Cell& c : hive.cells)
+  std::vector<const HiveMap::Cell*>& near = near_;
+  near.clear();
+  for (const HiveMap::Cell& c : hive.Cells())
     if (c.layer == layer && Flat(c.at, at) < 17.0f) near.push_back(&c);
   auto wayTo = [&](const Vec3& to) {
     Way way;
@@ -332,7 +260,7 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
     const float reach = 0.5f * speed * std::sqrt(2.0f * height / 9.81f) + 1.0f;
     const HiveMap::Cell* landing = nullptr;
     float landingScore = std::numeric_limits<float>::max();
-    for (const HiveMap::Cell& c : hive.cells) {
+    for (const HiveMap::Cell& c : hive.Cells()) {
       if (!c.intact || c.layer != layer) continue;
       const float d = Flat(at, c.at);
       if (d > reach) continue;
@@ -344,13 +272,13 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
     }
     jumpAt_.reset();
     dropTo_.reset();
-    if (landing) return landing->tile;
+    if (landing) return tileOf(*landing);
   }
   const HiveMap::Cell* best = nullptr;
   std::optional<Vec3> bestJump;
   float bestScore = std::numeric_limits<float>::max();
-  for (const HiveMap::Cell& c : hive.cells) {
-    if (!c.intact || c.layer != layer || c.tile == blocked_.Get()) continue;
+  for (const HiveMap::Cell& c : hive.Cells()) {
+    if (!c.intact || c.layer != layer || tileOf(c) == blocked_.Get()) continue;
     const float d = Flat(at, c.at);
     // A neighbour first. Farther tiles, and tiles beyond a gap, only when no neighbour is worth as much.
     if (d > 15.0f) continue;
@@ -371,7 +299,7 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
   if (!best || best->patch <= 2) {
     const HiveMap::Cell* landing = nullptr;
     float landingScore = std::numeric_limits<float>::max();
-    for (const HiveMap::Cell& c : hive.cells) {
+    for (const HiveMap::Cell& c : hive.Cells()) {
       if (!c.intact || c.layer <= layer) continue;
       const float d = Flat(at, c.at);
       if (d > 12.0f) continue;
@@ -387,36 +315,53 @@ BeeLevelCold* ModeAutopilot::ChooseHiveTile(const GameRoleContorll& runner) {
       return nullptr;
     }
   }
-  return best ? best->tile : nullptr;
+  return best ? tileOf(*best) : nullptr;
 }
 
 const std::vector<BeeLevelCold*>& ModeAutopilot::HiveTiles() {
   // The hive is built once at the level's load; tiles only go. Gathered once, gone ones dropped as they go.
-  if (hiveTiles_.empty())
-    for (BeeLevelCold* t : GetScene().Root().GetComponentsInChildren<BeeLevelCold>())
+  if (hiveTiles_.empty()) {
+    std::vector<Vec3> places;
+    for (BeeLevelCold* t : GetScene().Root().GetComponentsInChildren<BeeLevelCold>()) {
       hiveTiles_.emplace_back(t);
+      places.push_back(t->GetTransform().Position());
+    }
+    hive_.Build(places);
+  }
+  // Tiles go only between decisions (their fades end in the tween phase): one gathering serves a whole
+  // SteerHive.
+  if (tilesFresh_) return liveTiles_;
+  tilesFresh_ = true;
   liveTiles_.clear();
-  for (auto& h : hiveTiles_)
-    if (BeeLevelCold* t = h.Get(); t && t->GetNode()->ActiveInHierarchy()) liveTiles_.push_back(t);
+  liveIndex_.clear();
+  liveAt_.clear();
+  for (size_t i = 0; i < hiveTiles_.size(); ++i)
+    if (BeeLevelCold* t = hiveTiles_[i].Get(); t && t->GetNode()->ActiveInHierarchy()) {
+      liveTiles_.push_back(t);
+      liveIndex_.push_back(static_cast<int>(i));
+      liveAt_.push_back(t->GetTransform().Position());
+    }
   return liveTiles_;
 }
 
 BeeLevelCold* ModeAutopilot::TileUnder(const Vec3& at) const {
   BeeLevelCold* under = nullptr;
   float nearest = 1.6f;
-  for (BeeLevelCold* t : const_cast<ModeAutopilot*>(this)->HiveTiles()) {
-    const Vec3 p = t->GetTransform().Position();
+  const std::vector<BeeLevelCold*>& tiles = const_cast<ModeAutopilot*>(this)->HiveTiles();
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const Vec3& p = liveAt_[i];
     if (p.y > at.y + 0.4f || p.y < at.y - 1.0f) continue;
     const float d = Flat(at, p);
     if (d < nearest) {
       nearest = d;
-      under = t;
+      under = tiles[i];
     }
   }
   return under;
 }
 
 Vec2 ModeAutopilot::SteerHive(GameRoleContorll& runner, bool& jump) {
+  tilesFresh_ = false;
   const Vec3 at = runner.GetTransform().Position();
   const float dt = engine::Time::DeltaTime();
   BeeLevelCold* target = hiveTarget_.Get();

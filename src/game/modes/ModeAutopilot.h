@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/modes/HiveMap.h"
 
 class GameRoleContorll;
 class SpecialLevelChild;
@@ -50,12 +51,20 @@ class ModeAutopilot : public engine::Component {
   int round_ = -1;
   engine::Handle<SpecialLevelChild> memoryTarget_;
   engine::Handle<BeeLevelCold> hiveTarget_;
-  engine::Handle<BeeLevelCold> blocked_;
-  std::vector<engine::Handle<BeeLevelCold>> hiveTiles_;
-  std::vector<BeeLevelCold*> liveTiles_;  // the last hive tile it could not get to
-  std::optional<engine::Vec3> dropTo_;    // where it walks off its layer, when it chose to drop
-  std::optional<engine::Vec3> jumpAt_;    // where it jumps the gap on the way to the chosen tile
-  float hiveRethink_ = 0.0f;              // seconds until it looks again, after finding nothing to go to
+  engine::Handle<BeeLevelCold> blocked_;                 // the last hive tile it could not get to
+  std::vector<engine::Handle<BeeLevelCold>> hiveTiles_;  // the hive as built
+  std::vector<BeeLevelCold*> liveTiles_;                 // the tiles still shown, and their places in it
+  std::vector<int> liveIndex_;
+  std::vector<engine::Vec3> liveAt_;
+  bool tilesFresh_ = false;  // liveTiles_ (and where they are) gathered in this SteerHive
+  HiveMap hive_;
+  // Reused by each decision.
+  std::vector<HiveMap::Tile> lookTiles_;
+  std::vector<engine::Vec3> others_;
+  std::vector<const HiveMap::Cell*> near_;
+  std::optional<engine::Vec3> dropTo_;  // where it walks off its layer, when it chose to drop
+  std::optional<engine::Vec3> jumpAt_;  // where it jumps the gap on the way to the chosen tile
+  float hiveRethink_ = 0.0f;            // seconds until it looks again, after finding nothing to go to
   float rethink_ = 0.0f;
   engine::Handle<SpecialLevelChild> waitTile_;
   float progressClock_ = 0.0f;  // seconds since the last progress check on the way to the chosen tile

@@ -2,7 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
-#include "engine/resources/Templates.h"
+#include "engine/resources/TemplatePool.h"
 #include "game/obstacles/GameDestroyBall.h"
 
 int ObstacleSpawn::ChooseIndex(int count) {
@@ -11,7 +11,7 @@ int ObstacleSpawn::ChooseIndex(int count) {
 
 engine::Node* ObstacleSpawn::Spawn(const std::string& templatePath, engine::Node* parent, float scale,
                                    float life) {
-  engine::Node* copy = engine::Templates::Instantiate(templatePath, parent);
+  engine::Node* copy = engine::TemplatePool::Instantiate(templatePath, parent);
   copy->GetTransform().SetLocalPosition(engine::Vec3(0));
   copy->GetTransform().SetLocalScale(engine::Vec3(scale));
   auto* timer = copy->GetComponent<GameDestroyBall>();

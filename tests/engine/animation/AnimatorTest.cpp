@@ -103,6 +103,42 @@ TEST(Animator, CrossFadesOverTheTransitionsBlendTime) {
   EXPECT_FLOAT_EQ(a.BlendWeight(), 1.0f);
 }
 
+TEST(Animator, AnotherControllerRunsOnItsOwnStatesParametersAndTriggers) {
+  const AnimatorController machine = AnimatorController::FromJson(R"({
+    "parameters": { "Heat": 0 }, "triggers": ["Go"], "entry": "Idle",
+    "states": [ { "name": "Idle", "loop": true }, { "name": "Run", "loop": true },
+                { "name": "Hot", "length": 0.5 } ],
+    "transitions": [ { "from": "Idle", "to": "Run", "trigger": "Go", "blend": 0 },
+                     { "from": "Run", "to": "Hot", "trigger": "Go", "greater": { "Heat": 1 }, "blend": 0 },
+                     { "from": "Hot", "to": "Idle", "exitTime": 1.0, "blend": 0 } ] })",
+                                                                  "test machine");
+  Animator a;
+  a.SetTrigger("Jump");
+  a.SetController(machine);
+  EXPECT_TRUE(a.IsInState("Idle"));
+  EXPECT_FALSE(a.IsTriggerSet("Jump")) << "the runner machine's triggers went with it";
+  a.SetFloat("Heat", 5.0f);
+  a.Advance(kDt);
+  EXPECT_TRUE(a.IsInState("Idle")) << "Hot is reached from Run only";
+  a.SetTrigger("Go");
+  a.Advance(kDt);
+  EXPECT_TRUE(a.IsInState("Run"));
+  EXPECT_FALSE(a.IsTriggerSet("Go")) << "consumed by the transition that took it";
+  a.Advance(kDt);
+  EXPECT_TRUE(a.IsInState("Run")) << "Hot wants a new Go as well as the heat";
+  a.SetFloat("Heat", 0.5f);
+  a.SetTrigger("Go");
+  a.Advance(kDt);
+  EXPECT_TRUE(a.IsInState("Run")) << "not hot enough";
+  EXPECT_TRUE(a.IsTriggerSet("Go"));
+  a.SetFloat("Heat", 2.0f);
+  a.Advance(kDt);
+  EXPECT_TRUE(a.IsInState("Hot"));
+  Advance(a, 0.6f);
+  EXPECT_TRUE(a.IsInState("Idle")) << "Hot ends after its length";
+  EXPECT_EQ(a.TransitionCount(), 3);
+}
+
 TEST(AnimatorControllerData, ErrorsNameTheSourceAndTheJsonPath) {
   const struct {
     const char* json;
