@@ -6,8 +6,7 @@
 // four 1.5 m wall probes from each runner's centre, skipping its own capsule) through the engine's Raycast
 // against Bullet's bare rayTest on the same world (its tree walk, a closest-hit callback that skips the
 // runner's object), timed in alternating batches: engine_ns and bare_ns per ray and their ratio; tree_ns is
-// the engine's Raycast with the broadphase's leaf grid switched off, exact_ns with the exact box, sphere and
-// capsule tests switched on (off in the game).
+// the engine's Raycast with the broadphase's leaf grid switched off.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -261,7 +260,7 @@ void BM_ShortRays(benchmark::State& state) {
       probes.push_back(Probe{c, d, 1.5f, r->GetNode(), me});
   }
   const auto rounds = 20;
-  double engineNs = 0, treeNs = 0, bareNs = 0, exactNs = 0;
+  double engineNs = 0, treeNs = 0, bareNs = 0;
   int64_t rays = 0, engineHits = 0, bareHits = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -293,17 +292,6 @@ void BM_ShortRays(benchmark::State& state) {
       }
     bp.SetGridRays(true);
     const auto t3 = Clock::now();
-    bp.SetExactRays(true);
-    for (int k = 0; k < rounds; ++k)
-      for (const Probe& p : probes) {
-        engine::RaycastHit hit;
-        s.world->Raycast(p.from, p.dir, &hit, p.length, engine::kDefaultRaycastLayers,
-                         engine::QueryTriggerInteraction::Ignore, p.self);
-        benchmark::DoNotOptimize(hit);
-      }
-    bp.SetExactRays(false);
-    const auto t4 = Clock::now();
-    exactNs += std::chrono::duration<double, std::nano>(t4 - t3).count();
     engineNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
     treeNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     bareNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
@@ -311,7 +299,6 @@ void BM_ShortRays(benchmark::State& state) {
   }
   state.counters["engine_ns"] = engineNs / static_cast<double>(rays);
   state.counters["tree_ns"] = treeNs / static_cast<double>(rays);
-  state.counters["exact_ns"] = exactNs / static_cast<double>(rays);
   state.counters["bare_ns"] = bareNs / static_cast<double>(rays);
   state.counters["engine_vs_bare"] = engineNs / bareNs;
   state.counters["hit_rate"] = static_cast<double>(engineHits) / static_cast<double>(rays);

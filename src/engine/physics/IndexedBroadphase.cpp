@@ -2,8 +2,6 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
-#include "engine/physics/ExactRay.h"
-
 namespace engine {
 
 btBroadphaseProxy* IndexedBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
@@ -48,23 +46,9 @@ void IndexedBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
     const btDbvtVolume& v = proxy->leaf->volume;
     const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
     btScalar tmin = 1.0f;
-    if (!btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, tmin, 0.0f,
-                    rayCallback.m_lambda_max))
-      continue;
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (!result_ || !exactRays_ || !ExactRay::Handles(*shape)) {
+    if (btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, tmin, 0.0f,
+                   rayCallback.m_lambda_max))
       rayCallback.process(proxy);
-      continue;
-    }
-    if (result_->m_closestHitFraction == 0 || !result_->needsCollision(proxy)) continue;
-    btScalar fraction;
-    btVector3 normal;
-    if (ExactRay::Cast(*shape, object->getWorldTransform(), rayFrom, rayTo, fraction, normal) &&
-        fraction < result_->m_closestHitFraction) {
-      btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
-      result_->addSingleResult(hit, true);
-    }
   }
 }
 

@@ -18,12 +18,7 @@
 // hit so far was tried: it spared next to no narrow tests in a race or a hive round, and Bullet's convex
 // cast may report a hit up to its tolerance outside a shape, so it is not done.)
 // Casts of a shape (a non-zero box around the ray) go to Bullet's walk.
-// With SetExactRays(true), within a ResultScope, a leaf whose object is a box, sphere or capsule is
-// answered by ExactRay instead of Bullet's convex cast: the callback's own needsCollision, then the exact
-// entry, reported as Bullet would (fraction below the callback's closest, normal in world space). This
-// changes hits in the last centimetre (see ExactRay) and so seeded races.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include "engine/physics/LeafGrid.h"
 
@@ -47,31 +42,11 @@ class IndexedBroadphase : public btDbvtBroadphase {
   /// Off: ray queries walk Bullet's trees as a plain btDbvtBroadphase does (tests and benchmarks compare).
   void SetGridRays(bool on) { gridRays_ = on; }
   bool GridRays() const { return gridRays_; }
-  /// On: boxes, spheres and capsules are answered by ExactRay instead of Bullet's convex cast (with the grid
-  /// on). Off by default: it changes seeded races, so replays recorded before would not reproduce.
-  void SetExactRays(bool on) { exactRays_ = on; }
   const LeafGrid& Grid() const { return grid_; }
-
-  /// While alive, the ray queries of this broadphase report to `result` (the callback handed to
-  /// btCollisionWorld::rayTest), so that boxes, spheres and capsules can be answered by ExactRay.
-  class ResultScope {
-   public:
-    ResultScope(IndexedBroadphase& bp, btCollisionWorld::RayResultCallback& result) : bp_(bp) {
-      bp_.result_ = &result;
-    }
-    ~ResultScope() { bp_.result_ = nullptr; }
-    ResultScope(const ResultScope&) = delete;
-    ResultScope& operator=(const ResultScope&) = delete;
-
-   private:
-    IndexedBroadphase& bp_;
-  };
 
  private:
   LeafGrid grid_;
   bool gridRays_ = true;
-  bool exactRays_ = false;
-  btCollisionWorld::RayResultCallback* result_ = nullptr;
 };
 
 }  // namespace engine

@@ -256,10 +256,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   const btVector3 from = bt::ToBt(origin);
   const btVector3 to = bt::ToBt(origin + direction / len * dist);
   RayCollector cb(layerMask, HitTriggers(impl_->mirror.settings, triggers), nullptr, from, to, ignore);
-  {
-    IndexedBroadphase::ResultScope exact(impl_->mirror.broadphase, cb);
-    impl_->mirror.world.rayTest(from, to, cb);
-  }
+  impl_->mirror.world.rayTest(from, to, cb);
   if (!cb.Found()) return false;
   if (hit) *hit = cb.closest;
   return true;
@@ -277,10 +274,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   std::vector<RaycastHit>& hits = impl_->rayHits;
   hits.clear();
   RayCollector cb(layerMask, HitTriggers(impl_->mirror.settings, triggers), &hits, from, to);
-  {
-    IndexedBroadphase::ResultScope exact(impl_->mirror.broadphase, cb);
-    impl_->mirror.world.rayTest(from, to, cb);
-  }
+  impl_->mirror.world.rayTest(from, to, cb);
   // Nearest first, the older collider first at equal distances; a stable insertion sort (a ray passes a
   // handful of colliders, and std::stable_sort would allocate its buffer every time).
   auto before = [](const RaycastHit& a, const RaycastHit& b) {

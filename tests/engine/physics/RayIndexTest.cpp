@@ -50,11 +50,8 @@ class RayIndexTest : public PhysicsFixture, public ::testing::WithParamInterface
   Node* runner = nullptr;  // a probe's `ignore` when set
 
  protected:
-  // The grid against the walk, both with Bullet's narrow tests.
   IndexedBroadphase& Broadphase() {
-    auto& bp = dynamic_cast<IndexedBroadphase&>(*World().BulletWorld().getBroadphase());
-    bp.SetExactRays(false);
-    return bp;
+    return dynamic_cast<IndexedBroadphase&>(*World().BulletWorld().getBroadphase());
   }
 
   std::vector<Probe> MakeProbes() {
@@ -206,41 +203,6 @@ class RayIndexTest : public PhysicsFixture, public ::testing::WithParamInterface
   }
 };
 
-TEST_P(RayIndexTest, ExactRaysKeepEveryTrueHitAndOnlyMoveHitsOntoTheSurface) {
-  // Bullet's convex cast stops within 1 cm of a shape: it reports hits early, and for rays that pass within
-  // that distance. The exact tests drop such near misses and put hits on the surface, never nearer; they
-  // also find the surface from a start within that centimetre, where Bullet's cast gives up.
-  GetParam().build(*this);
-  Frames(1);
-  IndexedBroadphase& bp = Broadphase();
-  World().Raycast(Vec3(0, 50, 0), Vec3(0, -1, 0));
-  int compared = 0;
-  for (const Probe& p : MakeProbes()) {
-    bp.SetExactRays(false);
-    const std::vector<RaycastHit> bullet =
-        World().RaycastAll(p.origin, p.direction, p.maxDistance, p.mask, p.triggers);
-    bp.SetExactRays(true);
-    const std::vector<RaycastHit> exact =
-        World().RaycastAll(p.origin, p.direction, p.maxDistance, p.mask, p.triggers);
-    for (const RaycastHit& e : exact) {
-      auto it = std::find_if(bullet.begin(), bullet.end(),
-                             [&](const RaycastHit& b) { return b.collider == e.collider; });
-      if (it == bullet.end()) {
-        // Bullet's cast finds nothing for a ray that starts within its tolerance of the surface.
-        EXPECT_LE(std::abs(glm::dot(p.origin - e.point, e.normal)), 0.011f)
-            << e.node->Name() << " is hit only by the exact test, " << e.distance << " m away";
-        continue;
-      }
-      // Bullet's cast of a 100 km ray works with points that far away: its hits are centimetres off either
-      // way.
-      EXPECT_GE(e.distance, it->distance - 1e-3f - 1e-6f * std::min(p.maxDistance, 1e5f)) << e.node->Name();
-      ++compared;
-    }
-  }
-  bp.SetExactRays(false);
-  EXPECT_GT(compared, 50);
-}
-
 TEST_P(RayIndexTest, GridAnswersAsBulletsTreeWalk) {
   GetParam().build(*this);
   Frames(1);
@@ -373,9 +335,7 @@ TEST_F(StaleLeafTest, ABodyThatBouncedOutOfItsBroadphaseBoundsIsStillHitFirst) {
   Frames(1);
   ASSERT_GT(ball->Position().x, 1.3f) << "the ball bounced";
   for (bool grid : {true, false}) {
-    auto& bp = dynamic_cast<IndexedBroadphase&>(*World().BulletWorld().getBroadphase());
-    bp.SetGridRays(grid);
-    bp.SetExactRays(false);
+    dynamic_cast<IndexedBroadphase&>(*World().BulletWorld().getBroadphase()).SetGridRays(grid);
     RaycastHit hit;
     ASSERT_TRUE(World().Raycast(Vec3(5, 0, 0), Vec3(-1, 0, 0), &hit, 50.0f, kAllLayers,
                                 QueryTriggerInteraction::Collide));
