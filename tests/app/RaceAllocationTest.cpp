@@ -90,7 +90,7 @@ class RaceAllocations : public GameSession {
   RaceAllocations() : GameSession("race-allocations", 7) {}
 };
 
-constexpr long kCeiling = 76;  // measured 76
+constexpr long kCeiling = 21;  // measured 21
 
 // Rocks in flight and contact pairs, sampled between counted frames (the sampling allocates).
 struct Busy {

@@ -90,6 +90,9 @@ class Node final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// GetComponentsInChildren appended to `out` (a caller's reused list: no list is built on the way).
+  template <class T>
+  void CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
   size_t ComponentCount() const { return components_.size(); }
@@ -172,11 +175,16 @@ T* Node::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (const auto& child : children_)
-    for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  CollectComponentsInChildren(out, includeInactive);
   return out;
+}
+
+template <class T>
+void Node::CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsRemoved()) out.push_back(t);
+  for (const auto& child : children_) child->CollectComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -36,12 +36,78 @@ PhysicsMirror::PhysicsMirror(const PhysicsSettings& s) : settings(s) {
   world.getSolverInfo().m_numIterations = settings.solverIterations;
   // Static level geometry does not move unless game code moves it, and then the pose sync updates its bounds.
   world.setForceUpdateAllAabbs(false);
+  constexpr size_t kSpares = 32;
+  spareColliderEntries.reserve(kSpares);
+  spareBodyEntries.reserve(kSpares);
+  spareList.reserve(kSpares);
+  spareMemberLists.reserve(kSpares);
+}
+
+void PhysicsMirror::LendMemberList(std::vector<Collider*>& list) {
+  if (list.capacity() > 0 || spareMemberLists.empty()) return;
+  list.swap(spareMemberLists.back());
+  spareMemberLists.pop_back();
+}
+
+void PhysicsMirror::KeepMemberList(std::vector<Collider*>& list) {
+  list.clear();
+  if (list.capacity() == 0 || spareMemberLists.size() == spareMemberLists.capacity()) return;
+  spareMemberLists.emplace_back().swap(list);
+}
+
+std::vector<Collider*> PhysicsMirror::TakeList() {
+  std::vector<Collider*> list;
+  list.swap(spareList);
+  list.clear();
+  return list;
+}
+
+void PhysicsMirror::GiveBack(std::vector<Collider*>& list) {
+  list.clear();
+  if (list.capacity() > spareList.capacity()) spareList.swap(list);
+}
+
+std::vector<Collider*>& PhysicsMirror::CollidersOf(const Node& n) {
+  if (auto it = collidersByNode.find(&n); it != collidersByNode.end()) return it->second;
+  if (spareColliderEntries.empty()) return collidersByNode[&n];
+  auto entry = std::move(spareColliderEntries.back());
+  spareColliderEntries.pop_back();
+  entry.key() = &n;
+  entry.mapped().clear();
+  return collidersByNode.insert(std::move(entry)).position->second;
+}
+
+void PhysicsMirror::ForgetColliders(const Node& n) {
+  auto entry = collidersByNode.extract(&n);
+  if (!entry.empty() && spareColliderEntries.size() < spareColliderEntries.capacity())
+    spareColliderEntries.push_back(std::move(entry));
+}
+
+void PhysicsMirror::SetBodyOf(const Node& n, RigidBody* b) {
+  if (auto it = bodiesByNode.find(&n); it != bodiesByNode.end()) {
+    it->second = b;
+  } else if (spareBodyEntries.empty()) {
+    bodiesByNode.emplace(&n, b);
+  } else {
+    auto entry = std::move(spareBodyEntries.back());
+    spareBodyEntries.pop_back();
+    entry.key() = &n;
+    entry.mapped() = b;
+    bodiesByNode.insert(std::move(entry));
+  }
+}
+
+void PhysicsMirror::ForgetBody(const Node& n) {
+  auto entry = bodiesByNode.extract(&n);
+  if (!entry.empty() && spareBodyEntries.size() < spareBodyEntries.capacity())
+    spareBodyEntries.push_back(std::move(entry));
 }
 
 RigidBody* PhysicsMirror::FindBody(const Collider& c, const PhysicsWorld* self) const {
   for (const Node* n = c.GetNode(); n; n = n->Parent())
-    for (RigidBody* b : n->GetComponents<RigidBody>())
-      if (b->world_ == self) return b;
+    for (size_t i = 0; i < n->ComponentCount(); ++i)
+      if (auto* b = dynamic_cast<RigidBody*>(n->ComponentAt(i)); b && !b->IsRemoved() && b->world_ == self)
+        return b;
   return nullptr;
 }
 
@@ -340,9 +406,10 @@ void PhysicsMirror::ApplyFieldChanges(const std::vector<Collider*>& list, Physic
 
 void PhysicsMirror::SyncFreshColliders(PhysicsWorld& self) {
   if (fresh.empty()) return;
-  std::vector<Collider*> list;
+  std::vector<Collider*> list = TakeList();
   list.swap(fresh);
   ApplyFieldChanges(list, self);
+  GiveBack(list);
 }
 
 }  // namespace engine

@@ -82,6 +82,20 @@ class PhysicsMirror {
   std::unordered_map<const Node*, std::vector<Collider*>> collidersByNode;
   std::unordered_map<const Node*, RigidBody*> bodiesByNode;
   std::vector<Collider*> fresh;  // registered since the last step
+  // Objects come and go all round (falling rocks): the map entries and the lists of those that left are kept
+  // to be taken again, so registering one allocates nothing once the world has warmed up.
+  std::vector<std::unordered_map<const Node*, std::vector<Collider*>>::node_type> spareColliderEntries;
+  std::vector<std::unordered_map<const Node*, RigidBody*>::node_type> spareBodyEntries;
+  std::vector<Collider*> spareList;                      // a scratch list, lent out by TakeList/GiveBack
+  std::vector<std::vector<Collider*>> spareMemberLists;  // bodies' collider lists, kept when they leave
+  void LendMemberList(std::vector<Collider*>& list);
+  void KeepMemberList(std::vector<Collider*>& list);
+  std::vector<Collider*> TakeList();
+  void GiveBack(std::vector<Collider*>& list);
+  std::vector<Collider*>& CollidersOf(const Node& n);
+  void ForgetColliders(const Node& n);
+  void SetBodyOf(const Node& n, RigidBody* b);
+  void ForgetBody(const Node& n);
   std::vector<Collider*> dirty;  // marked by their setters since the last step
   // Bodies marked by their setters since the last step: a count, as they are applied in the bodies' order
   // (a kinematic flip re-adds the body to Bullet, and the order of objects there orders the solver).

@@ -370,19 +370,24 @@ void PhysicsWorld::Register(RigidBody& b) {
   m.scene = &b.GetScene();
   m.scene->TrackMovedTransforms(true);
   m.bodies.push_back(&b);
-  m.bodiesByNode[b.GetNode()] = &b;
+  m.SetBodyOf(*b.GetNode(), &b);
   Transform::AddWatch(*b.GetNode(), +1);
   b.colliders_.clear();
   b.triggers_.clear();
+  m.LendMemberList(b.colliders_);
+  m.LendMemberList(b.triggers_);
   b.appliedMass_ = -1.0f;
   m.RebuildBody(b);
   // Colliders already in the world below this body (static, or on an outer body) now belong to it.
-  for (Collider* c : b.GetNode()->GetComponentsInChildren<Collider>()) {
+  std::vector<Collider*> below = m.TakeList();
+  b.GetNode()->CollectComponentsInChildren(below);
+  for (Collider* c : below) {
     if (c->world_ != this || c->body_ == &b) continue;
     if (m.FindBody(*c, this) != &b) continue;
     Unregister(*c);
     Register(*c);
   }
+  m.GiveBack(below);
 }
 
 void PhysicsWorld::Unregister(RigidBody& b) {
@@ -399,17 +404,19 @@ void PhysicsWorld::Unregister(RigidBody& b) {
   }
   b.world_ = nullptr;  // from here its colliders detach without rebuilding it
   std::erase(m.bodies, &b);
-  m.bodiesByNode.erase(b.GetNode());
+  m.ForgetBody(*b.GetNode());
   Transform::AddWatch(*b.GetNode(), -1);
-  std::vector<Collider*> members = b.colliders_;
+  std::vector<Collider*> members = m.TakeList();
+  members.insert(members.end(), b.colliders_.begin(), b.colliders_.end());
   members.insert(members.end(), b.triggers_.begin(), b.triggers_.end());
   for (Collider* c : members) {
     Unregister(*c);
     // Still enabled on an active node: it stays in the world, static or on an outer body.
     if (c->IsActiveAndEnabled()) Register(*c);
   }
-  b.colliders_.clear();
-  b.triggers_.clear();
+  m.GiveBack(members);
+  m.KeepMemberList(b.colliders_);
+  m.KeepMemberList(b.triggers_);
   b.body_.reset();
   b.compound_.reset();
 }
@@ -421,7 +428,7 @@ void PhysicsWorld::Register(Collider& c) {
   m.scene = &c.GetScene();
   m.scene->TrackMovedTransforms(true);
   m.colliders.push_back(&c);
-  m.collidersByNode[c.GetNode()].push_back(&c);
+  m.CollidersOf(*c.GetNode()).push_back(&c);
   Transform::AddWatch(*c.GetNode(), +1);
   m.fresh.push_back(&c);
   m.Attach(c, m.FindBody(c, this));
@@ -431,7 +438,7 @@ void PhysicsWorld::Forget(Collider& c) {
   PhysicsMirror& m = impl_->mirror;
   if (auto it = m.collidersByNode.find(c.GetNode()); it != m.collidersByNode.end()) {
     std::erase(it->second, &c);
-    if (it->second.empty()) m.collidersByNode.erase(it);
+    if (it->second.empty()) m.ForgetColliders(*c.GetNode());
   }
 }
 
