@@ -2,10 +2,11 @@
 // 10's race (18 runners, falling rocks, obstacles, HUD, physics, AI) are counted by a counting global
 // allocator. The aim is none; what is left is the physics world registering colliders and bodies (the rocks
 // woken from the template pool, colliders that obstacles switch back on) and unregistering the rocks that
-// leave, a woken rock's mesh material, the computer runners' behaviour records made in trigger hooks, the
-// race clock's text and a jump's sequence. The ceiling only comes down: it holds what has been won (about 208
-// per frame before pair tracking, event delivery, probes, the transform journal, tween callbacks and sequence
-// frames stopped allocating; 260 in the window before rocks came from the pool).
+// leave. The ceiling only comes down: it holds what has been won (about 208 per frame before pair tracking,
+// event delivery, probes, the transform journal, tween callbacks and sequence frames stopped allocating; 260
+// in the window before rocks came from the pool; 76 before woken rocks shared their pristine material,
+// trigger hooks rewrote the runner's behaviour in place, the race clock kept its label and the scheduler its
+// room).
 #include <gtest/gtest.h>
 
 #include <execinfo.h>
@@ -90,7 +91,7 @@ class RaceAllocations : public GameSession {
   RaceAllocations() : GameSession("race-allocations", 7) {}
 };
 
-constexpr long kCeiling = 76;  // measured 76
+constexpr long kCeiling = 57;  // measured 57
 
 // Rocks in flight and contact pairs, sampled between counted frames (the sampling allocates).
 struct Busy {
