@@ -1,11 +1,8 @@
 // What a running race allocates per frame: from one second after the countdown's "go", 300 frames of level
 // 10's race (18 runners, falling rocks, obstacles, HUD, physics, AI) are counted by a counting global
-// allocator. The aim is none; what is left is the physics world registering colliders and bodies (the rocks
-// woken from the template pool, colliders that obstacles switch back on) and unregistering the rocks that
-// leave, a woken rock's mesh material, the computer runners' behaviour records made in trigger hooks, the
-// race clock's text and a jump's sequence. The ceiling only comes down: it holds what has been won (about 208
-// per frame before pair tracking, event delivery, probes, the transform journal, tween callbacks and sequence
-// frames stopped allocating; 260 in the window before rocks came from the pool).
+// allocator, and must allocate nothing: pools and buffers grow in the race's first second and are reused from
+// then on (about 208 allocations a frame before that work). Over none, the test prints where the first ones
+// were made; QV_ALLOC_TRACE=<file> writes every counted one.
 #include <gtest/gtest.h>
 
 #include <execinfo.h>
@@ -90,8 +87,6 @@ class RaceAllocations : public GameSession {
   RaceAllocations() : GameSession("race-allocations", 7) {}
 };
 
-constexpr long kCeiling = 21;  // measured 21
-
 // Rocks in flight and contact pairs, sampled between counted frames (the sampling allocates).
 struct Busy {
   int framesWithRocks = 0;
@@ -104,7 +99,7 @@ void Sample(engine::Scene& scene, Busy& busy) {
     busy.mostContactPairs = std::max(busy.mostContactPairs, physics->ContactPairCount());
 }
 
-TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceStayUnderTheAllocationCeiling) {
+TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceAllocateNothing) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer build allocates sequence frames plainly, to catch a use after free";
 #endif
@@ -138,8 +133,8 @@ TEST_F(RaceAllocations, ThreeHundredFramesOfARunningRaceStayUnderTheAllocationCe
   // The window must hold the race's busy part: rocks falling among the runners, many contacts.
   EXPECT_GE(busy.framesWithRocks, 150);
   EXPECT_GE(busy.mostContactPairs, 25u);
-  EXPECT_LE(during, kCeiling) << during / 300.0 << " allocations per frame";
-  if (during > kCeiling) {
+  EXPECT_EQ(during, 0) << during / 300.0 << " allocations per frame";
+  if (during > 0) {
     std::fprintf(stderr,
                  "the first counted allocations (addr2line -f -C -i -e <program> <offset> names them):\n");
     for (int i = 0; i < std::min(g_traceCount.load(), 3); ++i) {

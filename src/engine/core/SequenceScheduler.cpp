@@ -19,6 +19,13 @@ std::string OwnerName(const Handle<Behaviour>& owner) {
 }
 }  // namespace
 
+// Room for a busy scene's sequences from the start: a race runs a hundred or more at once (every runner's
+// own, the obstacles', the HUD's), and growing the list mid-race would allocate in a frame.
+SequenceScheduler::SequenceScheduler() {
+  running_.reserve(256);
+  executing_.reserve(16);
+}
+
 SequenceScheduler::~SequenceScheduler() {
   for (auto& r : running_)
     if (r.handle) r.handle.destroy();

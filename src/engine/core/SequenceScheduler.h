@@ -15,7 +15,7 @@ class Behaviour;
 
 class SequenceScheduler {
  public:
-  SequenceScheduler() = default;
+  SequenceScheduler();
   SequenceScheduler(const SequenceScheduler&) = delete;
   SequenceScheduler& operator=(const SequenceScheduler&) = delete;
   ~SequenceScheduler();

@@ -374,8 +374,7 @@ void PhysicsWorld::Register(RigidBody& b) {
   Transform::AddWatch(*b.GetNode(), +1);
   b.colliders_.clear();
   b.triggers_.clear();
-  m.LendMemberList(b.colliders_);
-  m.LendMemberList(b.triggers_);
+  m.LendMemberList(b.colliders_);  // (few bodies carry triggers: their list is grown when one comes)
   b.appliedMass_ = -1.0f;
   m.RebuildBody(b);
   // Colliders already in the world below this body (static, or on an outer body) now belong to it.

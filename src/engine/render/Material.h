@@ -41,6 +41,8 @@ class Material {
   /// Texture offset to draw with at `scaledTime` seconds: the stored offset plus the "_Speed" scroll.
   Vec2 AnimatedOffset(double scaledTime) const;
 
+  bool operator==(const Material&) const = default;
+
  private:
   std::map<std::string, float, std::less<>> floats_;
 };

@@ -19,15 +19,18 @@ class MeshRenderer : public Component {
   const MeshPtr& GetMesh() const { return mesh_; }
   void SetMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
   /// The renderer's material (never null). Changing it changes only this renderer unless it is shared.
-  Material& GetMaterial() { return *material_; }
+  Material& GetMaterial() { return Own(); }
   const Material& GetMaterial() const { return *material_; }
-  const MaterialPtr& SharedMaterial() const { return material_; }
+  const MaterialPtr& SharedMaterial() const {
+    Own();
+    return material_;
+  }
   /// Shares `material` (not null) with other renderers.
   void SetSharedMaterial(MaterialPtr material);
 
   /// Tween access: the material's alpha.
   float GetAlpha() const { return material_->GetAlpha(); }
-  void SetAlpha(float alpha) { material_->SetAlpha(alpha); }
+  void SetAlpha(float alpha) { Own().SetAlpha(alpha); }
 
   bool castShadow = true;
 
@@ -38,8 +41,14 @@ class MeshRenderer : public Component {
   void OnDisable() override;
 
  private:
+  /// The renderer's own material, copied from the pristine one it starts with on the first write.
+  Material& Own() const;
+
   MeshPtr mesh_;
-  MaterialPtr material_;
+  // Until someone may change it, a renderer reads a pristine material that renderers made alike share (a
+  // pooled rock woken again is built anew, and must not allocate a material each time for it).
+  mutable MaterialPtr material_;
+  mutable bool pristine_ = true;
   std::string meshName_ = "box";
 };
 

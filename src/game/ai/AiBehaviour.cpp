@@ -11,3 +11,11 @@ std::shared_ptr<AiBehaviour> AiBehaviour::Make(AiBehaviourEnum kind, const engin
                                                bool doOnce) {
   return std::make_shared<AiBehaviour>(kind, direction, doOnce);
 }
+
+void AiBehaviour::Hand(std::shared_ptr<AiBehaviour>& slot, AiBehaviourEnum kind,
+                       const engine::Vec3& direction, bool doOnce) {
+  if (slot && slot.use_count() == 1)
+    *slot = AiBehaviour(kind, direction, doOnce);
+  else
+    slot = Make(kind, direction, doOnce);
+}

@@ -5,12 +5,12 @@
 
 void AiTrigger::OnTriggerEnter(engine::Collider& other) {
   if (GameAiFool* ai = GameAiFool::FromCollider(other))
-    ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::MoveAndJump, Direction);
+    AiBehaviour::Hand(ai->CurrentBehaviour, AiBehaviourEnum::MoveAndJump, Direction);
 }
 
 void AiTrigger::OnTriggerExit(engine::Collider& other) {
   if (GameAiFool* ai = GameAiFool::FromCollider(other))
-    ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Default);
+    AiBehaviour::Hand(ai->CurrentBehaviour, AiBehaviourEnum::Default);
 }
 
 void AiTrigger::VisitFields(engine::FieldVisitor& v) {

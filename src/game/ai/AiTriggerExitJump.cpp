@@ -4,10 +4,10 @@
 
 void AiTriggerExitJump::OnTriggerEnter(engine::Collider& other) {
   if (GameAiFool* ai = GameAiFool::FromCollider(other))
-    ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Move, engine::Vec3(0, 0, 1));
+    AiBehaviour::Hand(ai->CurrentBehaviour, AiBehaviourEnum::Move, engine::Vec3(0, 0, 1));
 }
 
 void AiTriggerExitJump::OnTriggerExit(engine::Collider& other) {
   if (GameAiFool* ai = GameAiFool::FromCollider(other))
-    ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Jump, engine::Vec3(0.0f), true);
+    AiBehaviour::Hand(ai->CurrentBehaviour, AiBehaviourEnum::Jump, engine::Vec3(0.0f), true);
 }

@@ -10,13 +10,13 @@ void AiTriggerLadder::OnTriggerEnter(engine::Collider& other) {
   GameAiFool* ai = GameAiFool::FromCollider(other);
   if (!ai) return;
   _ais.emplace_back(ai);
-  ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Idle);
+  AiBehaviour::Hand(ai->CurrentBehaviour, AiBehaviourEnum::Idle);
 }
 
 void AiTriggerLadder::OnTriggerExit(engine::Collider& other) {
   GameAiFool* ai = GameAiFool::FromCollider(other);
   if (!ai) return;
-  ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Jump, engine::Vec3(0.0f), true);
+  AiBehaviour::Hand(ai->CurrentBehaviour, AiBehaviourEnum::Jump, engine::Vec3(0.0f), true);
   const auto it = std::find_if(_ais.begin(), _ais.end(), [ai](const auto& h) { return h.Raw() == ai; });
   if (it != _ais.end()) _ais.erase(it);
 }

@@ -21,11 +21,11 @@ void AiTriggerWood::OnTriggerEnter(engine::Collider& other) {
   float p = kFallbackPlayerSpeed;
   if (const GameRoleContorll* player = GameModel::Ins().GameRoleControl.Get(); player && player->Speed != 0)
     p = player->Speed;
-  ai->CurrentBehaviour =
-      AiBehaviour::Make(AiBehaviourEnum::Move, engine::Vec3(floor->Dir.x * floor->Speed / p, 0, 0.7f));
+  AiBehaviour::Hand(ai->CurrentBehaviour, AiBehaviourEnum::Move,
+                    engine::Vec3(floor->Dir.x * floor->Speed / p, 0, 0.7f));
 }
 
 void AiTriggerWood::OnTriggerExit(engine::Collider& other) {
   if (GameAiFool* ai = GameAiFool::FromCollider(other))
-    ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Jump, engine::Vec3(0.0f), true);
+    AiBehaviour::Hand(ai->CurrentBehaviour, AiBehaviourEnum::Jump, engine::Vec3(0.0f), true);
 }

@@ -5,14 +5,14 @@
 
 void LanGanTrigger::OnTriggerEnter(engine::Collider& other) {
   if (GameAiFool* ai = GameAiFool::FromCollider(other))
-    ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::MoveAndJump, engine::Vec3(0, 0, 1));
+    AiBehaviour::Hand(ai->CurrentBehaviour, AiBehaviourEnum::MoveAndJump, engine::Vec3(0, 0, 1));
   else if (AiBehaviourPtr* pilot = RaceAutopilot::BehaviourOf(other))
-    *pilot = AiBehaviour::Make(AiBehaviourEnum::MoveAndJump, engine::Vec3(0, 0, 1));
+    AiBehaviour::Hand(*pilot, AiBehaviourEnum::MoveAndJump, engine::Vec3(0, 0, 1));
 }
 
 void LanGanTrigger::OnTriggerExit(engine::Collider& other) {
   if (GameAiFool* ai = GameAiFool::FromCollider(other))
-    ai->CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Default);
+    AiBehaviour::Hand(ai->CurrentBehaviour, AiBehaviourEnum::Default);
   else if (AiBehaviourPtr* pilot = RaceAutopilot::BehaviourOf(other))
-    *pilot = AiBehaviour::Make(AiBehaviourEnum::Default);
+    AiBehaviour::Hand(*pilot, AiBehaviourEnum::Default);
 }

@@ -183,7 +183,7 @@ void RaceAiBrain::Unpin(const RaceAiView& runner, float dt) {
   pinned_ = 0;
   sidestep_ = kSidestepSeconds;
   sidestepDir_ = Vec3(engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f, 0, -0.4f);
-  CurrentBehaviour = AiBehaviour::Make(AiBehaviourEnum::Move, sidestepDir_);
+  AiBehaviour::Hand(CurrentBehaviour, AiBehaviourEnum::Move, sidestepDir_);
 }
 
 void RaceAiBrain::UseCourse(const RaceCoursePath* path, const RaceAiView& runner) {

@@ -23,14 +23,17 @@ void GameWindowCountTimeItem::Start() {
   RegisterMsg(MSG::OnRoleCanBehaviour, &GameWindowCountTimeItem::OnRoleCanBehaviour);
   RegisterMsg(MSG::OnGameWin, &GameWindowCountTimeItem::OnStop);
   RegisterMsg(MSG::OnGameReadyReplay, &GameWindowCountTimeItem::OnStop);
+  RegisterMsg(MSG::OnChangeLanguage, &GameWindowCountTimeItem::OnChangeLanguage);
 }
 
 void GameWindowCountTimeItem::OnRoleCanBehaviour(const MsgArgs&) {
   const GameModel& model = GameModel::Ins();
   if (!model.IsRaceLevel(model.LevelCurrent)) return;
   GetNode()->SetActive(true);
-  if (Time) Time->SetText(GameLanguageModel::Ins().GetRealLanguage("倒计时:") + Format(RoundSeconds));
+  _prefix = GameLanguageModel::Ins().GetRealLanguage("倒计时:");
   _time = RoundSeconds;
+  _ticking = true;
+  ShowTime();
   StopAllSequences();
   _clock = StartSequence(Clock());
 }
@@ -44,13 +47,29 @@ engine::Sequence GameWindowCountTimeItem::Clock() {
     const double due = go + static_cast<double>(RoundSeconds - _time + 1);
     co_await engine::WaitSeconds(due - engine::Time::TimeSinceStart());
     --_time;
-    if (Time) Time->SetText(GameLanguageModel::Ins().GetRealLanguage("倒计时:") + Format(_time));
+    ShowTime();
   }
+  _ticking = false;
   ExecuteMsg(MSG::OnGameTimeOver);
   if (Time) Time->SetText(GameLanguageModel::Ins().GetRealLanguage("时间到"));
 }
 
+// The label is rewritten in place every second, with the prefix looked up when the language changes.
+void GameWindowCountTimeItem::ShowTime() {
+  if (!Time) return;
+  char digits[16];
+  const auto end = fmt::format_to_n(digits, sizeof digits, "{:02}:{:02}", _time / 60, _time % 60).out;
+  Time->text.assign(_prefix).append(digits, end);
+}
+
+void GameWindowCountTimeItem::OnChangeLanguage(const MsgArgs&) {
+  if (!_ticking) return;  // "time's up" or no race: the next round reads the language afresh
+  _prefix = GameLanguageModel::Ins().GetRealLanguage("倒计时:");
+  ShowTime();
+}
+
 void GameWindowCountTimeItem::OnStop(const MsgArgs&) {
   StopAllSequences();
+  _ticking = false;
   GetNode()->SetActive(false);
 }

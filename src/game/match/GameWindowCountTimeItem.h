@@ -28,8 +28,12 @@ class GameWindowCountTimeItem : public ViewBase {
  private:
   void OnRoleCanBehaviour(const MsgArgs&);
   void OnStop(const MsgArgs&);
+  void OnChangeLanguage(const MsgArgs&);
   engine::Sequence Clock();
+  void ShowTime();
 
   int _time = 0;
   uint64_t _clock = 0;
+  bool _ticking = false;
+  std::string _prefix;  // the clock's label before the time, in the shown language
 };

@@ -194,5 +194,35 @@ TEST(RenderComponents, AreRegisteredAndTemplateFieldsReachMeshAndMaterial) {
   EXPECT_THROW(r.VisitFields(w), std::invalid_argument);
 }
 
+// Renderers start on a material shared by all made alike (no allocation per woken pooled object): a write
+// through any accessor must land in the writer's own copy, never in what the others read.
+TEST(RenderComponents, RenderersMadeAlikeLookAlikeAndEachOwnsWhatItChanges) {
+  const auto look = [](const MeshRenderer& r) -> const Material& { return r.GetMaterial(); };
+  Writer w;
+  MeshRenderer a, b, plain;
+  a.VisitFields(w);
+  b.VisitFields(w);
+  EXPECT_TRUE(look(a) == look(b));
+  EXPECT_EQ(look(plain).color, Color(1, 1, 1, 1));
+
+  a.GetMaterial().color = Color(0, 1, 0, 1);
+  b.SetAlpha(0.25f);
+  EXPECT_EQ(look(a).color, Color(0, 1, 0, 1));
+  EXPECT_EQ(look(b).color, Color(1, 0, 0, 0.25f));
+  MeshRenderer later;
+  later.VisitFields(w);
+  EXPECT_EQ(look(later).color, Color(1, 0, 0, 0.5f)) << "the template's look is untouched by the writes";
+  EXPECT_EQ(look(MeshRenderer()).color, Color(1, 1, 1, 1));
+  a.VisitFields(w);
+  EXPECT_EQ(look(a).color, Color(1, 0, 0, 0.5f)) << "fields read again land in the renderer's own material";
+
+  // Handing a renderer's material to another shares it, as it always did.
+  MeshRenderer owner, borrower;
+  borrower.SetSharedMaterial(owner.SharedMaterial());
+  borrower.GetMaterial().emission = 0.7f;
+  EXPECT_FLOAT_EQ(look(owner).emission, 0.7f);
+  EXPECT_FLOAT_EQ(look(MeshRenderer()).emission, 0.0f);
+}
+
 }  // namespace
 }  // namespace engine

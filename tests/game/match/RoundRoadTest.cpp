@@ -22,6 +22,7 @@
 #include "game/match/GameWindowUi.h"
 #include "game/match/LoadingWindow.h"
 #include "game/match/MatchConsole.h"
+#include "game/profile/GameLanguageModel.h"
 #include "game/profile/GameLocalSave.h"
 #include "game/profile/GameMineModel.h"
 
@@ -188,7 +189,18 @@ TEST_F(RoundRoadTest, TheRoundClockEndsTheRoundAfterSevenMinutesWithMinusOne) {
   auto* clockItem = uiRoot->GetComponentInChildren<GameWindowCountTimeItem>();
   ASSERT_TRUE(clockItem);
   EXPECT_EQ(clockItem->SecondsLeft(), 420);
-  Frames(4 * 419, 0.25f);  // frame times above 1/3 s are clamped by the engine
+  // A language switch mid-round shows at once and stays on the ticks that follow.
+  GameLocalSave::SetLanguage(GameLocalSave::Key::GameLanguage, GameLanguageModel::English);
+  MsgManager::Ins().ExecuteMsg(MSG::OnChangeLanguage);
+  const std::string english = GameLanguageModel::Ins().GetRealLanguage("倒计时:");
+  ASSERT_NE(english, "倒计时:");
+  EXPECT_EQ(HudText("back/timeItem/label"), english + "07:00");
+  Frames(4, 0.25f);
+  EXPECT_EQ(HudText("back/timeItem/label"), english + "06:59");
+  GameLocalSave::SetLanguage(GameLocalSave::Key::GameLanguage, GameLanguageModel::SimplifiedChinese);
+  MsgManager::Ins().ExecuteMsg(MSG::OnChangeLanguage);
+  EXPECT_EQ(HudText("back/timeItem/label"), "倒计时:06:59");
+  Frames(4 * 418, 0.25f);  // frame times above 1/3 s are clamped by the engine
   EXPECT_EQ(HudText("back/timeItem/label"), "倒计时:00:01");
   EXPECT_EQ(Count("OnGameTimeOver"), 0);
   Frames(4, 0.25f);
