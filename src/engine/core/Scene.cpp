@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/NodeRecycler.h"
+#include "engine/core/SpareList.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -21,21 +22,6 @@ void Guarded(Behaviour& b, const char* hook, Fn&& fn) {
   } catch (const std::exception& e) {
     Log::Error("{} of {} on '{}' failed: {}", hook, b.TypeName(), b.GetNode()->Path(), e.what());
   }
-}
-
-// Lists taken while their hooks run (which may queue into the live list) keep their storage from take to
-// take: the spare is handed out emptied and taken back afterwards, unless a nested take left a bigger one.
-template <class T>
-std::vector<T> TakeSpare(std::vector<T>& spare) {
-  std::vector<T> out;
-  out.swap(spare);
-  out.clear();
-  return out;
-}
-template <class T>
-void GiveBack(std::vector<T>& spare, std::vector<T>& used) {
-  used.clear();
-  if (used.capacity() > spare.capacity()) spare.swap(used);
 }
 
 void ForEachNode(Node& node, const std::function<bool(Node&)>& visit) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/SpareList.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLookup.h"
@@ -53,18 +54,6 @@ void PhysicsMirror::KeepMemberList(std::vector<Collider*>& list) {
   list.clear();
   if (list.capacity() == 0 || spareMemberLists.size() == spareMemberLists.capacity()) return;
   spareMemberLists.emplace_back().swap(list);
-}
-
-std::vector<Collider*> PhysicsMirror::TakeList() {
-  std::vector<Collider*> list;
-  list.swap(spareList);
-  list.clear();
-  return list;
-}
-
-void PhysicsMirror::GiveBack(std::vector<Collider*>& list) {
-  list.clear();
-  if (list.capacity() > spareList.capacity()) spareList.swap(list);
 }
 
 std::vector<Collider*>& PhysicsMirror::CollidersOf(const Node& n) {
@@ -406,10 +395,10 @@ void PhysicsMirror::ApplyFieldChanges(const std::vector<Collider*>& list, Physic
 
 void PhysicsMirror::SyncFreshColliders(PhysicsWorld& self) {
   if (fresh.empty()) return;
-  std::vector<Collider*> list = TakeList();
+  std::vector<Collider*> list = TakeSpare(spareList);
   list.swap(fresh);
   ApplyFieldChanges(list, self);
-  GiveBack(list);
+  GiveBack(spareList, list);
 }
 
 }  // namespace engine

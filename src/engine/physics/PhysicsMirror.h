@@ -86,12 +86,10 @@ class PhysicsMirror {
   // to be taken again, so registering one allocates nothing once the world has warmed up.
   std::vector<std::unordered_map<const Node*, std::vector<Collider*>>::node_type> spareColliderEntries;
   std::vector<std::unordered_map<const Node*, RigidBody*>::node_type> spareBodyEntries;
-  std::vector<Collider*> spareList;                      // a scratch list, lent out by TakeList/GiveBack
+  std::vector<Collider*> spareList;                      // a scratch list, lent out by TakeSpare/GiveBack
   std::vector<std::vector<Collider*>> spareMemberLists;  // bodies' collider lists, kept when they leave
   void LendMemberList(std::vector<Collider*>& list);
   void KeepMemberList(std::vector<Collider*>& list);
-  std::vector<Collider*> TakeList();
-  void GiveBack(std::vector<Collider*>& list);
   std::vector<Collider*>& CollidersOf(const Node& n);
   void ForgetColliders(const Node& n);
   void SetBodyOf(const Node& n, RigidBody* b);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SpareList.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactEvents.h"
@@ -378,7 +379,7 @@ void PhysicsWorld::Register(RigidBody& b) {
   b.appliedMass_ = -1.0f;
   m.RebuildBody(b);
   // Colliders already in the world below this body (static, or on an outer body) now belong to it.
-  std::vector<Collider*> below = m.TakeList();
+  std::vector<Collider*> below = TakeSpare(m.spareList);
   b.GetNode()->CollectComponentsInChildren(below);
   for (Collider* c : below) {
     if (c->world_ != this || c->body_ == &b) continue;
@@ -386,7 +387,7 @@ void PhysicsWorld::Register(RigidBody& b) {
     Unregister(*c);
     Register(*c);
   }
-  m.GiveBack(below);
+  GiveBack(m.spareList, below);
 }
 
 void PhysicsWorld::Unregister(RigidBody& b) {
@@ -405,7 +406,7 @@ void PhysicsWorld::Unregister(RigidBody& b) {
   std::erase(m.bodies, &b);
   m.ForgetBody(*b.GetNode());
   Transform::AddWatch(*b.GetNode(), -1);
-  std::vector<Collider*> members = m.TakeList();
+  std::vector<Collider*> members = TakeSpare(m.spareList);
   members.insert(members.end(), b.colliders_.begin(), b.colliders_.end());
   members.insert(members.end(), b.triggers_.begin(), b.triggers_.end());
   for (Collider* c : members) {
@@ -413,7 +414,7 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     // Still enabled on an active node: it stays in the world, static or on an outer body.
     if (c->IsActiveAndEnabled()) Register(*c);
   }
-  m.GiveBack(members);
+  GiveBack(m.spareList, members);
   m.KeepMemberList(b.colliders_);
   m.KeepMemberList(b.triggers_);
   b.body_.reset();

@@ -25,6 +25,7 @@
 #include "game/core/GameHooks.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/core/PostedMessages.h"
 #include "game/core/ResetRegistry.h"
 #include "game/core/Utils.h"
 #include "game/match/GameDeadUi.h"
@@ -71,19 +72,12 @@ class ResultWindows : public ::testing::Test {
       EXPECT_EQ(parent, uiRoot);
       levelUps.push_back(from);
     };
-    for (std::string_view name : MSG::All)
-      MsgManager::Ins().AddMsgListen(
-          name, CallBack(&posted, static_cast<int>(name.size()), [this, name](const MsgArgs& a) {
-            std::string entry(name);
-            for (const MsgValue& v : a)
-              if (v.IsInt()) entry += " " + std::to_string(v.AsInt());
-            posted.push_back(entry);
-          }));
+    testsupport::RecordPostedMessages(posted);
     Frames(1);
   }
   void TearDown() override {
     GameHooks::Ins().Reset();
-    for (std::string_view name : MSG::All) MsgManager::Ins().DeleteMsgListen(name);
+    testsupport::StopRecording();
     engine::Time::SetTimeScale(1.0f);
     ResetRegistry::ResetAll();  // the game's process-wide state, as a new process starts
     engine::Clock::SetSource(nullptr);

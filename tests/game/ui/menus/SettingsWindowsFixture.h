@@ -19,6 +19,7 @@
 #include "game/core/GameAudioPlayer.h"
 #include "game/core/MSG.h"
 #include "game/core/MsgManager.h"
+#include "game/core/PostedMessages.h"
 #include "game/match/GameModel.h"
 #include "game/services/AnalyticsSink.h"
 #include "game/services/SocialSdk.h"
@@ -50,17 +51,10 @@ class SettingsWindowsFixture : public DialogFixture {
     scene.GetOrAddSystem<engine::TweenSystem>();
     scene.AddSystem(engine::AudioSystem::Create(engine::AudioSystem::Mode::Silent));
     AddAudioPlayer();
-    for (std::string_view name : MSG::All)
-      MsgManager::Ins().AddMsgListen(
-          name, CallBack(&posted, static_cast<int>(name.size()), [this, name](const MsgArgs& a) {
-            std::string entry(name);
-            for (const MsgValue& v : a)
-              if (v.IsInt()) entry += " " + std::to_string(v.AsInt());
-            posted.push_back(entry);
-          }));
+    testsupport::RecordPostedMessages(posted);
   }
   void TearDown() override {
-    for (std::string_view name : MSG::All) MsgManager::Ins().DeleteMsgListen(name);
+    testsupport::StopRecording();
     AnalyticsSink::Close();
     engine::Clock::SetSource(nullptr);
     DialogFixture::TearDown();
